@@ -1,0 +1,226 @@
+#include "mCodeBaseCsh.h"
+
+#include "core/Voskelpro.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SqlConnection.h"
+
+#include <QFileInfo>
+
+namespace mCodeBaseCsh {
+namespace {
+
+using platform::SqlConnection;
+
+QString cacheWarning(const QString& firstLine, const SqlConnection& db)
+{
+    return firstLine + QStringLiteral("\nCode: ") + QString::number(db.errorCode()) +
+           QStringLiteral("\nMessage: ") + db.errorMessage().toUpper();
+}
+
+// Opens a connection of the call's own; shows the routine's connection warning on failure.
+bool openConnection(SqlConnection& db, int warningNumber)
+{
+    db.setDatabaseFile(cacheFilePath());
+    if (db.connect())
+        return true;
+    mCodebaseStd::sDisplayWarningMessage(cacheWarning(
+        QStringLiteral("Warning:  Could Not Connect to Local Cache (%1) ...").arg(warningNumber),
+        db));
+    return false;
+}
+
+void invalidSql(const QString& label)
+{
+    mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label);
+}
+
+bool savingWindowSettings()
+{
+    return mGeneralSettings::isOn(mGeneralSettings::GETpSaveWindowSettings());
+}
+
+std::optional<platform::RecordSet> fetchRows(const QString& sql, const QString& label,
+                                             bool deleteBlankRows)
+{
+    std::optional<platform::RecordSet> result;
+    try {
+        SqlConnection db;
+        if (!openConnection(db, 7))
+            return std::nullopt;
+        if (deleteBlankRows)
+            SQL_s_Cache_DeleteWindowRecord(QStringLiteral("Blank"));
+        result = db.select(sql);
+        if (!result) {
+            invalidSql(label);
+            return std::nullopt;
+        }
+        if (result->recordCount() == 0)
+            return std::nullopt;
+    } catch (...) {
+    }
+    return result;
+}
+
+} // namespace
+
+QString cacheFilePath()
+{
+    const QString name = mCodeBaseGlv::GETpLocalCacheFileName();
+    return name.isEmpty() ? QString() : platform::ProgramFolder::filePath(name);
+}
+
+void sZQDB_CreateCacheDatabaseIfNotExist()
+{
+    const QString path = cacheFilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return;
+    SqlConnection db(path);
+    if (!db.createDatabase()) {
+        mCodebaseStd::sDisplayWarningMessage(
+            cacheWarning(QStringLiteral("Warning:  Could Not Create Local Cache (2) ..."), db));
+        return;
+    }
+    db.begin();
+    db.execute(QStringLiteral(
+        "CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, win_height INTEGER NOT NULL, "
+        "win_width INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, "
+        "win_transp INTEGER Not Null)"));
+    db.execute(QStringLiteral("CREATE INDEX win_name ON csh_win_main (win_name)"));
+    db.execute(QStringLiteral("CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname VARCHAR, "
+                              "mta_fontsize VARCHAR, mta_fcolour VARCHAR, mta_bcolour VARCHAR)"));
+    db.execute(QStringLiteral("CREATE INDEX mta_id ON csh_mta_main (mta_id)"));
+    db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, mta_fontsize, "
+                              "mta_fcolour, mta_bcolour) VALUES (?, ?, ?, ?, ?)"),
+               {1, QStringLiteral("Verdana"), QStringLiteral("10"), QStringLiteral("&h000000"),
+                QStringLiteral("&hfffEB9")});
+    db.commit();
+}
+
+bool fZQDB_ConnectToLocalCache()
+{
+    SqlConnection db(cacheFilePath());
+    if (db.connect())
+        return true;
+    mCodebaseStd::sDisplayWarningMessage(
+        cacheWarning(QStringLiteral("Warning:  Could Not Connect to Local Cache (3) ..."), db));
+    return false;
+}
+
+std::optional<platform::RecordSet> SQL_f_Cache_FetchAllWindowSettings()
+{
+    return fetchRows(QStringLiteral("SELECT win_name,win_height,win_width,win_left,win_top,"
+                                    "win_transp FROM csh_win_main"),
+                     QStringLiteral("SQL_f_Cache_FetchAllWindowSettings"), true);
+}
+
+std::optional<platform::RecordSet> SQL_f_Cache_FetchMetaDataRecord()
+{
+    return fetchRows(QStringLiteral("SELECT * FROM csh_mta_main"),
+                     QStringLiteral("SQL_f_Cache_FetchMetaDataRecord"), false);
+}
+
+void SQL_s_Cache_DeleteWindowRecord(const QString& windowName)
+{
+    SqlConnection db;
+    if (!openConnection(db, 5))
+        return;
+    db.begin();
+    if (windowName.compare(QLatin1String("Blank"), Qt::CaseInsensitive) == 0)
+        db.execute(QStringLiteral("DELETE FROM csh_win_main WHERE win_name='' "));
+    else
+        db.execute(QStringLiteral("DELETE FROM csh_win_main WHERE win_name = ?"), {windowName});
+    db.commit();
+}
+
+void SQL_s_Cache_FetchWindowPosition(const QString& windowName)
+{
+    if (!savingWindowSettings())
+        return;
+    SqlConnection db;
+    if (!openConnection(db, 4))
+        return;
+    const auto rows =
+        db.select(QStringLiteral("SELECT * FROM csh_win_main WHERE win_name = ?"), {windowName});
+    if (!rows) {
+        invalidSql(QStringLiteral("SQL_f_Cache_FetchWindowPosition"));
+        return;
+    }
+    using namespace mCodeBaseGlv;
+    if (rows->recordCount() > 0) {
+        SETpWinHeight(rows->field(QStringLiteral("win_height")).toInt());
+        SETpWinWidth(rows->field(QStringLiteral("win_width")).toInt());
+        SETpWinLeft(rows->field(QStringLiteral("win_left")).toInt());
+        SETpWinTop(rows->field(QStringLiteral("win_top")).toInt());
+        SETpWinTransp(rows->field(QStringLiteral("win_transp")).toInt());
+    } else if (GETpWinTransp() == 0) {
+        SETpWinTransp(100);
+    }
+    if (GETpWinLeft() == 0)
+        SETpWinLeft(100);
+    if (GETpWinTop() == 0)
+        SETpWinTop(140);
+}
+
+void SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
+                                       const QString& textColour, const QString& backColour)
+{
+    SqlConnection db;
+    if (!openConnection(db, 6))
+        return;
+    const auto rows = db.select(QStringLiteral("SELECT * FROM csh_mta_main WHERE mta_id = 1"));
+    if (!rows) {
+        invalidSql(QStringLiteral("SQL_f_Cache_UpdateDisplayDefaults"));
+        return;
+    }
+    db.begin();
+    if (rows->recordCount() > 0) {
+        db.execute(QStringLiteral("UPDATE csh_mta_main SET mta_fontname = ?, mta_fontsize = ?, "
+                                  "mta_fcolour = ?, mta_bcolour = ? WHERE rowid = "
+                                  "(SELECT rowid FROM csh_mta_main WHERE mta_id = 1 LIMIT 1)"),
+                   {fontName, fontSize, textColour, backColour});
+    } else {
+        db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, mta_fontsize, "
+                                  "mta_fcolour, mta_bcolour) VALUES (1, ?, ?, ?, ?)"),
+                   {fontName, fontSize, textColour, backColour});
+    }
+    db.commit();
+}
+
+void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
+                                      qint32 left, qint32 top, qint32 transparency)
+{
+    if (!savingWindowSettings())
+        return;
+    SqlConnection db;
+    if (!openConnection(db, 6))
+        return;
+    const auto rows = db.select(
+        QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
+        {windowName});
+    if (!rows) {
+        invalidSql(QStringLiteral("SQL_f_Cache_UpdateWindowPosition"));
+        return;
+    }
+    db.begin();
+    if (rows->recordCount() > 0) {
+        // A row that the settings viewer reset stays reset for the rest of the run.
+        if (App()->pDontWriteWinPosZero && rows->field(2).toInt() == 0) {
+            db.rollback();
+            return;
+        }
+        db.execute(QStringLiteral("UPDATE csh_win_main SET win_height = ?, win_width = ?, "
+                                  "win_left = ?, win_top = ?, win_transp = ? WHERE rowid = ") +
+                       QString::number(rows->field(1).toLongLong()),
+                   {height, width, left, top, transparency});
+    } else {
+        db.execute(QStringLiteral("INSERT INTO csh_win_main (win_name, win_height, win_width, "
+                                  "win_left, win_top, win_transp) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {windowName, height, width, left, top, transparency});
+    }
+    db.commit();
+}
+
+} // namespace mCodeBaseCsh

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/RecordSet.h"
+
+#include <QString>
+
+#include <optional>
+
+// The local cache database beside the program: window geometry by window name and the
+// editors' display defaults. Every routine opens a connection of its own.
+namespace mCodeBaseCsh {
+
+QString cacheFilePath();
+
+void sZQDB_CreateCacheDatabaseIfNotExist();
+bool fZQDB_ConnectToLocalCache();
+
+std::optional<platform::RecordSet> SQL_f_Cache_FetchAllWindowSettings();
+std::optional<platform::RecordSet> SQL_f_Cache_FetchMetaDataRecord();
+void SQL_s_Cache_DeleteWindowRecord(const QString& windowName);
+void SQL_s_Cache_FetchWindowPosition(const QString& windowName);
+void SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
+                                       const QString& textColour, const QString& backColour);
+void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
+                                      qint32 left, qint32 top, qint32 transparency);
+
+} // namespace mCodeBaseCsh

@@ -1,0 +1,237 @@
+#include "mCodebaseStd.h"
+
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mGeneralSettings.h"
+#include "core/mProgramInfo.h"
+#include "platform/Dock.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UrlPath.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <exception>
+
+namespace mCodebaseStd {
+namespace {
+
+// The Dock mark follows the platform letter: a program that never set it (the pad)
+// leaves the mark alone.
+bool dockMarkWanted()
+{
+    return !mCodeBaseGlv::GETpPlatform().isEmpty() && platform::Dock::isAvailable();
+}
+
+void showMessage(platform::MessageIcon icon, const QString& heading, const QString& text)
+{
+    platform::MessageRequest request;
+    request.icon = icon;
+    request.heading = heading;
+    request.text = text;
+    platform::Messages::show(request);
+}
+
+int lastDBBracket(const QString& lastDB)
+{
+    return int(lastDB.indexOf(QLatin1Char(']'))) + 1; // 1-based, 0 when absent
+}
+
+} // namespace
+
+void sDisplayInformationMessage(const QString& text)
+{
+    sDrawNoteIconDock();
+    showMessage(platform::MessageIcon::Note, QStringLiteral("INFORMATION:"), text);
+    sResetDockIcon();
+}
+
+void sDisplayWarningMessage(const QString& text)
+{
+    sDrawCautionIconDock();
+    showMessage(platform::MessageIcon::Caution, QStringLiteral("WARNING:"), text);
+    sResetDockIcon();
+}
+
+void sDrawNoteIconDock()
+{
+    if (dockMarkWanted())
+        platform::Dock::drawMark(platform::Dock::Mark::Note);
+}
+
+void sDrawCautionIconDock()
+{
+    if (dockMarkWanted())
+        platform::Dock::drawMark(platform::Dock::Mark::Caution);
+}
+
+void sResetDockIcon()
+{
+    if (dockMarkWanted())
+        platform::Dock::reset();
+}
+
+QByteArray fSQLFriendlyEncode(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\''), QLatin1String("hEx27"));
+    result.replace(QLatin1Char('"'), QLatin1String("hEx22"));
+    result.replace(QLatin1Char(';'), QLatin1String("hEx3B"));
+    return result.toUtf8();
+}
+
+QString fSQLFriendlyDecode(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("hEx27"), QLatin1String("'"), Qt::CaseInsensitive);
+    result.replace(QLatin1String("hEx22"), QLatin1String("\""), Qt::CaseInsensitive);
+    result.replace(QLatin1String("hEx3B"), QLatin1String(";"), Qt::CaseInsensitive);
+    return result;
+}
+
+qint32 fCreateGUID()
+{
+    return fCreateGUIDAt(QDateTime::currentDateTime());
+}
+
+qint32 fCreateGUIDAt(const QDateTime& localTime)
+{
+    // Seconds since 1904-01-01 00:00:00 counted in local wall-clock time, low 32 bits.
+    static const QDateTime epoch(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime wall(localTime.date(), localTime.time(), Qt::UTC);
+    const qint64 seconds = epoch.secsTo(wall);
+    return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(seconds)));
+}
+
+QString fDBTypeFromLastDB()
+{
+    const QString s = mGeneralSettings::GETpLastDB();
+    return s.left(lastDBBracket(s));
+}
+
+QString fFileNameFromLastDB()
+{
+    const QString s = mGeneralSettings::GETpLastDB();
+    return s.mid(lastDBBracket(s) + 1);
+}
+
+QString fGetLongDateDisplay()
+{
+    return fGetLongDateDisplayAt(QDateTime::currentDateTime());
+}
+
+QString fGetLongDateDisplayAt(const QDateTime& localTime)
+{
+    return localTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString fParseXMLTypeFile(const QString& line, const QString& key)
+{
+    const QString open = QLatin1Char('<') + key + QLatin1Char('>');
+    const QString close = QLatin1String("</") + key + QLatin1Char('>');
+    const qsizetype a = line.indexOf(open, 0, Qt::CaseInsensitive) + 1;
+    const qsizetype start = a + key.size() + 2;
+    const qsizetype b = line.indexOf(close, 0, Qt::CaseInsensitive) + 1;
+    const qsizetype count = b - start;
+    if (count < 0)
+        return QString(); // no closing tag after the value: nothing to take
+    return line.mid(start - 1, count);
+}
+
+QColor fStringToColor(const QString& text)
+{
+    if (text.size() == 8 && text.startsWith(QLatin1String("&h"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const uint rgb = text.mid(2).toUInt(&ok, 16);
+        if (ok)
+            return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    return QColor(Qt::black);
+}
+
+void sSetFileNameConstants()
+{
+    mCodeBaseGlv::SETpGeneralSettingsFileName(mProgramInfo::GETpProgramName() +
+                                              QStringLiteral("_GeneralSettings.q73"));
+    mCodeBaseGlv::SETpLocalCacheFileName(mProgramInfo::GETpProgramName() +
+                                         QStringLiteral("_Cache.q73"));
+}
+
+void sSetMainScreenResolution()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    mCodeBaseGlv::SETpMainScreenHeight(screen->geometry().height());
+    mCodeBaseGlv::SETpMainScreenWidth(screen->geometry().width());
+}
+
+void sSetPlatformVariable()
+{
+    mCodeBaseGlv::SETpPlatform(QStringLiteral("L"));
+}
+
+bool sSetupLocalCache()
+{
+    mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+    if (mCodeBaseCsh::fZQDB_ConnectToLocalCache())
+        return true;
+    sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Local Cache (1) ...\n"
+                                          "Please Contact:  ") +
+                           mProgramInfo::GETpSupportContact() + QStringLiteral(" ..."));
+    return false;
+}
+
+void sSetupLocalDB_InitNew()
+{
+    const QString starterCrm = platform::ProgramFolder::filePath(QStringLiteral("FennarCRM_DB"));
+    const QString starterMain = platform::ProgramFolder::filePath(QStringLiteral("Voskelpro_DB"));
+
+    if (!mGeneralSettings::GETpLastDB().isEmpty() || !mGeneralSettings::GETpFennarseDB().isEmpty())
+        return;
+
+    try {
+        const QString documents = platform::SpecialFolders::documents();
+        const QString root = documents + QStringLiteral("/FennarCRM");
+        for (const QString& folder :
+             {root, root + QStringLiteral("/Images"), root + QStringLiteral("/Logos"),
+              root + QStringLiteral("/Documents"), root + QStringLiteral("/Databases")}) {
+            QDir().mkdir(folder);
+        }
+        const QString databases = root + QStringLiteral("/Databases/");
+        platform::Files::moveWithoutReplacing(starterCrm, databases + QStringLiteral("FennarCRM_DB"));
+        platform::Files::moveWithoutReplacing(starterMain, databases + QStringLiteral("Voskelpro_DB"));
+
+        const QString databasesUrl = platform::UrlPath::fromLocalFolder(databases);
+        mGeneralSettings::sSavePrefs(
+            mGeneralSettings::GETpReserved1(), mGeneralSettings::GETpReserved2(),
+            mGeneralSettings::GETpUpdateAtStartup(),
+            QStringLiteral("[SQLite] ") + databasesUrl + QStringLiteral("Voskelpro_DB"),
+            databasesUrl + QStringLiteral("FennarCRM_DB"), mGeneralSettings::GETp2ColourGrid(),
+            mGeneralSettings::GETpDocsPath(), mGeneralSettings::GETpSaveWindowSettings(),
+            mGeneralSettings::GETpHideToolbar());
+        sFirstTimeInstallMessage();
+    } catch (const std::exception&) {
+        sDisplayWarningMessage(QStringLiteral("An Error Occurred Configuring FennarCRM ...\r"
+                                              "Please Check Permissions on your Documents Folder ..."));
+    }
+}
+
+void sFirstTimeInstallMessage()
+{
+    const QString br = QStringLiteral("\r\r");
+    sDisplayInformationMessage(
+        QStringLiteral("FIRST TIME SETUP ...") + br + QStringLiteral("Thank-you for Choosing ") +
+        mProgramInfo::GETpProgramName() + QStringLiteral(" from Corvane Labs.") + br +
+        QStringLiteral("Your Software has been Configured to use the Starter Datafiles that have "
+                       "been setup in the FennarCRM Folder within your Documents Folder.") +
+        br + QStringLiteral("Please Note the Following:") + br +
+        QStringLiteral("Always Implement a Backup Strategy ... ") + br +
+        QStringLiteral("Support Forum:  ") + mProgramInfo::GETpSupportForumAddress());
+}
+
+} // namespace mCodebaseStd

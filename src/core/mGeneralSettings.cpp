@@ -1,0 +1,122 @@
+#include "mGeneralSettings.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UrlPath.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+#include <stdexcept>
+
+namespace mGeneralSettings {
+namespace {
+
+constexpr int kLineCount = 9;
+std::array<QString, kLineCount> values;
+
+QString defaultDocsPath()
+{
+    return platform::UrlPath::fromLocalFolder(platform::SpecialFolders::documents()) +
+           QStringLiteral("FennarCRM/Documents/");
+}
+
+void saveValues(const std::array<QString, kLineCount>& v)
+{
+    sSavePrefs(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+}
+
+} // namespace
+
+QStringList keys()
+{
+    return {QLatin1String(kReservedKey1),
+            QLatin1String(kReservedKey2),
+            QStringLiteral("pUpdateAtStartup"),
+            QStringLiteral("pLastDB"),
+            QStringLiteral("pFennarseDB"),
+            QStringLiteral("p2ColourGrid"),
+            QStringLiteral("pDocsPath"),
+            QStringLiteral("pSaveWindowSettings"),
+            QStringLiteral("pHideToolbar")};
+}
+
+QStringList splitLines(const QByteArray& contents)
+{
+    QString text = QString::fromUtf8(contents);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString settingsFilePath()
+{
+    const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
+    return name.isEmpty() ? QString() : platform::ProgramFolder::filePath(name);
+}
+
+void sLoadPrefs()
+{
+    values = {QString(),          QString(),        QStringLiteral("TRUE"),
+              QString(),          QString(),        QStringLiteral("TRUE"),
+              defaultDocsPath(),  QStringLiteral("FALSE"), QStringLiteral("FALSE")};
+
+    QFile file(settingsFilePath());
+    if (settingsFilePath().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        saveValues(values);
+        return;
+    }
+    // Lines are taken by position; a line past the end reads as an empty line.
+    const QStringList lines = splitLines(file.readAll());
+    const QStringList k = keys();
+    for (int i = 0; i < kLineCount; ++i)
+        values[i] = mCodebaseStd::fParseXMLTypeFile(lines.value(i), k.at(i));
+}
+
+void sSavePrefs(const QString& reserved1, const QString& reserved2, const QString& updateAtStartup,
+                const QString& lastDB, const QString& fennarseDB, const QString& twoColourGrid,
+                const QString& docsPath, const QString& saveWindowSettings,
+                const QString& hideToolbar)
+{
+    values = {reserved1, reserved2,  updateAtStartup,    lastDB,     fennarseDB,
+              twoColourGrid, docsPath, saveWindowSettings, hideToolbar};
+
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
+        throw std::runtime_error("The settings file has no name");
+
+    QByteArray contents;
+    const QStringList k = keys();
+    for (int i = 0; i < kLineCount; ++i) {
+        contents += QStringLiteral("<%1>%2</%1>\n").arg(k.at(i), values[i]).toUtf8();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.commit()) {
+        throw std::runtime_error(
+            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
+    }
+}
+
+QString GETpReserved1() { return values[0]; }
+QString GETpReserved2() { return values[1]; }
+QString GETpUpdateAtStartup() { return values[2]; }
+QString GETpLastDB() { return values[3]; }
+QString GETpFennarseDB() { return values[4]; }
+QString GETp2ColourGrid() { return values[5]; }
+QString GETpDocsPath() { return values[6]; }
+QString GETpSaveWindowSettings() { return values[7]; }
+QString GETpHideToolbar() { return values[8]; }
+
+bool isOn(const QString& value)
+{
+    return value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace mGeneralSettings

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The user's preferences: held in memory, kept in the general-settings file beside
+// the program, one "<key>value</key>" line per setting in a fixed order.
+namespace mGeneralSettings {
+
+// Keys of the two reserved lines that open the file.
+inline constexpr auto kReservedKey1 = "pReserved1";
+inline constexpr auto kReservedKey2 = "pReserved2";
+
+// The nine keys in file order.
+QStringList keys();
+
+// Every line end (CR, LF, CR LF) splits the text; a final line end adds no line.
+QStringList splitLines(const QByteArray& contents);
+
+void sLoadPrefs();
+// Stores the nine values in memory, then rewrites the file in one step (the old file
+// stays whole when writing fails). Throws std::runtime_error when it cannot write.
+void sSavePrefs(const QString& reserved1, const QString& reserved2, const QString& updateAtStartup,
+                const QString& lastDB, const QString& fennarseDB, const QString& twoColourGrid,
+                const QString& docsPath, const QString& saveWindowSettings,
+                const QString& hideToolbar);
+
+// The local path of the settings file, or empty when its name is not set yet.
+QString settingsFilePath();
+
+QString GETpReserved1();
+QString GETpReserved2();
+QString GETpUpdateAtStartup();
+QString GETpLastDB();
+QString GETpFennarseDB();
+QString GETp2ColourGrid();
+QString GETpDocsPath();
+QString GETpSaveWindowSettings();
+QString GETpHideToolbar();
+
+// A switch setting is on when it reads "TRUE" in any letter case.
+bool isOn(const QString& value);
+
+} // namespace mGeneralSettings

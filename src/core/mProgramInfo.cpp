@@ -1,0 +1,44 @@
+#include "mProgramInfo.h"
+
+#include <QCoreApplication>
+
+namespace mProgramInfo {
+namespace {
+QString pProgramVersion;
+}
+
+QString GETpProgramName()
+{
+    return QStringLiteral("Voskelpro");
+}
+
+QString GETpProgramSubName()
+{
+    return QStringLiteral("Tasks, Vault and Life in One Place");
+}
+
+QString GETpProgramBuild()
+{
+    return QStringLiteral("061111_1130");
+}
+
+QString GETpProgramVersion()
+{
+    pProgramVersion = QStringLiteral("%1.%2.%3")
+                          .arg(VOSKEL_VERSION_MAJOR)
+                          .arg(VOSKEL_VERSION_MINOR)
+                          .arg(VOSKEL_VERSION_PATCH);
+    return pProgramVersion;
+}
+
+QString GETpSupportContact()
+{
+    return QStringLiteral("support@corvanelabs.com");
+}
+
+QString GETpSupportForumAddress()
+{
+    return QStringLiteral("https://www.corvanelabs.com/forum");
+}
+
+} // namespace mProgramInfo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The main program's identity.
+namespace mProgramInfo {
+
+QString GETpProgramName();
+QString GETpProgramSubName();
+QString GETpProgramBuild();
+// "major.minor.patch" of the running build.
+QString GETpProgramVersion();
+
+// Where users are sent for help: the second line of the cache failure warning and
+// the last line of the first-run message.
+QString GETpSupportContact();
+QString GETpSupportForumAddress();
+
+} // namespace mProgramInfo

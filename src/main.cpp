@@ -1,0 +1,29 @@
+#include "core/FileTypes.h"
+#include "core/StartupServices.h"
+#include "core/Voskelpro.h"
+#include "mainwindow/wMain.h"
+
+#include <QTimer>
+
+namespace {
+
+class MainProgramStartup : public StartupServices
+{
+public:
+    bool connectLastDB() override { return false; }
+    void runSchemaUpdates() override {}
+    void showMainWindow() override { wMain::instance()->Show(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FileTypes::_Initialize();
+    Voskelpro app(argc, argv);
+    MainProgramStartup startup;
+    app.setStartupServices(&startup);
+    // The application's Open event: the first event the loop handles.
+    QTimer::singleShot(0, &app, &Voskelpro::Event_Open);
+    return app.exec();
+}

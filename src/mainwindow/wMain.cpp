@@ -1,0 +1,35 @@
+#include "wMain.h"
+
+#include "core/mProgramInfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QPointer<wMain> wMain::s_instance;
+
+wMain* wMain::instance()
+{
+    if (!s_instance)
+        s_instance = new wMain();
+    return s_instance;
+}
+
+wMain::wMain()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(mProgramInfo::GETpProgramName());
+    setMinimumSize(936, 538);
+    resize(936, 538);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void wMain::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}

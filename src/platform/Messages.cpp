@@ -1,0 +1,95 @@
+#include "Messages.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+MessageResponder* g_responder = nullptr;
+
+QMessageBox::Icon toBoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Caution:
+        return QMessageBox::Warning;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::Note:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+int showDialog(const MessageRequest& request)
+{
+    QMessageBox box(request.parent);
+    box.setIcon(toBoxIcon(request.icon));
+    box.setText(request.heading);
+    box.setInformativeText(Messages::withLineBreaks(request.text));
+    box.setTextFormat(Qt::PlainText);
+    if (request.parent)
+        box.setWindowModality(Qt::WindowModal);
+
+    QList<QAbstractButton*> buttons;
+    if (request.buttons.isEmpty()) {
+        buttons << box.addButton(QMessageBox::Ok);
+    } else {
+        for (int i = 0; i < request.buttons.size(); ++i) {
+            auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+            buttons << box.addButton(request.buttons.at(i), role);
+        }
+    }
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    return index < 0 ? int(buttons.size()) - 1 : index;
+}
+
+QString showFileDialog(const FileRequest& request)
+{
+    switch (request.kind) {
+    case FileDialogKind::OpenFile:
+        return QFileDialog::getOpenFileName(request.parent, request.title, request.startPath);
+    case FileDialogKind::SaveFile: {
+        QString start = request.startPath;
+        if (!request.suggestedName.isEmpty())
+            start = start.isEmpty() ? request.suggestedName : start + '/' + request.suggestedName;
+        return QFileDialog::getSaveFileName(request.parent, request.title, start);
+    }
+    case FileDialogKind::ChooseFolder:
+        return QFileDialog::getExistingDirectory(request.parent, request.title, request.startPath);
+    }
+    return {};
+}
+
+} // namespace
+
+namespace Messages {
+
+int show(const MessageRequest& request)
+{
+    return g_responder ? g_responder->message(request) : showDialog(request);
+}
+
+QString chooseFile(const FileRequest& request)
+{
+    return g_responder ? g_responder->fileName(request) : showFileDialog(request);
+}
+
+void setResponder(MessageResponder* responder)
+{
+    g_responder = responder;
+}
+
+QString withLineBreaks(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace Messages
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+enum class MessageIcon { Note, Caution, Stop };
+
+// One modal message: the bold heading, the explanation under it and the buttons
+// (none given: the platform's single confirming button).
+struct MessageRequest
+{
+    MessageIcon icon = MessageIcon::Note;
+    QString heading;
+    QString text;
+    QStringList buttons;
+    QWidget* parent = nullptr;
+};
+
+enum class FileDialogKind { OpenFile, SaveFile, ChooseFolder };
+
+struct FileRequest
+{
+    FileDialogKind kind = FileDialogKind::OpenFile;
+    QString title;
+    QString startPath;
+    QString suggestedName;
+    QWidget* parent = nullptr;
+};
+
+// Answers what the real dialogs would ask the user; tests install a scripted one.
+class MessageResponder
+{
+public:
+    virtual ~MessageResponder() = default;
+    // Index of the button pressed (0 for the confirming button).
+    virtual int message(const MessageRequest& request) = 0;
+    // Chosen local path, or empty when the user cancelled.
+    virtual QString fileName(const FileRequest& request) = 0;
+};
+
+namespace Messages {
+
+int show(const MessageRequest& request);
+QString chooseFile(const FileRequest& request);
+
+// Replaces the real dialogs; nullptr brings them back. The responder is not owned.
+void setResponder(MessageResponder* responder);
+
+// A carriage return, a line feed or both end a line of a message.
+QString withLineBreaks(const QString& text);
+
+} // namespace Messages
+} // namespace platform

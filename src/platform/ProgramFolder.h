@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The folder "beside the program": where the settings file, the cache and the starter
+// databases live. It is the folder of the running executable when that folder is
+// writable, else the per-user folder ~/.local/share/Voskelpro/ shared by all three programs.
+namespace platform::ProgramFolder {
+
+QString path();
+QString filePath(const QString& fileName);
+
+// The folder the programs' pictures are read from: Resources/ beside the executable.
+QString resourcesPath();
+
+// Tests point the programs at a folder of their own.
+void setPath(const QString& folder);
+
+} // namespace platform::ProgramFolder

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace platform {
+
+// The rows of one query, copied out when the query ran, so a record set stays
+// readable after its connection has gone. Fields are read by 1-based position in
+// the statement's column list or by column name (ignoring letter case).
+class RecordSet
+{
+public:
+    RecordSet() = default;
+    RecordSet(QStringList columns, QVector<QVector<QVariant>> rows);
+
+    int recordCount() const { return int(m_rows.size()); }
+    int fieldCount() const { return int(m_columns.size()); }
+    QString columnName(int position) const;
+
+    void moveFirst() { m_current = 0; }
+    void moveNext() { ++m_current; }
+    bool eof() const { return m_current >= m_rows.size(); }
+
+    // NULL and positions or names that do not exist read as an invalid QVariant,
+    // which gives "" as text and 0 as a number.
+    QVariant field(int position) const;
+    QVariant field(const QString& name) const;
+
+private:
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    qsizetype m_current = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Messages.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace platform {
+
+// Test seam: records every message and answers from queues, so nothing blocks.
+// Installs itself on construction and removes itself on destruction.
+class ScriptedResponder : public MessageResponder
+{
+public:
+    ScriptedResponder();
+    ~ScriptedResponder() override;
+
+    int message(const MessageRequest& request) override;
+    QString fileName(const FileRequest& request) override;
+
+    QList<MessageRequest> shown;
+    QList<FileRequest> fileRequests;
+    QQueue<int> answers;       // button indexes; 0 when empty
+    QQueue<QString> fileNames; // local paths; empty (cancel) when empty
+
+    // "HEADING|text" of each message shown, in order.
+    QStringList texts() const;
+    void clear();
+};
+
+} // namespace platform

@@ -1,0 +1,254 @@
+#include "SqlConnection.h"
+
+#include <sqlite3.h>
+
+namespace platform {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+struct Statement
+{
+    sqlite3_stmt* handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    case SQLITE_NULL:
+        return {};
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+    }
+    }
+}
+
+} // namespace
+
+SqlConnection::SqlConnection(QString localPath) : m_path(std::move(localPath)) {}
+
+SqlConnection::~SqlConnection()
+{
+    close();
+}
+
+void SqlConnection::setDatabaseFile(const QString& localPath)
+{
+    close();
+    m_path = localPath;
+}
+
+bool SqlConnection::open(int flags)
+{
+    close();
+    setError(SQLITE_OK, QString());
+    if (m_path.isEmpty()) {
+        setError(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (db) {
+            setError(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_close(db);
+        } else {
+            setError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+        return false;
+    }
+    m_db = db;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 0);
+    return true;
+}
+
+bool SqlConnection::connect()
+{
+    if (!open(SQLITE_OPEN_READWRITE))
+        return false;
+    // The first read: a file that is not a database fails here, not at the first query.
+    if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        takeError();
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SqlConnection::createDatabase()
+{
+    if (!open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return false;
+    // SQLite creates the file lazily; a write lock makes it exist now, or fail now.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        takeError();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SqlConnection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SqlConnection::takeError()
+{
+    setError(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void SqlConnection::setError(int code, const QString& message)
+{
+    m_errorCode = code;
+    m_errorMessage = message;
+}
+
+bool SqlConnection::execute(const QString& sql, const QVariantList& values)
+{
+    if (!m_db) {
+        setError(SQLITE_MISUSE, QStringLiteral("not connected"));
+        return false;
+    }
+    Statement stmt;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt.handle, nullptr) !=
+            SQLITE_OK ||
+        !bindValues(stmt.handle, values)) {
+        takeError();
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        takeError();
+        return false;
+    }
+    setError(SQLITE_OK, QString());
+    return true;
+}
+
+std::optional<RecordSet> SqlConnection::select(const QString& sql, const QVariantList& values)
+{
+    if (!m_db) {
+        setError(SQLITE_MISUSE, QStringLiteral("not connected"));
+        return std::nullopt;
+    }
+    Statement stmt;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt.handle, nullptr) !=
+            SQLITE_OK ||
+        !bindValues(stmt.handle, values)) {
+        takeError();
+        return std::nullopt;
+    }
+    QStringList columns;
+    const int columnCount = sqlite3_column_count(stmt.handle);
+    for (int c = 0; c < columnCount; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt.handle, c));
+
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            row << columnValue(stmt.handle, c);
+        rows << row;
+    }
+    if (rc != SQLITE_DONE) {
+        takeError();
+        return std::nullopt;
+    }
+    setError(SQLITE_OK, QString());
+    return RecordSet(columns, rows);
+}
+
+bool SqlConnection::begin()
+{
+    return execute(QStringLiteral("BEGIN"));
+}
+
+bool SqlConnection::beginImmediate()
+{
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool SqlConnection::commit()
+{
+    return execute(QStringLiteral("COMMIT"));
+}
+
+void SqlConnection::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+qint64 SqlConnection::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int SqlConnection::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RecordSet.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace platform {
+
+// One SQLite connection, closed when the object goes. Text values always travel as
+// bound parameters; only integer keys are ever written into statement text.
+class SqlConnection
+{
+public:
+    explicit SqlConnection(QString localPath = {});
+    ~SqlConnection();
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    void setDatabaseFile(const QString& localPath);
+    QString databaseFile() const { return m_path; }
+
+    // Opens an existing file read-write (never creates one) and reads from it once,
+    // so a file that is not a database fails here.
+    bool connect();
+    // Opens the file, creating it when missing, and makes sure it is on disk.
+    bool createDatabase();
+    bool isConnected() const { return m_db != nullptr; }
+
+    bool execute(const QString& sql, const QVariantList& values = {});
+    // No value when the statement fails; a record set (perhaps without rows) otherwise.
+    std::optional<RecordSet> select(const QString& sql, const QVariantList& values = {});
+
+    bool begin();
+    bool beginImmediate();
+    bool commit();
+    // Harmless when nothing is open or no transaction runs.
+    void rollback();
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    int errorCode() const { return m_errorCode; }
+    QString errorMessage() const { return m_errorMessage; }
+
+private:
+    bool open(int flags);
+    void close();
+    void takeError();
+    void setError(int code, const QString& message);
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
+
+} // namespace platform

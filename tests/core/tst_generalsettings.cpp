@@ -1,0 +1,163 @@
+#include "TestEnvironment.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UrlPath.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace mGeneralSettings;
+
+class TestGeneralSettings : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempProgramFolder> folder;
+
+    QString settingsPath() const { return folder->filePath("Voskelpro_GeneralSettings.q73"); }
+
+    void writeFile(const QByteArray& contents)
+    {
+        QFile f(settingsPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contents);
+    }
+
+    QByteArray readFile()
+    {
+        QFile f(settingsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QStringList loaded()
+    {
+        return {GETpReserved1(), GETpReserved2(), GETpUpdateAtStartup(), GETpLastDB(),
+                GETpFennarseDB(), GETp2ColourGrid(), GETpDocsPath(), GETpSaveWindowSettings(),
+                GETpHideToolbar()};
+    }
+
+    static QByteArray wellFormed(const QByteArray& lineEnd)
+    {
+        const QList<QByteArray> lines = {
+            "<pReserved1>r1</pReserved1>",   "<pReserved2></pReserved2>",
+            "<pUpdateAtStartup>FALSE</pUpdateAtStartup>",
+            "<pLastDB>[SQLite] file:///d/Voskelpro_DB</pLastDB>",
+            "<pFennarseDB>file:///d/FennarCRM_DB</pFennarseDB>",
+            "<p2ColourGrid>true</p2ColourGrid>", "<pDocsPath>file:///d/Docs/</pDocsPath>",
+            "<pSaveWindowSettings>TRUE</pSaveWindowSettings>", "<pHideToolbar>FALSE</pHideToolbar>"};
+        return lines.join(lineEnd) + lineEnd;
+    }
+
+    const QStringList wellFormedValues = {"r1", "", "FALSE", "[SQLite] file:///d/Voskelpro_DB",
+                                          "file:///d/FennarCRM_DB", "true", "file:///d/Docs/",
+                                          "TRUE", "FALSE"};
+
+private Q_SLOTS:
+    void initTestCase() { mCodebaseStd::sSetFileNameConstants(); }
+    void init() { folder.reset(new TempProgramFolder); }
+
+    void missingFileIsWrittenWithDefaults()
+    {
+        sLoadPrefs();
+        const QString docs = platform::UrlPath::fromLocalFolder(platform::SpecialFolders::documents()) +
+                             "FennarCRM/Documents/";
+        QCOMPARE(loaded(), QStringList({"", "", "TRUE", "", "", "TRUE", docs, "FALSE", "FALSE"}));
+        const QByteArray expected = "<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
+                                    "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
+                                    "<pLastDB></pLastDB>\n<pFennarseDB></pFennarseDB>\n"
+                                    "<p2ColourGrid>TRUE</p2ColourGrid>\n<pDocsPath>" +
+                                    docs.toUtf8() +
+                                    "</pDocsPath>\n<pSaveWindowSettings>FALSE</pSaveWindowSettings>\n"
+                                    "<pHideToolbar>FALSE</pHideToolbar>\n";
+        QCOMPARE(readFile(), expected);
+    }
+
+    void lineEndsOfEveryKind_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR") << QByteArray("\r");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+    }
+
+    void lineEndsOfEveryKind()
+    {
+        QFETCH(QByteArray, lineEnd);
+        writeFile(wellFormed(lineEnd));
+        sLoadPrefs();
+        QCOMPARE(loaded(), wellFormedValues);
+        QVERIFY(isOn(GETp2ColourGrid()));
+        QVERIFY(!isOn(GETpHideToolbar()));
+        QVERIFY(!isOn(QString()));
+        QCOMPARE(readFile(), wellFormed(lineEnd)); // loading never rewrites
+    }
+
+    void saveOfLoadedValuesRewritesFileUnchanged()
+    {
+        writeFile(wellFormed("\n"));
+        sLoadPrefs();
+        const QStringList v = loaded();
+        sSavePrefs(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+        QCOMPARE(readFile(), wellFormed("\n"));
+    }
+
+    void shortEmptyAndLongFiles()
+    {
+        writeFile("");
+        sLoadPrefs();
+        QCOMPARE(loaded(), QStringList(9, QString()));
+        QCOMPARE(readFile(), QByteArray());
+
+        writeFile("<pReserved1>a</pReserved1>\n<pReserved2>b</pReserved2>\n"
+                  "<pUpdateAtStartup>TRUE</pUpdateAtStartup>");
+        sLoadPrefs();
+        QCOMPARE(loaded(), QStringList({"a", "b", "TRUE", "", "", "", "", "", ""}));
+
+        writeFile(wellFormed("\n") + "<extra>x</extra>\n<more>y</more>\n");
+        sLoadPrefs();
+        QCOMPARE(loaded(), wellFormedValues);
+        const QStringList v = loaded();
+        sSavePrefs(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+        QCOMPARE(readFile(), wellFormed("\n"));
+    }
+
+    void padsSevenLineFileReadsByPosition()
+    {
+        writeFile("<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
+                  "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<pLastDB></pLastDB>\n"
+                  "<pFennarseDB></pFennarseDB>\n<pReserved3></pReserved3>\n"
+                  "<p2ColourGrid>TRUE</p2ColourGrid>\n");
+        sLoadPrefs();
+        QCOMPARE(GETp2ColourGrid(), QString());
+        QCOMPARE(GETpDocsPath(), QString());
+        QCOMPARE(GETpSaveWindowSettings(), QString());
+    }
+
+    void failedWriteKeepsOldFileWholeAndThrows()
+    {
+        writeFile(wellFormed("\n"));
+        sLoadPrefs();
+        // A folder in the file's place makes every write fail.
+        QDir(folder->path()).mkdir("blocker");
+        const QString name = mCodeBaseGlv::GETpGeneralSettingsFileName();
+        mCodeBaseGlv::SETpGeneralSettingsFileName("blocker");
+        bool threw = false;
+        try {
+            sSavePrefs("x", "x", "x", "x", "x", "x", "x", "x", "x");
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        mCodeBaseGlv::SETpGeneralSettingsFileName(name);
+        QVERIFY(threw);
+        QCOMPARE(GETpLastDB(), QString("x")); // memory changes before the write
+        QCOMPARE(readFile(), wellFormed("\n"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
+                 QStringList({"Voskelpro_GeneralSettings.q73"})); // no temporary file left
+    }
+};
+
+VOSKEL_TEST_MAIN(TestGeneralSettings)
+#include "tst_generalsettings.moc"

@@ -1,0 +1,243 @@
+#include "TestEnvironment.h"
+
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
+
+#include <QFile>
+
+using namespace mCodeBaseCsh;
+using namespace mCodeBaseGlv;
+
+class TestLocalCache : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempProgramFolder> folder;
+
+    void setSaveWindowSettings(const QString& value)
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "TRUE", {}, {}, "TRUE", {}, value, "FALSE");
+    }
+
+    void resetShared()
+    {
+        SETpWinHeight(0);
+        SETpWinWidth(0);
+        SETpWinLeft(0);
+        SETpWinTop(0);
+        SETpWinTransp(0);
+    }
+
+    QList<QVariantList> windowRows()
+    {
+        platform::SqlConnection db(cacheFilePath());
+        if (!db.connect())
+            return {};
+        auto rows = db.select("SELECT * FROM csh_win_main ORDER BY rowid");
+        QList<QVariantList> result;
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+            QVariantList row;
+            for (int i = 1; i <= rows->fieldCount(); ++i)
+                row << rows->field(i);
+            result << row;
+        }
+        return result;
+    }
+
+    QList<int> shared() { return {GETpWinHeight(), GETpWinWidth(), GETpWinLeft(), GETpWinTop(), GETpWinTransp()}; }
+
+private Q_SLOTS:
+    void initTestCase() { mCodebaseStd::sSetFileNameConstants(); }
+
+    void init()
+    {
+        folder.reset(new TempProgramFolder);
+        App()->pDontWriteWinPosZero = false;
+        resetShared();
+        sZQDB_CreateCacheDatabaseIfNotExist();
+        setSaveWindowSettings("TRUE");
+    }
+
+    void creationMakesTablesAndDefaultsRecord()
+    {
+        QVERIFY(QFile::exists(folder->filePath("Voskelpro_Cache.q73")));
+        QVERIFY(fZQDB_ConnectToLocalCache());
+        auto meta = SQL_f_Cache_FetchMetaDataRecord();
+        QVERIFY(meta);
+        QCOMPARE(meta->recordCount(), 1);
+        QCOMPARE(meta->field(1).toInt(), 1);
+        QCOMPARE(meta->field(2).toString(), QString("Verdana"));
+        QCOMPARE(meta->field(3).toString(), QString("10"));
+        QCOMPARE(meta->field(4).toString(), QString("&h000000"));
+        QCOMPARE(meta->field(5).toString(), QString("&hfffEB9"));
+        QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+    }
+
+    void existingFileIsLeftAlone()
+    {
+        SQL_s_Cache_UpdateDisplayDefaults("Monaco", "12", "&h111111", "&h222222");
+        sZQDB_CreateCacheDatabaseIfNotExist();
+        auto meta = SQL_f_Cache_FetchMetaDataRecord();
+        QCOMPARE(meta->recordCount(), 1);
+        QCOMPARE(meta->field(2).toString(), QString("Monaco"));
+    }
+
+    void storeThenFetchWindowPosition()
+    {
+        SQL_s_Cache_UpdateWindowPosition("Main", 600, 1000, 30, 40, 100);
+        SQL_s_Cache_UpdateWindowPosition("Main", 610, 1010, 31, 41, 100);
+        QCOMPARE(windowRows().size(), 1);
+        SQL_s_Cache_FetchWindowPosition("Main");
+        QCOMPARE(shared(), QList<int>({610, 1010, 31, 41, 100}));
+    }
+
+    void zeroLeftAndTopReadAsDefaults()
+    {
+        SQL_s_Cache_UpdateWindowPosition("About", 300, 400, 0, 0, 0);
+        SQL_s_Cache_FetchWindowPosition("About");
+        QCOMPARE(shared(), QList<int>({300, 400, 100, 140, 0}));
+    }
+
+    void windowWithoutRowKeepsSizeAndDefaultsPlace()
+    {
+        SETpWinHeight(123);
+        SETpWinWidth(456);
+        SQL_s_Cache_FetchWindowPosition("Nobody");
+        QCOMPARE(shared(), QList<int>({123, 456, 100, 140, 100}));
+    }
+
+    void preferenceOffTouchesNothing_data()
+    {
+        QTest::addColumn<QString>("preference");
+        QTest::newRow("FALSE") << "FALSE";
+        QTest::newRow("empty") << "";
+        QTest::newRow("other") << "yes";
+    }
+
+    void preferenceOffTouchesNothing()
+    {
+        QFETCH(QString, preference);
+        QFile::remove(cacheFilePath());
+        setSaveWindowSettings(preference);
+        platform::ScriptedResponder responder;
+        SQL_s_Cache_UpdateWindowPosition("Main", 1, 2, 3, 4, 5);
+        SQL_s_Cache_FetchWindowPosition("Main");
+        QCOMPARE(shared(), QList<int>({0, 0, 0, 0, 0}));
+        QVERIFY(responder.shown.isEmpty());
+    }
+
+    void lowerCaseTrueCounts()
+    {
+        setSaveWindowSettings("true");
+        SQL_s_Cache_UpdateWindowPosition("Main", 1, 2, 3, 4, 100);
+        QCOMPARE(windowRows().size(), 1);
+    }
+
+    void resetRowSurvivesClosesForTheRun()
+    {
+        SQL_s_Cache_UpdateWindowPosition("About", 300, 400, 50, 60, 100);
+        App()->pDontWriteWinPosZero = true;
+        SQL_s_Cache_UpdateWindowPosition("About", 0, 0, 0, 0, 0);
+        SQL_s_Cache_UpdateWindowPosition("About", 300, 400, 50, 60, 100);
+        QCOMPARE(windowRows().value(0), QVariantList({"About", 0, 0, 0, 0, 0}));
+        // A reset of a name with no row inserts zeros, which later closes leave alone too.
+        SQL_s_Cache_UpdateWindowPosition("Gone", 0, 0, 0, 0, 0);
+        SQL_s_Cache_UpdateWindowPosition("Gone", 9, 9, 9, 9, 100);
+        QCOMPARE(windowRows().value(1), QVariantList({"Gone", 0, 0, 0, 0, 0}));
+        // After a restart the flag is off again.
+        App()->pDontWriteWinPosZero = false;
+        SQL_s_Cache_UpdateWindowPosition("About", 300, 400, 50, 60, 100);
+        QCOMPARE(windowRows().value(0), QVariantList({"About", 300, 400, 50, 60, 100}));
+    }
+
+    void deleteByNameAndBlank()
+    {
+        for (const QString& name : {QString(""), QString("Blank"), QString("O'Neil"), QString("main")})
+            SQL_s_Cache_UpdateWindowPosition(name, 1, 1, 1, 1, 100);
+        SQL_s_Cache_DeleteWindowRecord("O'Neil");
+        SQL_s_Cache_DeleteWindowRecord("MAIN"); // letter case counts for real names
+        SQL_s_Cache_DeleteWindowRecord("bLaNk");
+        QStringList names;
+        for (const auto& row : windowRows())
+            names << row.value(0).toString();
+        QCOMPARE(names, QStringList({"Blank", "main"}));
+    }
+
+    void fetchAllDropsBlankRows()
+    {
+        SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 100);
+        QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+        SQL_s_Cache_UpdateWindowPosition("A long window name of thirty chars", 1, 2, 3, 4, 100);
+        auto rows = SQL_f_Cache_FetchAllWindowSettings();
+        QVERIFY(rows);
+        QCOMPARE(rows->recordCount(), 1);
+        QCOMPARE(rows->fieldCount(), 6);
+        QCOMPARE(rows->field(1).toString(), QString("A long window name of thirty chars"));
+    }
+
+    void displayDefaultsRecordRecreated()
+    {
+        {
+            platform::SqlConnection db(cacheFilePath());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute("DELETE FROM csh_mta_main"));
+        }
+        QVERIFY(!SQL_f_Cache_FetchMetaDataRecord());
+        setSaveWindowSettings("FALSE"); // display defaults ignore the preference
+        SQL_s_Cache_UpdateDisplayDefaults("Verdana", "10", "&h333333", "&hFFFFFF");
+        auto meta = SQL_f_Cache_FetchMetaDataRecord();
+        QVERIFY(meta);
+        QCOMPARE(meta->field("mta_id").toInt(), 1);
+        QCOMPARE(meta->field("mta_fcolour").toString(), QString("&h333333"));
+    }
+
+    void connectionFailuresShowNumberedWarnings()
+    {
+        QFile::remove(cacheFilePath());
+        platform::ScriptedResponder responder;
+        QVERIFY(!fZQDB_ConnectToLocalCache());
+        SQL_s_Cache_FetchWindowPosition("Main");
+        SQL_s_Cache_DeleteWindowRecord("Main");
+        SQL_s_Cache_UpdateWindowPosition("Main", 1, 1, 1, 1, 1);
+        QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+        QStringList firstLines;
+        for (const auto& m : responder.shown) {
+            QCOMPARE(m.heading, QString("WARNING:"));
+            const QStringList lines = m.text.split('\n');
+            QCOMPARE(lines.size(), 3);
+            QVERIFY(lines.at(1).startsWith("Code: 14"));
+            QVERIFY(lines.at(2).startsWith("Message: UNABLE TO OPEN"));
+            firstLines << lines.at(0);
+        }
+        QCOMPARE(firstLines, QStringList({"Warning:  Could Not Connect to Local Cache (3) ...",
+                                          "Warning:  Could Not Connect to Local Cache (4) ...",
+                                          "Warning:  Could Not Connect to Local Cache (5) ...",
+                                          "Warning:  Could Not Connect to Local Cache (6) ...",
+                                          "Warning:  Could Not Connect to Local Cache (7) ..."}));
+        QVERIFY(!QFile::exists(cacheFilePath()));
+    }
+
+    void missingTablesGiveInvalidSql()
+    {
+        QFile::remove(cacheFilePath());
+        {
+            platform::SqlConnection db(cacheFilePath());
+            QVERIFY(db.createDatabase());
+        }
+        platform::ScriptedResponder responder;
+        SQL_s_Cache_FetchWindowPosition("Main");
+        SQL_s_Cache_UpdateWindowPosition("Main", 1, 1, 1, 1, 1);
+        QVERIFY(!SQL_f_Cache_FetchMetaDataRecord());
+        QCOMPARE(responder.texts(),
+                 QStringList({"WARNING:|Invalid SQL ...\nSQL_f_Cache_FetchWindowPosition",
+                              "WARNING:|Invalid SQL ...\nSQL_f_Cache_UpdateWindowPosition",
+                              "WARNING:|Invalid SQL ...\nSQL_f_Cache_FetchMetaDataRecord"}));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestLocalCache)
+#include "tst_localcache.moc"

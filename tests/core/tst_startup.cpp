@@ -1,0 +1,207 @@
+#include "TestEnvironment.h"
+
+#include "core/StartupServices.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/SpecialFolders.h"
+#include "platform/UrlPath.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Records what the start-up asked of the layers above the core.
+class FakeServices : public StartupServices
+{
+public:
+    bool connectResult = true;
+    QStringList calls;
+    QString lastDBAtConnect;
+
+    bool connectLastDB() override
+    {
+        calls << "connect";
+        lastDBAtConnect = mGeneralSettings::GETpLastDB();
+        return connectResult;
+    }
+    void runSchemaUpdates() override { calls << "updates"; }
+    void showMainWindow() override { calls << "show"; }
+};
+
+class Thrower : public QObject
+{
+public:
+    bool event(QEvent*) override { throw std::runtime_error("boom in a handler"); }
+};
+
+const QString kPleaseSelect = "INFORMATION:|Please Open or Select a Database from the Database Menu ...";
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempProgramFolder> folder;
+    FakeServices services;
+
+    QString settingsPath() const { return folder->filePath("Voskelpro_GeneralSettings.q73"); }
+
+    void writeSettings(const QString& lastDB, const QString& fennarseDB)
+    {
+        QFile f(settingsPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("<pReserved1>keep me</pReserved1>\n<pReserved2>2</pReserved2>\n"
+                               "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pLastDB>%1</pLastDB>\n"
+                               "<pFennarseDB>%2</pFennarseDB>\n<p2ColourGrid>FALSE</p2ColourGrid>\n"
+                               "<pDocsPath>file:///docs/</pDocsPath>\n"
+                               "<pSaveWindowSettings>TRUE</pSaveWindowSettings>\n"
+                               "<pHideToolbar>TRUE</pHideToolbar>\n")
+                    .arg(lastDB, fennarseDB)
+                    .toUtf8());
+    }
+
+    QByteArray readSettings()
+    {
+        QFile f(settingsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folder.reset(new TempProgramFolder);
+        services = FakeServices();
+        App()->setStartupServices(&services);
+        QDir(platform::SpecialFolders::documents() + "/FennarCRM").removeRecursively();
+    }
+
+    void emptyDatabaseSettingAsksForOne()
+    {
+        writeSettings("", "file:///crm");
+        const QByteArray before = readSettings();
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QCOMPARE(responder.texts(), QStringList({kPleaseSelect}));
+        QCOMPARE(services.calls, QStringList({"show"}));
+        QCOMPARE(readSettings(), before);
+        QCOMPARE(mCodeBaseGlv::GETpPlatform(), QString("L"));
+        QVERIFY(mCodeBaseGlv::GETpMainScreenWidth() > 0);
+    }
+
+    void successfulConnectionRunsUpdatesBeforeShowing()
+    {
+        writeSettings("[SQLite] file:///db", "file:///crm");
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QVERIFY(responder.shown.isEmpty());
+        QCOMPARE(services.calls, QStringList({"connect", "updates", "show"}));
+    }
+
+    void failedConnectionClearsBothDatabaseSettings()
+    {
+        writeSettings("[SQLite] file:///gone", "file:///crm");
+        services.connectResult = false;
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QCOMPARE(responder.texts(), QStringList({kPleaseSelect}));
+        QCOMPARE(services.calls, QStringList({"connect", "show"}));
+        QByteArray expected;
+        {
+            writeSettings("", "");
+            expected = readSettings();
+        }
+        // Every other line is written back unchanged, the reserved ones included.
+        App()->Event_Open();
+        QCOMPARE(mGeneralSettings::GETpLastDB(), QString());
+        QCOMPARE(readSettings(), expected);
+    }
+
+    void firstRunMovesStarterDatabasesAndConnectsThem()
+    {
+        for (const char* name : {"Voskelpro_DB", "FennarCRM_DB"}) {
+            QFile f(folder->filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name);
+        }
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+
+        const QString root = platform::SpecialFolders::documents() + "/FennarCRM";
+        for (const char* sub : {"", "/Images", "/Logos", "/Documents", "/Databases"})
+            QVERIFY2(QDir(root + sub).exists(), sub);
+        QVERIFY(QFile::exists(root + "/Databases/Voskelpro_DB"));
+        QVERIFY(QFile::exists(root + "/Databases/FennarCRM_DB"));
+        QVERIFY(!QFile::exists(folder->filePath("Voskelpro_DB")));
+        QVERIFY(!QFile::exists(folder->filePath("FennarCRM_DB")));
+
+        const QString databases = platform::UrlPath::fromLocalFolder(root + "/Databases");
+        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + databases + "Voskelpro_DB");
+        QCOMPARE(mGeneralSettings::GETpFennarseDB(), databases + "FennarCRM_DB");
+        QVERIFY(readSettings().contains("<pLastDB>[SQLite] " + databases.toUtf8() + "Voskelpro_DB</pLastDB>"));
+        QCOMPARE(services.lastDBAtConnect, mGeneralSettings::GETpLastDB());
+
+        QCOMPARE(responder.shown.size(), 1);
+        const QString text = responder.shown.at(0).text;
+        QCOMPARE(responder.shown.at(0).heading, QString("INFORMATION:"));
+        QVERIFY(text.startsWith("FIRST TIME SETUP ...\r\rThank-you for Choosing Voskelpro from Corvane Labs.\r\r"));
+        QVERIFY(text.contains("Always Implement a Backup Strategy ... \r\rSupport Forum:  "));
+
+        // Set up again when both settings are empty: the moved files stay where they are.
+        writeSettings("", "");
+        QFile moved(root + "/Databases/Voskelpro_DB");
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        App()->Event_Open();
+        QCOMPARE(moved.readAll(), QByteArray("Voskelpro_DB"));
+        QCOMPARE(responder.shown.size(), 2);
+    }
+
+    void firstRunThatCannotSaveWarnsAndGoesOn()
+    {
+        writeSettings("", "");
+        mCodebaseStd::sSetFileNameConstants();
+        mGeneralSettings::sLoadPrefs();
+        QDir(folder->path()).mkdir("blocked");
+        mCodeBaseGlv::SETpGeneralSettingsFileName("blocked");
+        platform::ScriptedResponder responder;
+        mCodebaseStd::sSetupLocalDB_InitNew();
+        mCodebaseStd::sSetFileNameConstants();
+        QCOMPARE(responder.texts(),
+                 QStringList({"WARNING:|An Error Occurred Configuring FennarCRM ...\r"
+                              "Please Check Permissions on your Documents Folder ..."}));
+        QVERIFY(mGeneralSettings::GETpLastDB().startsWith("[SQLite] file:///"));
+    }
+
+    void cacheThatCannotBeMadeEndsTheProgram()
+    {
+        platform::ProgramFolder::setPath(folder->filePath("missing/folder"));
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QStringList firstLines;
+        for (const auto& m : responder.shown)
+            firstLines << m.text.section('\n', 0, 0);
+        QCOMPARE(firstLines, QStringList({"Warning:  Could Not Create Local Cache (2) ...",
+                                          "Warning:  Could Not Connect to Local Cache (3) ...",
+                                          "Warning:  Could Not Connect to Local Cache (1) ..."}));
+        QVERIFY(responder.shown.last().text.endsWith("Please Contact:  support@corvanelabs.com ..."));
+        QVERIFY(services.calls.isEmpty());
+        QVERIFY(!QFile::exists(folder->filePath("missing/folder/Voskelpro_GeneralSettings.q73")));
+    }
+
+    void unhandledExceptionShowsOneWarning()
+    {
+        platform::ScriptedResponder responder;
+        Thrower thrower;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(responder.texts(), QStringList({"WARNING:|Error: 1999\nAn Unhandled Exception "
+                                                 "Occurred ...\nBOOM IN A HANDLER"}));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

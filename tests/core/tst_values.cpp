@@ -1,0 +1,176 @@
+#include "TestEnvironment.h"
+
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "core/mProgramInfo.h"
+#include "core/FileTypes.h"
+#include "platform/Dock.h"
+#include "platform/ScriptedResponder.h"
+
+using namespace mCodebaseStd;
+
+// The shared value helpers: stored-text encoding, tokens, dates, settings lines, colours.
+class TestValues : public QObject
+{
+    Q_OBJECT
+
+    TempProgramFolder folder;
+
+    void setLastDB(const QString& value)
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "TRUE", value, {}, "TRUE", {}, "FALSE", "FALSE");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { sSetFileNameConstants(); }
+
+    void encodeDecode_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("apostrophe") << "it's" << "ithEx27s";
+        QTest::newRow("all three") << "a'b\"c;d" << "ahEx27bhEx22chEx3Bd";
+        QTest::newRow("three apostrophes") << "'''" << "hEx27hEx27hEx27";
+        QTest::newRow("nothing to do") << "plain text \u00e9" << "plain text \u00e9";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void encodeDecode()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, stored);
+        const QByteArray encoded = fSQLFriendlyEncode(plain);
+        QCOMPARE(QString::fromUtf8(encoded), stored);
+        QCOMPARE(fSQLFriendlyEncode(QString::fromUtf8(encoded)), encoded);
+        QCOMPARE(fSQLFriendlyDecode(stored), plain);
+    }
+
+    void decodeIgnoresMarkerCase()
+    {
+        QCOMPARE(fSQLFriendlyDecode("ahex3bbHEX27"), QString("a;b'"));
+    }
+
+    void guidCountsSecondsSince1904()
+    {
+        const QDateTime t(QDate(2011, 3, 5), QTime(9, 7, 2));
+        const qint32 g = fCreateGUIDAt(t);
+        QVERIFY(g < 0);
+        QCOMPARE(fCreateGUIDAt(t.addSecs(1)), g + 1);
+        QCOMPARE(fCreateGUIDAt(QDateTime(QDate(1904, 1, 1), QTime(0, 0, 5))), 5);
+        QCOMPARE(fCreateGUIDAt(QDateTime(QDate(2040, 2, 6), QTime(6, 28, 15))), -1);
+        QCOMPARE(fCreateGUIDAt(QDateTime(QDate(2040, 2, 6), QTime(6, 28, 16))), 0);
+        QVERIFY(fCreateGUIDAt(QDateTime(QDate(1972, 1, 19), QTime(3, 14, 8))) < 0);
+        QVERIFY(fCreateGUIDAt(QDateTime(QDate(1972, 1, 19), QTime(3, 14, 7))) > 0);
+    }
+
+    void longDate()
+    {
+        QCOMPARE(fGetLongDateDisplayAt(QDateTime(QDate(2011, 3, 5), QTime(9, 7, 2))),
+                 QString("2011/03/05 09:07:02"));
+        QCOMPARE(fGetLongDateDisplay().size(), 19);
+    }
+
+    void lastDBHalves_data()
+    {
+        QTest::addColumn<QString>("lastDB");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tagged") << "[SQLite] file:///home/u/Voskelpro_DB" << "[SQLite]"
+                                << "file:///home/u/Voskelpro_DB";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("no tag") << "file:///x" << "" << "ile:///x";
+    }
+
+    void lastDBHalves()
+    {
+        QFETCH(QString, lastDB);
+        QFETCH(QString, tag);
+        QFETCH(QString, file);
+        setLastDB(lastDB);
+        QCOMPARE(fDBTypeFromLastDB(), tag);
+        QCOMPARE(fFileNameFromLastDB(), file);
+    }
+
+    void parseSettingsLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "<pLastDB>abc</pLastDB>" << "abc";
+        QTest::newRow("blanks kept") << "<pLastDB>  a b </pLastDB>" << "  a b ";
+        QTest::newRow("tags in other case") << "<PLASTDB>x</plastdb>" << "x";
+        QTest::newRow("empty line") << "" << "";
+        QTest::newRow("no closing tag") << "<pLastDB>abc" << "";
+        QTest::newRow("other key") << "<pOther>abc</pOther>" << "";
+        QTest::newRow("text around") << "junk<pLastDB>v</pLastDB>junk" << "v";
+    }
+
+    void parseSettingsLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, value);
+        QCOMPARE(fParseXMLTypeFile(line, "pLastDB"), value);
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << "&h000000" << QColor(0, 0, 0);
+        QTest::newRow("white") << "&hFFFFFF" << QColor(255, 255, 255);
+        QTest::newRow("mixed case") << "&hfffEB9" << QColor(255, 254, 185);
+        QTest::newRow("unreadable") << "green" << QColor(0, 0, 0);
+    }
+
+    void colours()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QCOMPARE(fStringToColor(text), colour);
+    }
+
+    void identityAndFileNames()
+    {
+        QCOMPARE(mProgramInfo::GETpProgramName(), QString("Voskelpro"));
+        QCOMPARE(mProgramInfo::GETpProgramBuild(), QString("061111_1130"));
+        QCOMPARE(mProgramInfo::GETpProgramVersion(), QCoreApplication::applicationVersion());
+        QCOMPARE(mProgramInfo::GETpProgramVersion().count('.'), 2);
+        QCOMPARE(mCodeBaseGlv::GETpGeneralSettingsFileName(),
+                 QString("Voskelpro_GeneralSettings.q73"));
+        QCOMPARE(mCodeBaseGlv::GETpLocalCacheFileName(), QString("Voskelpro_Cache.q73"));
+    }
+
+    void messagesCarryHeadingAndDockMark()
+    {
+        platform::ScriptedResponder responder;
+        mCodeBaseGlv::SETpPlatform(QString());
+        sDisplayWarningMessage("Nothing marked");
+        QCOMPARE(platform::Dock::currentMark(), platform::Dock::Mark::None);
+
+        sSetPlatformVariable();
+        QCOMPARE(mCodeBaseGlv::GETpPlatform(), QString("L"));
+        sDrawCautionIconDock();
+        QCOMPARE(platform::Dock::currentMark(), platform::Dock::Mark::Caution);
+        sDisplayInformationMessage("");
+        QCOMPARE(platform::Dock::currentMark(), platform::Dock::Mark::None);
+        QCOMPARE(responder.texts(), QStringList({"WARNING:|Nothing marked", "INFORMATION:|"}));
+        QCOMPARE(responder.shown.at(0).icon, platform::MessageIcon::Caution);
+        QCOMPARE(responder.shown.at(1).icon, platform::MessageIcon::Note);
+    }
+
+    void fileTypes()
+    {
+        QVERIFY(!FileTypes::Any());
+        FileTypes::_Initialize();
+        QCOMPARE(FileTypes::Any()->name, QString("special/any"));
+        QVERIFY(FileTypes::Any()->accepts("anything.odd"));
+        QVERIFY(FileTypes::Any()->accepts("noextension"));
+        QCOMPARE(FileTypes::Tab()->macType, QString("text"));
+        QCOMPARE(FileTypes::Text()->macType, QString("TEXT"));
+        QVERIFY(FileTypes::Text()->accepts("notes.TXT"));
+        QVERIFY(!FileTypes::Text()->accepts("photo.png"));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestValues)
+#include "tst_values.moc"
