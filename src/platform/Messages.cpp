@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,9 +27,12 @@ int showDialog(const MessageRequest& request)
 {
     QMessageBox box(request.parent);
     box.setIcon(toBoxIcon(request.icon));
-    box.setText(request.heading);
+    box.setTextFormat(Qt::RichText);
+    box.setText(QStringLiteral("<b>%1</b>").arg(request.heading.toHtmlEscaped()));
     box.setInformativeText(Messages::withLineBreaks(request.text));
-    box.setTextFormat(Qt::PlainText);
+    // The explanation is the caller's text as it stands, never markup.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
     if (request.parent)
         box.setWindowModality(Qt::WindowModal);
 
