@@ -1,19 +1,23 @@
 #include "mCodebaseStd.h"
 
+#include "core/cAutoUpdate.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
+#include "core/tSpeech.h"
 #include "platform/Dock.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UrlPath.h"
+#include "platform/WindowTransition.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <exception>
 
@@ -203,8 +207,10 @@ void sSetupLocalDB_InitNew()
             QDir().mkdir(folder);
         }
         const QString databases = root + QStringLiteral("/Databases/");
-        platform::Files::moveWithoutReplacing(starterCrm, databases + QStringLiteral("FennarCRM_DB"));
-        platform::Files::moveWithoutReplacing(starterMain, databases + QStringLiteral("Voskelpro_DB"));
+        platform::Files::moveWithoutReplacing(starterCrm,
+                                              databases + QStringLiteral("FennarCRM_DB"));
+        platform::Files::moveWithoutReplacing(starterMain,
+                                              databases + QStringLiteral("Voskelpro_DB"));
 
         const QString databasesUrl = platform::UrlPath::fromLocalFolder(databases);
         mGeneralSettings::sSavePrefs(
@@ -216,8 +222,9 @@ void sSetupLocalDB_InitNew()
             mGeneralSettings::GETpHideToolbar());
         sFirstTimeInstallMessage();
     } catch (const std::exception&) {
-        sDisplayWarningMessage(QStringLiteral("An Error Occurred Configuring FennarCRM ...\r"
-                                              "Please Check Permissions on your Documents Folder ..."));
+        sDisplayWarningMessage(
+            QStringLiteral("An Error Occurred Configuring FennarCRM ...\r"
+                           "Please Check Permissions on your Documents Folder ..."));
     }
 }
 
@@ -231,6 +238,55 @@ void sFirstTimeInstallMessage()
                        "been setup in the FennarCRM Folder within your Documents Folder.") +
         br + QStringLiteral("Please Note the Following:") + br +
         QStringLiteral("Always Implement a Backup Strategy ... ") + br +
+        QStringLiteral("Support Forum:  ") + mProgramInfo::GETpSupportForumAddress());
+}
+
+void sSpeakText(const QString& text)
+{
+    mCodeBaseGlv::SETpSpeechText(text);
+    (new tSpeech())->start(QThread::HighPriority);
+}
+
+void sSpeakText_IfSet(const QString& text)
+{
+    sSpeakText(text);
+}
+
+void sFXWindowTransition(const QString&, const QString&, qint32 seconds, qint32, QWidget* window)
+{
+    // A fade cannot be refused once available, so there is no failure to report.
+    if (!platform::WindowTransition::isAvailable(window))
+        return;
+    window->repaint();
+    platform::WindowTransition::fadeOut(window, seconds * 1000);
+}
+
+void sCheckForUpdates(bool showIfCurrent, QWidget* parent)
+{
+    auto* updater = new cAutoUpdate();
+    updater->sCheckVersion(parent, QStringLiteral("Voskelpro_osx"), showIfCurrent);
+    // A started download belongs to the progress window, which took the check over.
+    if (!updater->parent())
+        delete updater;
+}
+
+void sCheckForUpdatesAtStartup(QWidget* parent)
+{
+    if (mGeneralSettings::isOn(mGeneralSettings::GETpUpdateAtStartup()))
+        sCheckForUpdates(false, parent);
+}
+
+void sUpdateMessage()
+{
+    const QString cr = QStringLiteral("\r");
+    sDisplayInformationMessage(
+        QStringLiteral("SOFTWARE UPDATE ...") + cr + cr +
+        QStringLiteral("Thank-you for Choosing ") + mProgramInfo::GETpProgramName() +
+        QStringLiteral(" from Corvane Labs.") + cr + cr +
+        QStringLiteral("To Install the Update, Please Read the Following:") + cr + cr +
+        QStringLiteral("1. Extract the Program Folder from the Compressed Download") + cr +
+        QStringLiteral("2. Drag the Application FROM the Download Folder ...") + cr +
+        QStringLiteral("3. Drop the Application INTO your EXISTING Program Folder") + cr + cr +
         QStringLiteral("Support Forum:  ") + mProgramInfo::GETpSupportForumAddress());
 }
 

@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QString>
 
-// Routines shared by every window: messages, stored-text encoding, value helpers and
-// the start-up steps.
+class QWidget;
+
+// Routines shared by every window: messages, stored-text encoding, value helpers, the
+// start-up steps, speech, window transitions and the update check.
 namespace mCodebaseStd {
 
 // Messages
@@ -35,5 +37,22 @@ void sSetPlatformVariable();
 bool sSetupLocalCache();
 void sSetupLocalDB_InitNew();
 void sFirstTimeInstallMessage();
+
+// Speech: the caller returns at once; texts are spoken one after the other.
+void sSpeakText(const QString& text);
+void sSpeakText_IfSet(const QString& text);
+
+// Plays a closing transition over the window where the platform can (every kind and
+// direction fades the window out) and returns when it has ended; elsewhere does nothing.
+void sFXWindowTransition(const QString& type, const QString& direction, qint32 seconds,
+                         qint32 showErrors, QWidget* window);
+
+// Update check of the main program's page; showIfCurrent also reports a current version
+// and an unreadable page.
+void sCheckForUpdates(bool showIfCurrent, QWidget* parent);
+// The silent check after start-up, made only while "Check for Updates at Startup" is on.
+void sCheckForUpdatesAtStartup(QWidget* parent);
+// How to install a downloaded update.
+void sUpdateMessage();
 
 } // namespace mCodebaseStd

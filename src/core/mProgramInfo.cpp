@@ -41,4 +41,9 @@ QString GETpSupportForumAddress()
     return QStringLiteral("https://www.corvanelabs.com/forum");
 }
 
+QString GETpUpdateBaseAddress()
+{
+    return QStringLiteral("https://www.corvanelabs.com/autoupdate/");
+}
+
 } // namespace mProgramInfo

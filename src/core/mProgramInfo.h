@@ -15,5 +15,7 @@ QString GETpProgramVersion();
 // the last line of the first-run message.
 QString GETpSupportContact();
 QString GETpSupportForumAddress();
+// The folder of the maker's update pages; a page is this, the update key and ".html".
+QString GETpUpdateBaseAddress();
 
 } // namespace mProgramInfo

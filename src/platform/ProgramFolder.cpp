@@ -8,6 +8,7 @@ namespace platform::ProgramFolder {
 namespace {
 
 QString g_override;
+QString g_resourcesOverride;
 
 QString decide()
 {
@@ -36,12 +37,19 @@ QString filePath(const QString& fileName)
 
 QString resourcesPath()
 {
+    if (!g_resourcesOverride.isEmpty())
+        return g_resourcesOverride;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Resources"));
 }
 
 void setPath(const QString& folder)
 {
     g_override = folder;
+}
+
+void setResourcesPath(const QString& folder)
+{
+    g_resourcesOverride = folder;
 }
 
 } // namespace platform::ProgramFolder

@@ -12,6 +12,8 @@ QString filePath(const QString& fileName);
 
 // The folder the programs' pictures are read from: Resources/ beside the executable.
 QString resourcesPath();
+// Tests point the pictures at a folder of their own; empty brings back Resources/.
+void setResourcesPath(const QString& folder);
 
 // Tests point the programs at a folder of their own.
 void setPath(const QString& folder);

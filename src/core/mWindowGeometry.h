@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// How the secondary windows keep their size and place in the local cache under their window
+// name. A restored window is never smaller than its minimum size; the place is applied as
+// stored, with no check against the screen.
+namespace mWindowGeometry {
+
+// While "Save Window Settings" is on: the cached geometry of the window name.
+void sRestore(QWidget* window, const QString& windowName);
+// Sheets: as sRestore, except on the Mac platform letter, where a sheet keeps its designed
+// geometry.
+void sRestoreSheet(QWidget* window, const QString& windowName);
+// The vault export window: whatever the setting, with a left below 20 or a top below 60
+// (but not negative) moved to 20 or 60.
+void sRestoreExport(QWidget* window, const QString& windowName);
+
+// Stores the window's height, width, left and top with transparency 100; the cache writes
+// only while "Save Window Settings" is on.
+void sStore(const QWidget* window, const QString& windowName);
+
+} // namespace mWindowGeometry
