@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QTableWidget>
+#include <QVariant>
+#include <functional>
+
+namespace platform {
+
+// The framework's list box: rows of text cells with a tag per row and per cell, an optional
+// heading row, column widths given as text ("140,*"), check-box cells, single or multiple
+// selection, and rows the user can drag to a new place. The window paints cells through
+// handlers that return whether they painted (then the list's own drawing of that part is
+// skipped); their painter is set to the cell, (0, 0) at its top-left corner and
+// g.window() its size.
+class ListBox : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ListBox(int columnCount = 1, QWidget* parent = nullptr);
+
+    // Appends a row and returns its index; cells beyond the given texts stay empty.
+    int addRow(const QStringList& cells);
+    void deleteAllRows() { setRowCount(0); }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QVariant rowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+    QVariant cellTag(int row, int column) const;
+    void setCellTag(int row, int column, const QVariant& tag);
+
+    // Check-box cells: the user's clicks raise CellAction, code's changes raise nothing.
+    void setCellCheckBox(int row, int column);
+    bool cellCheck(int row, int column) const;
+    void setCellCheck(int row, int column, bool checked);
+
+    // The first selected row, -1 for none; setting it selects that row alone.
+    int listIndex() const;
+    void setListIndex(int row);
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    void setMultipleSelection(bool multiple);
+
+    void setHasHeading(bool shown);
+    void setHeading(int column, const QString& text);
+    // Comma-separated widths in pixels; "*" or an empty entry shares what is left.
+    void setColumnWidths(const QString& widths);
+    void setColumnsResizable(bool resizable);
+    void setDefaultRowHeight(int pixels);
+    bool horizontalGridLines() const { return m_horizontalGrid; }
+    void setHorizontalGridLines(bool shown);
+    void setDragReorderRows(bool enabled) { m_dragReorder = enabled; }
+
+    std::function<bool(const QString& key)> onKeyDown;
+    std::function<bool(QPainter& g, int row, int column)> onCellBackgroundPaint;
+    // x and y: where the list would draw the text (its left end and baseline).
+    std::function<bool(QPainter& g, int row, int column, int x, int y)> onCellTextPaint;
+    // Raised when the user dropped a dragged row so that it would become row newPosition;
+    // true keeps the rows as they are. parentRow is -1: the list has no hierarchy.
+    std::function<bool(int newPosition, int parentRow)> onDragReorderRows;
+
+Q_SIGNALS:
+    void Open();
+    void Change();
+    void LostFocus();
+    void MouseExit();
+    void DoubleClick();
+    void CellAction(int row, int column);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTableWidgetItem* cellItem(int row, int column);
+    void applyColumnWidths();
+    void moveRow(int from, int to);
+    void checkChanged(QTableWidgetItem* item);
+
+    QString m_columnWidths;
+    bool m_horizontalGrid = false;
+    bool m_dragReorder = false;
+    int m_dragRow = -1;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    bool m_settingCheck = false;
+};
+
+} // namespace platform

@@ -1,0 +1,258 @@
+#include "TestEnvironment.h"
+
+#include "platform/Canvas.h"
+#include "platform/Label.h"
+#include "platform/PopupMenu.h"
+#include "platform/RadioGroup.h"
+#include "platform/RoundedBox.h"
+#include "platform/TabPanel.h"
+#include "platform/Timer.h"
+
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+
+using platform::Canvas;
+using platform::Timer;
+
+namespace {
+
+// Counts the keys that reach a window past its controls.
+class KeyCatcher : public QWidget
+{
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+} // namespace
+
+// The smaller framework controls: canvas, timer, pop-up menu, tab panel, radio group and
+// rounded box.
+class TestFrameworkControls : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<KeyCatcher> window;
+
+    template <class T> T* place(T* control, const QRect& rect)
+    {
+        control->setGeometry(rect);
+        return control;
+    }
+
+    void showWindow()
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("window not exposed");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        window = std::make_unique<KeyCatcher>();
+        window->resize(300, 200);
+    }
+
+    // Only a claimed press sends its drags and its release.
+    void canvasPressCycle_data()
+    {
+        QTest::addColumn<bool>("claim");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("claimed") << true << QStringList{"down 5,6", "drag 20,6", "up 20,7"};
+        QTest::newRow("not claimed") << false << QStringList{"down 5,6"};
+    }
+
+    void canvasPressCycle()
+    {
+        QFETCH(bool, claim);
+        QFETCH(QStringList, expected);
+        auto* canvas = place(new Canvas(window.get()), QRect(10, 10, 50, 50));
+        QStringList events;
+        canvas->onMouseDown = [&](int x, int y) {
+            events << QString("down %1,%2").arg(x).arg(y);
+            return claim;
+        };
+        connect(canvas, &Canvas::MouseDrag, this,
+                [&](int x, int y) { events << QString("drag %1,%2").arg(x).arg(y); });
+        connect(canvas, &Canvas::MouseUp, this,
+                [&](int x, int y) { events << QString("up %1,%2").arg(x).arg(y); });
+        showWindow();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(5, 6));
+        QTest::mouseMove(canvas, QPoint(20, 6));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(20, 7));
+        QCOMPARE(events, expected);
+    }
+
+    void canvasKeyDown_data()
+    {
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<int>("keysAtWindow");
+        QTest::newRow("handled") << true << 0;
+        QTest::newRow("not handled") << false << 1;
+    }
+
+    void canvasKeyDown()
+    {
+        QFETCH(bool, handled);
+        QFETCH(int, keysAtWindow);
+        auto* canvas = place(new Canvas(window.get()), QRect(10, 10, 50, 50));
+        canvas->setFocusPolicy(Qt::StrongFocus);
+        QString key;
+        canvas->onKeyDown = [&](const QString& k) {
+            key = k;
+            return handled;
+        };
+        showWindow();
+        QTest::keyClick(canvas, Qt::Key_A);
+        QCOMPARE(key, QString("a"));
+        QCOMPARE(window->keys, keysAtWindow);
+    }
+
+    void canvasDrawsBackdropThenPaint()
+    {
+        auto* canvas = place(new Canvas(window.get()), QRect(10, 10, 20, 20));
+        QImage backdrop(20, 20, QImage::Format_RGB32);
+        backdrop.fill(Qt::green);
+        canvas->setBackdrop(backdrop);
+        connect(canvas, &Canvas::Paint, this, [](QPainter& g) { g.fillRect(0, 0, 5, 5, Qt::red); });
+        const QImage look = canvas->grab().toImage();
+        QCOMPARE(look.pixel(2, 2), qRgb(255, 0, 0));
+        QCOMPARE(look.pixel(10, 10), qRgb(0, 255, 0));
+    }
+
+    void singleShotFiresOnceFromCreation()
+    {
+        Timer timer(nullptr, 10, Timer::ModeSingle);
+        QSignalSpy fired(&timer, &Timer::Action);
+        QTRY_COMPARE_WITH_TIMEOUT(fired.count(), 1, 2000);
+        QCOMPARE(timer.mode(), Timer::ModeOff);
+    }
+
+    void singleShotCanBeStartedAgainByItsHandler()
+    {
+        Timer timer(nullptr, 10);
+        int fired = 0;
+        connect(&timer, &Timer::Action, this, [&] {
+            if (++fired == 1)
+                timer.setMode(Timer::ModeSingle);
+        });
+        timer.setMode(Timer::ModeSingle);
+        QTRY_COMPARE_WITH_TIMEOUT(fired, 2, 2000);
+        QCOMPARE(timer.mode(), Timer::ModeOff);
+    }
+
+    void multipleKeepsFiring()
+    {
+        Timer timer(nullptr, 5, Timer::ModeMultiple);
+        QSignalSpy fired(&timer, &Timer::Action);
+        QTRY_VERIFY_WITH_TIMEOUT(fired.count() >= 3, 2000);
+        QCOMPARE(timer.mode(), Timer::ModeMultiple);
+        timer.setMode(Timer::ModeOff);
+        const int count = int(fired.count());
+        timer.fire();
+        QCOMPARE(fired.count(), count + 1);
+        QCOMPARE(timer.mode(), Timer::ModeOff);
+    }
+
+    void offTimerNeverStarts()
+    {
+        Timer timer(nullptr, 5000);
+        QSignalSpy fired(&timer, &Timer::Action);
+        QCOMPARE(timer.mode(), Timer::ModeOff);
+        timer.setPeriod(1000);
+        QCOMPARE(timer.mode(), Timer::ModeOff);
+        timer.setMode(Timer::ModeSingle);
+        timer.fire();
+        QCOMPARE(fired.count(), 1);
+        QCOMPARE(timer.mode(), Timer::ModeOff);
+    }
+
+    void popupMenuRowTags()
+    {
+        platform::PopupMenu popup;
+        QSignalSpy changes(&popup, &platform::PopupMenu::Change);
+        popup.addRow("Inbox", 12);
+        popup.addRow("Calls", 13);
+        popup.setListIndex(-1);
+        changes.clear();
+        QCOMPARE(popup.listIndex(), -1);
+        popup.setListIndex(1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(popup.text(), QString("Calls"));
+        QCOMPARE(popup.rowTag(1), QVariant(13));
+        popup.setRowTag(0, "key");
+        QCOMPARE(popup.rowTag(0), QVariant("key"));
+        popup.deleteAllRows();
+        QCOMPARE(popup.listCount(), 0);
+    }
+
+    void tabPanelShowsOnePage()
+    {
+        auto* tabs =
+            place(new platform::TabPanel({"Text", "Files"}, window.get()), QRect(10, 10, 280, 180));
+        auto* onText = place(new QWidget(tabs->page(0)), QRect(10, 40, 50, 20));
+        auto* onFiles = place(new QWidget(tabs->page(1)), QRect(10, 40, 50, 20));
+        QSignalSpy changes(tabs, &platform::TabPanel::Change);
+        showWindow();
+        QCOMPARE(tabs->value(), 0);
+        QVERIFY(onText->isVisible());
+        QVERIFY(!onFiles->isVisible());
+
+        tabs->setValue(1);
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(!onText->isVisible());
+        QVERIFY(onFiles->isVisible());
+
+        auto* bar = tabs->findChild<QTabBar*>();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QCOMPARE(tabs->value(), 0);
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(onText->isVisible());
+    }
+
+    void radioGroupReportsTheChosenMember()
+    {
+        platform::RadioGroup group;
+        QRadioButton* copy = group.add("Copy", window.get());
+        QRadioButton* move = group.add("Move", window.get());
+        copy->setGeometry(10, 10, 80, 20);
+        move->setGeometry(10, 40, 80, 20);
+        QSignalSpy actions(&group, &platform::RadioGroup::Action);
+        move->setChecked(true);
+        showWindow();
+        QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(actions.count(), 2);
+        QCOMPARE(actions.at(0).at(0).toInt(), 1);
+        QCOMPARE(actions.at(1).at(0).toInt(), 0);
+        QVERIFY(!move->isChecked());
+    }
+
+    void roundedBoxLook()
+    {
+        platform::RoundedBox box;
+        box.resize(100, 40);
+        box.setBorder(QColor(0xCC, 0xCC, 0xCC), 1);
+        box.setFillColour(QColor(0xFF, 0xFF, 0xF0));
+        const QImage look = box.grab().toImage();
+        QCOMPARE(look.pixel(50, 20), qRgb(0xFF, 0xFF, 0xF0));
+        QCOMPARE(look.pixel(0, 20), qRgb(0xCC, 0xCC, 0xCC));
+        QCOMPARE(look.pixel(50, 39), qRgb(0xCC, 0xCC, 0xCC));
+        QVERIFY(look.pixel(0, 0) != qRgb(0xCC, 0xCC, 0xCC));
+    }
+
+    void labelColour()
+    {
+        platform::Label label("None");
+        label.setTextColour(QColor(0x33, 0x33, 0x33));
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x33, 0x33, 0x33));
+        QCOMPARE(label.textInteractionFlags(), Qt::NoTextInteraction);
+    }
+};
+
+VOSKEL_TEST_MAIN(TestFrameworkControls)
+#include "tst_frameworkcontrols.moc"

@@ -1,0 +1,242 @@
+#include "TestEnvironment.h"
+
+#include "platform/ListBox.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QSignalSpy>
+
+using platform::ListBox;
+
+// The list box: tags, selection, column widths, check-box cells, drag reordering and the
+// cell painting handlers.
+class TestListBox : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ListBox> list;
+
+    ListBox* makeList(int columns = 2)
+    {
+        list = std::make_unique<ListBox>(columns);
+        list->resize(300, 200);
+        list->setDefaultRowHeight(24);
+        for (const QString& text : QStringList{"a", "b", "c", "d"}) {
+            const int row = list->addRow({text, text + "2"});
+            list->setRowTag(row, text.toUpper());
+        }
+        list->show();
+        if (!QTest::qWaitForWindowExposed(list.get()))
+            qFatal("list not exposed");
+        return list.get();
+    }
+
+    QPoint rowCentre(int row) const
+    {
+        return list->visualRect(list->model()->index(row, 0)).center();
+    }
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (int row = 0; row < list->rowCount(); ++row)
+            result << list->cell(row, 0) + "/" + list->rowTag(row).toString();
+        return result;
+    }
+
+private Q_SLOTS:
+    void rowsAndTags()
+    {
+        makeList();
+        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(list->cell(1, 1), QString("b2"));
+        QCOMPARE(list->rowTag(2), QVariant("C"));
+        list->setCellTag(3, 1, 42);
+        QCOMPARE(list->cellTag(3, 1), QVariant(42));
+        QVERIFY(!list->cellTag(3, 0).isValid());
+        list->setCell(9, 0, "nowhere");
+        list->setRowTag(-1, "nowhere");
+        QCOMPARE(list->cell(9, 0), QString());
+        QVERIFY(!list->rowTag(9).isValid());
+        list->deleteAllRows();
+        QCOMPARE(list->rowCount(), 0);
+    }
+
+    void selection()
+    {
+        makeList();
+        QSignalSpy changes(list.get(), &ListBox::Change);
+        QCOMPARE(list->listIndex(), -1);
+        list->setListIndex(2);
+        QCOMPARE(list->listIndex(), 2);
+        QCOMPARE(changes.count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
+        QCOMPARE(list->listIndex(), 1);
+        QVERIFY(!list->isRowSelected(2));
+
+        list->setMultipleSelection(true);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(3));
+        QVERIFY(list->isRowSelected(1) && list->isRowSelected(3));
+        QCOMPARE(list->listIndex(), 1);
+        list->setRowSelected(1, false);
+        QCOMPARE(list->listIndex(), 3);
+        list->setListIndex(-1);
+        QCOMPARE(list->listIndex(), -1);
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("widths");
+        QTest::addColumn<QList<int>>("expected"); // -1: what is left of the list's width
+        QTest::newRow("first fixed, second the rest") << 2 << "118,*" << QList<int>{118, -1};
+        QTest::newRow("fixed with a hidden column")
+            << 4 << "250,170,1000,0" << QList<int>{250, 170, 1000, 0};
+    }
+
+    void columnWidths()
+    {
+        QFETCH(int, columns);
+        QFETCH(QString, widths);
+        QFETCH(QList<int>, expected);
+        list = std::make_unique<ListBox>(columns);
+        list->resize(300, 200);
+        list->setColumnWidths(widths);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        for (int column = 0; column < columns; ++column) {
+            const int w =
+                expected.at(column) < 0 ? list->viewport()->width() - 118 : expected.at(column);
+            QCOMPARE(list->columnWidth(column), w);
+        }
+    }
+
+    void heading()
+    {
+        makeList(1);
+        QVERIFY(list->horizontalHeader()->isHidden());
+        list->setHasHeading(true);
+        list->setHeading(0, "My Life");
+        QVERIFY(!list->horizontalHeader()->isHidden());
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("My Life"));
+    }
+
+    // The user's click on a check box raises CellAction; code's changes raise nothing.
+    void checkBoxCells()
+    {
+        makeList();
+        list->setCellCheckBox(1, 0);
+        QSignalSpy actions(list.get(), &ListBox::CellAction);
+        list->setCellCheck(1, 0, true);
+        QVERIFY(list->cellCheck(1, 0));
+        QCOMPARE(actions.count(), 0);
+
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(list->model()->index(1, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                        &option, list.get());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(!list->cellCheck(1, 0));
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.at(0), QVariantList({1, 0}));
+    }
+
+    void dragReorder_data()
+    {
+        QTest::addColumn<bool>("veto");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("moved") << false << QStringList{"b/B", "c/C", "a/A", "d/D"};
+        QTest::newRow("vetoed") << true << QStringList{"a/A", "b/B", "c/C", "d/D"};
+    }
+
+    void dragReorder()
+    {
+        QFETCH(bool, veto);
+        QFETCH(QStringList, rows);
+        makeList();
+        list->setDragReorderRows(true);
+        QList<int> asked;
+        list->onDragReorderRows = [&](int newPosition, int parentRow) {
+            asked << newPosition << parentRow;
+            return veto;
+        };
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QSignalSpy changes(list.get(), &ListBox::Change);
+        QTest::mouseMove(list->viewport(), rowCentre(1));
+        QTest::mouseMove(list->viewport(), rowCentre(2));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+        QCOMPARE(asked, QList<int>({2, -1}));
+        QCOMPARE(texts(), rows);
+        QCOMPARE(list->listIndex(), veto ? 0 : 2);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void withoutDragReorderADragSelects()
+    {
+        makeList();
+        bool asked = false;
+        list->onDragReorderRows = [&](int, int) { return asked = true; };
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QTest::mouseMove(list->viewport(), rowCentre(2));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+        QVERIFY(!asked);
+        QCOMPARE(texts().first(), QString("a/A"));
+    }
+
+    void cellPaintHandlers()
+    {
+        makeList();
+        list->setColumnWidths("100,*");
+        QSize cellSize;
+        QPoint textAt;
+        list->onCellBackgroundPaint = [&](QPainter& g, int row, int) {
+            if (row != 1)
+                return false;
+            g.fillRect(g.window(), Qt::red);
+            return true;
+        };
+        list->onCellTextPaint = [&](QPainter& g, int row, int column, int x, int y) {
+            if (row != 0 || column != 0)
+                return false;
+            cellSize = g.window().size();
+            textAt = QPoint(x, y);
+            g.fillRect(0, 0, 10, 10, Qt::blue);
+            return true;
+        };
+        const QImage look = list->viewport()->grab().toImage();
+        QCOMPARE(look.pixel(50, 24 + 12), qRgb(255, 0, 0));
+        QCOMPARE(look.pixel(150, 24 + 2), qRgb(255, 0, 0));
+        QCOMPARE(look.pixel(2, 2), qRgb(0, 0, 255));
+        QCOMPARE(cellSize, QSize(100, 24));
+        QVERIFY(textAt.x() >= 0 && textAt.x() < 10);
+        QVERIFY(textAt.y() > 12 && textAt.y() < 24);
+    }
+
+    void keyDownHandler_data()
+    {
+        QTest::addColumn<bool>("consume");
+        QTest::addColumn<int>("row");
+        QTest::newRow("consumed") << true << 0;
+        QTest::newRow("passed on") << false << 1;
+    }
+
+    void keyDownHandler()
+    {
+        QFETCH(bool, consume);
+        QFETCH(int, row);
+        makeList();
+        list->setListIndex(0);
+        QString key;
+        list->onKeyDown = [&](const QString& k) {
+            key = k;
+            return consume;
+        };
+        QTest::keyClick(list.get(), Qt::Key_Down);
+        QCOMPARE(key, QString(QChar(31)));
+        QCOMPARE(list->listIndex(), row);
+    }
+};
+
+VOSKEL_TEST_MAIN(TestListBox)
+#include "tst_listbox.moc"
