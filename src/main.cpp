@@ -1,6 +1,8 @@
 #include "core/FileTypes.h"
 #include "core/StartupServices.h"
 #include "core/Voskelpro.h"
+#include "data/mCodeBaseDBd.h"
+#include "data/mCodeBaseUpd.h"
 #include "mainwindow/wMain.h"
 
 #include <QTimer>
@@ -10,8 +12,8 @@ namespace {
 class MainProgramStartup : public StartupServices
 {
 public:
-    bool connectLastDB() override { return false; }
-    void runSchemaUpdates() override {}
+    bool connectLastDB() override { return mCodeBaseDBd::fConnectLastDB(); }
+    void runSchemaUpdates() override { mCodeBaseUpd::sUpdates(); }
     void showMainWindow() override { wMain::instance()->Show(); }
 };
 

@@ -1,6 +1,8 @@
 #include "wMain.h"
 
+#include "core/mMenu.h"
 #include "core/mProgramInfo.h"
+#include "core/wAbout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,9 +19,15 @@ wMain* wMain::instance()
 wMain::wMain()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    UpdateTokenSink::setCurrent(this);
     setWindowTitle(mProgramInfo::GETpProgramName());
     setMinimumSize(936, 538);
     resize(936, 538);
+    setMenuBar(mMenu::instance());
+    mMenu::instance()->setHandler(QStringLiteral("HelpAbout"), [] {
+        wAbout::instance()->Show();
+        return true;
+    });
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/UpdateTokenSink.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 // The organiser's one main window.
-class wMain : public QMainWindow
+class wMain : public QMainWindow, public UpdateTokenSink
 {
     Q_OBJECT
 
@@ -15,8 +17,13 @@ public:
 
     void Show();
 
-    QString pUpdGUID;  // update token of the task in the task editor
-    QString pVUpdGuid; // update token of the vault item in the vault editor
+    QString pUpdGUID;   // update token of the task in the task editor
+    QString pVUpdGuid;  // update token of the vault item in the vault editor
+    QString pMyUpdGUID; // update token of the page in the My Life editor
+
+    void setUpdGUID(const QString& token) override { pUpdGUID = token; }
+    void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }
+    void setMyUpdGUID(const QString& token) override { pMyUpdGUID = token; }
 
 private:
     wMain();

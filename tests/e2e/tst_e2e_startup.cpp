@@ -28,6 +28,34 @@ class TestE2EStartup : public QObject
         return true;
     }
 
+    // Starts the program with HOME in its own folder; it runs until the test ends it.
+    static void start(QProcess& program, const QString& home, const QString& programs)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.remove("XDG_DOCUMENTS_DIR");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home);
+        program.start(programs + "/Voskelpro", {});
+        QVERIFY(program.waitForStarted());
+    }
+
+    static void stop(QProcess& program)
+    {
+        program.kill();
+        program.waitForFinished();
+    }
+
+    static QString query(const QString& database, const QString& sql)
+    {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {database, sql});
+        sqlite.waitForFinished();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    }
+
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -43,21 +71,12 @@ private Q_SLOTS:
         QDir(home.path()).mkpath("Documents");
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.remove("XDG_DOCUMENTS_DIR");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(home.path());
-        program.start(programs.filePath("Voskelpro"), {});
-        QVERIFY(program.waitForStarted());
+        start(program, home.path(), programs.path());
 
         // The first-run message holds the program; by then the settings are written.
         const QString settings = programs.filePath("Voskelpro_GeneralSettings.q73");
         QTRY_VERIFY_WITH_TIMEOUT(read(settings).contains("<pLastDB>[SQLite] file://"), 20000);
-        program.kill();
-        program.waitForFinished();
+        stop(program);
 
         const QString databases = home.path() + "/Documents/FennarCRM/Databases";
         const QByteArray text = read(settings);
@@ -66,10 +85,21 @@ private Q_SLOTS:
         QVERIFY(text.contains("<pFennarseDB>file://" + databases.toUtf8() + "/FennarCRM_DB</pFennarseDB>"));
         QVERIFY(QDir(home.path() + "/Documents/FennarCRM/Documents").exists());
         QVERIFY(QFile::exists(programs.filePath("Voskelpro_Cache.q73")));
-        if (QFile::exists(QString(VOSKEL_BIN_DIR) + "/Voskelpro_DB")) {
-            QVERIFY(QFile::exists(databases + "/Voskelpro_DB"));
-            QVERIFY(!QFile::exists(programs.filePath("Voskelpro_DB")));
-        }
+        QVERIFY(QFile::exists(databases + "/Voskelpro_DB"));
+        QVERIFY(QFile::exists(databases + "/FennarCRM_DB"));
+        QVERIFY(!QFile::exists(programs.filePath("Voskelpro_DB")));
+
+        // The next start connects the moved database and brings its schema up to date.
+        const QString database = databases + "/Voskelpro_DB";
+        start(program, home.path(), programs.path());
+        QTRY_COMPARE_WITH_TIMEOUT(query(database, "SELECT sys_lastupdateid FROM bas_sys_main"),
+                                  QString("160"), 20000);
+        stop(program);
+        QCOMPARE(query(database, "SELECT count(*) FROM bas_sys_main"), QString("1"));
+        QCOMPARE(query(database, "SELECT cat_category FROM bas_cat_main WHERE cat_category "
+                                 "LIKE '^%' ORDER BY cat_category"),
+                 QString("^ Journal\n^ Snippets"));
+        QVERIFY(read(settings).contains("<pLastDB>[SQLite] file://"));
     }
 };
 

@@ -1,0 +1,438 @@
+#include "mCodeBaseDBd.h"
+
+#include "core/Voskelpro.h"
+#include "core/mCodebaseStd.h"
+#include "data/mDatabase_SQLite.h"
+#include "data/mDatabase_SQLiteSchema.h"
+#include "platform/SqlConnection.h"
+
+namespace mCodeBaseDBd {
+namespace {
+
+bool isSQLite(const QString& databaseType)
+{
+    return databaseType.compare(QLatin1String("[SQLite]"), Qt::CaseInsensitive) == 0;
+}
+
+// The back end follows the database setting as it stands at each call.
+bool sqliteSelected()
+{
+    App()->SETpDatabaseType(mCodebaseStd::fDBTypeFromLastDB());
+    return isSQLite(App()->GETpDatabaseType());
+}
+
+} // namespace
+
+bool fConnectDB()
+{
+    return fConnectLastDB();
+}
+
+bool fConnectLastDB()
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLite::fConnectSQLite();
+}
+
+bool fCreateDefaultRecords()
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLiteSchema::fCreateDefaultRecords();
+}
+
+bool fDeleteCategory(qint32 key)
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLite::fDeleteCategory(key);
+}
+
+bool fDeleteHeading(qint32 key)
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLite::fDeleteHeading(key);
+}
+
+bool fDeleteItem(qint32 key)
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLite::fDeleteItem(key);
+}
+
+bool fDeleteVItem(qint32 key)
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLite::fDeleteVItem(key);
+}
+
+Rows fFetchAllCategorysNotCARET()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllCategorysNotCARET();
+}
+
+Rows fFetchAllHeadings()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllHeadings();
+}
+
+Rows fFetchAllItems()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllItems();
+}
+
+Rows fFetchAllVItems()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllVItems();
+}
+
+Rows fFetchCategoryByCategory(const QString& category)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchCategoryByCategory(category);
+}
+
+Rows fFetchCategoryChartData()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchCategoryChartData();
+}
+
+Rows fFetchHeadingByHeading(const QString& heading)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchHeadingbyHeading(heading);
+}
+
+Rows fFetchHeadingsChartData()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchHeadingsChartData();
+}
+
+Rows fFetchItemByTitle(const QString& title)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemByTitle(title);
+}
+
+Rows fFetchItemsByHeading(const QString& headingKey)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemsByHeading(headingKey);
+}
+
+Rows fFetchItemsByQSearch(const QString& search)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemsByQSearch(search);
+}
+
+Rows fFetchItemsByType(const QString& type)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemsByType(type);
+}
+
+Rows fFetchItemsByUrgency(const QString& urgency)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemsByUrgency(urgency);
+}
+
+Rows fFetchVItemByTitle(const QString& title)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemByTitle(title);
+}
+
+Rows fFetchVItemsByCategory(const QString& categoryKey)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemsByCategory(categoryKey);
+}
+
+Rows fFetchVItemsByQSearch(const QString& search)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemsByQSearch(search);
+}
+
+qint32 fInsertCategory(const QString& updGuid, const QString& category)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fInsertCategory(updGuid, category);
+}
+
+qint32 fInsertHeading(const QString& updGuid, const QString& heading)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fInsertHeading(updGuid, heading);
+}
+
+qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
+                   const QString& information, qint32 priority, const QString& headingKey,
+                   const QString& type, const QString& urgency, const QString& title,
+                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
+                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fInsertItem(updGuid, encrypted, active, user, dateInserted,
+                                         dateUpdated, metadata, information, priority, headingKey,
+                                         type, urgency, title, contactKey, contactName, sticky,
+                                         bold, italic, underline, complete, vaultKey);
+}
+
+qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
+                    const QString& dateInserted, const QString& dateUpdated,
+                    const QString& metadata, const QString& information, const QString& categoryKey,
+                    const QString& title, qint32 contactKey, const QString& contactName,
+                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fInsertVItem(updGuid, encrypted, user, dateInserted, dateUpdated,
+                                          metadata, information, categoryKey, title, contactKey,
+                                          contactName, sticky, bold, italic, underline, attachMain);
+}
+
+qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateUpdated, const QString& metadata, const QString& information,
+                   qint32 priority, const QString& headingKey, const QString& type,
+                   const QString& urgency, const QString& title, qint32 contactKey,
+                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateItem(loadedToken, encrypted, active, user, dateUpdated,
+                                         metadata, information, priority, headingKey, type, urgency,
+                                         title, contactKey, contactName, sticky, bold, italic,
+                                         underline, complete, vaultKey, key);
+}
+
+qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
+                    const QString& dateUpdated, const QString& metadata, const QString& information,
+                    const QString& categoryKey, const QString& title, qint32 contactKey,
+                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                    qint32 underline, qint32 attachMain, qint32 key)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateVItem(loadedToken, encrypted, user, dateUpdated, metadata,
+                                          information, categoryKey, title, contactKey, contactName,
+                                          sticky, bold, italic, underline, attachMain, key);
+}
+
+Rows fFetchItemListDataByPK(qint32 key)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemListDataByPK(key);
+}
+
+Rows fFetchVItemListDataByPK(qint32 key)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemListDataByPK(key);
+}
+
+qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
+                           const QString& date, const QString& directory, const QString& viewName,
+                           const QString& diskName, const QString& freeText, qint32 source)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fInsertAttachRecord(updGuid, header, ownerKey, date, directory,
+                                                 viewName, diskName, freeText, source);
+}
+
+Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllAttachmentsByHeader(ownerKey, source);
+}
+
+bool fDeleteAttachmentRecord(qint32 key)
+{
+    if (!sqliteSelected())
+        return false;
+    return mDatabase_SQLite::fDeleteAttachmentRecord(key);
+}
+
+Rows fFetchAllAttachments()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllAttachments();
+}
+
+Rows fFetchCARETCategories()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchCARETCategories();
+}
+
+qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateItemSortsByPK(sortValue, key, which);
+}
+
+qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateVaultSortsByPK(sortValue, key, which);
+}
+
+Rows fFetchAllMyRecords()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllMyRecords();
+}
+
+Rows fFetchMyByTitle(const QString& title)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchMyByTitle(title);
+}
+
+qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
+                 qint32 sortOrder, const QString& dateUpdated, qint32 key)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateMy(loadedToken, title, description, sortOrder, dateUpdated,
+                                       key);
+}
+
+Rows fFetchVItemByPK(const QString& key)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemByPK(key);
+}
+
+Rows fFetchItemByPK(const QString& key)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemByPK(key);
+}
+
+Rows fFetchVItemNameByPK(const QString& key)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemNameByPK(key);
+}
+
+Rows fFetchItemByVauPK(const QString& vaultKey)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemByVauPK(vaultKey);
+}
+
+qint32 fCountItemsByP2(const QString& value, const QString& mode)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fCountItemsByP2(value, mode);
+}
+
+qint32 fCountVaultItemsByP2(const QString& value, const QString& mode)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fCountVaultItemsByP2(value, mode);
+}
+
+Rows fFetchSpecificCategory(const QString& category)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchSpecificCategory(category);
+}
+
+Rows fFetchAllVItems4Export()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllVItems4Export();
+}
+
+Rows fFetchAllCategories4Export()
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchAllCategories4Export();
+}
+
+bool fCreateDBIfNotExist(const QString& urlPath)
+{
+    if (!isSQLite(App()->GETpDatabaseType()))
+        return false;
+    return mDatabase_SQLiteSchema::fCreateDBIfNotExists(urlPath);
+}
+
+bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
+{
+    platform::SqlConnection db;
+    if (!mDatabase_SQLite::openConnection(db))
+        return false;
+    if (db.beginImmediate() && db.execute(statement) && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+qint32 fCountSys()
+{
+    if (!sqliteSelected())
+        return 0;
+    Rows rows = mDatabase_SQLite::fCountSys();
+    if (!rows)
+        return 0;
+    qint32 count = 0;
+    for (rows->moveFirst(); !rows->eof(); rows->moveNext())
+        count = rows->field(1).toInt();
+    return count;
+}
+
+} // namespace mCodeBaseDBd

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/RecordSet.h"
+
+#include <QString>
+
+#include <optional>
+
+// The way every window reaches the main database. Each routine takes the back end from
+// the tag of the database setting at the time of the call and hands the call on to the
+// routine of the same name there; with no back end selected (no database set) it
+// returns no record set, False or 0 and shows nothing.
+namespace mCodeBaseDBd {
+
+using Rows = std::optional<platform::RecordSet>;
+
+bool fConnectDB();
+bool fConnectLastDB();
+// Works on the given file URL path, with the back end the caller selected beforehand.
+bool fCreateDBIfNotExist(const QString& urlPath);
+bool fCreateDefaultRecords();
+bool fDeleteCategory(qint32 key);
+bool fDeleteHeading(qint32 key);
+bool fDeleteItem(qint32 key);
+bool fDeleteVItem(qint32 key);
+Rows fFetchAllCategorysNotCARET();
+Rows fFetchAllHeadings();
+Rows fFetchAllItems();
+Rows fFetchAllVItems();
+Rows fFetchCategoryByCategory(const QString& category);
+Rows fFetchCategoryChartData();
+Rows fFetchHeadingByHeading(const QString& heading);
+Rows fFetchHeadingsChartData();
+Rows fFetchItemByTitle(const QString& title);
+Rows fFetchItemsByHeading(const QString& headingKey);
+Rows fFetchItemsByQSearch(const QString& search);
+Rows fFetchItemsByType(const QString& type);
+Rows fFetchItemsByUrgency(const QString& urgency);
+Rows fFetchVItemByTitle(const QString& title);
+Rows fFetchVItemsByCategory(const QString& categoryKey);
+Rows fFetchVItemsByQSearch(const QString& search);
+qint32 fInsertCategory(const QString& updGuid, const QString& category);
+qint32 fInsertHeading(const QString& updGuid, const QString& heading);
+qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
+                   const QString& information, qint32 priority, const QString& headingKey,
+                   const QString& type, const QString& urgency, const QString& title,
+                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
+                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey);
+qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
+                    const QString& dateInserted, const QString& dateUpdated,
+                    const QString& metadata, const QString& information, const QString& categoryKey,
+                    const QString& title, qint32 contactKey, const QString& contactName,
+                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain);
+qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateUpdated, const QString& metadata, const QString& information,
+                   qint32 priority, const QString& headingKey, const QString& type,
+                   const QString& urgency, const QString& title, qint32 contactKey,
+                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key);
+qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
+                    const QString& dateUpdated, const QString& metadata, const QString& information,
+                    const QString& categoryKey, const QString& title, qint32 contactKey,
+                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                    qint32 underline, qint32 attachMain, qint32 key);
+Rows fFetchItemListDataByPK(qint32 key);
+Rows fFetchVItemListDataByPK(qint32 key);
+qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
+                           const QString& date, const QString& directory, const QString& viewName,
+                           const QString& diskName, const QString& freeText, qint32 source);
+Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
+bool fDeleteAttachmentRecord(qint32 key);
+Rows fFetchAllAttachments();
+Rows fFetchCARETCategories();
+qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+Rows fFetchAllMyRecords();
+Rows fFetchMyByTitle(const QString& title);
+qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
+                 qint32 sortOrder, const QString& dateUpdated, qint32 key);
+Rows fFetchVItemByPK(const QString& key);
+Rows fFetchItemByPK(const QString& key);
+Rows fFetchVItemNameByPK(const QString& key);
+Rows fFetchItemByVauPK(const QString& vaultKey);
+qint32 fCountItemsByP2(const QString& value, const QString& mode);
+qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
+// Runs one statement that returns no rows on the database setting's file, whatever the
+// back end; False when the file cannot be opened or the statement fails. No message.
+bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
+Rows fFetchSpecificCategory(const QString& category);
+// The number of system records; 0 when they cannot be counted.
+qint32 fCountSys();
+Rows fFetchAllVItems4Export();
+Rows fFetchAllCategories4Export();
+
+} // namespace mCodeBaseDBd

@@ -1,0 +1,775 @@
+#include "mDatabase_SQLite.h"
+
+#include "core/Voskelpro.h"
+#include "core/mCodebaseStd.h"
+#include "data/UpdateTokenSink.h"
+#include "platform/Messages.h"
+#include "platform/UrlPath.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <limits>
+#include <utility>
+
+namespace mDatabase_SQLite {
+namespace {
+
+using mCodebaseStd::sDisplayWarningMessage;
+using platform::SqlConnection;
+
+// Column names with the values a writer stores in them, in stored order.
+using Assignments = QList<std::pair<QString, QVariant>>;
+using TokenSetter = void (UpdateTokenSink::*)(const QString&);
+
+std::function<void()> g_connectionProbe;
+
+bool connectTo(SqlConnection& db, const QString& localPath)
+{
+    if (g_connectionProbe)
+        g_connectionProbe();
+    db.setDatabaseFile(localPath);
+    return db.connect();
+}
+
+QString connectionWarning(int number, const SqlConnection& db)
+{
+    return QStringLiteral("Warning:  Could Not Connect to Database (%1) ...\nCode: ").arg(number) +
+           QString::number(db.errorCode()) + QStringLiteral("  Message: ") +
+           db.errorMessage().toUpper();
+}
+
+enum class FetchKind
+{
+    List,
+    Chart
+};
+
+enum class EmptyResult
+{
+    Nothing,
+    Kept
+};
+
+// Nothing when the database cannot be reached, the statement fails or no row matches.
+// Charts say when they cannot reach the database and leave the statement out of their
+// warning.
+Rows fetch(const QString& label, const QString& sql, const QVariantList& values = {},
+           FetchKind kind = FetchKind::List, EmptyResult empty = EmptyResult::Nothing)
+{
+    Rows rows;
+    try {
+        SqlConnection db;
+        if (!openConnection(db)) {
+            if (kind == FetchKind::Chart)
+                sDisplayWarningMessage(connectionWarning(12, db));
+            return std::nullopt;
+        }
+        rows = db.select(sql, values);
+        if (!rows) {
+            sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label +
+                                   (kind == FetchKind::List ? QLatin1Char('\n') + sql : QString()));
+            return std::nullopt;
+        }
+        if (rows->recordCount() < 1 && empty == EmptyResult::Nothing)
+            return std::nullopt;
+    } catch (...) {
+        // A fetch never fails its caller: it hands over what it has.
+    }
+    return rows;
+}
+
+Rows fetchLabelled(const QString& name, const QString& sql, const QVariantList& values = {})
+{
+    return fetch(QStringLiteral("mDatabase_SQLite.") + name, sql, values);
+}
+
+// The number of rows the statement selects; 0 when it cannot run, -1 after an exception.
+qint32 countRows(const QString& sql, const QString& value)
+{
+    qint32 count = 0;
+    try {
+        SqlConnection db;
+        if (openConnection(db) && !sql.isEmpty()) {
+            if (const Rows rows = db.select(sql, {value}))
+                count = rows->recordCount();
+        }
+    } catch (...) {
+        return -1;
+    }
+    return count;
+}
+
+qint32 insertRow(int warningNumber, const QString& table, const Assignments& assignments)
+{
+    QStringList columns;
+    QStringList markers;
+    QVariantList values;
+    for (const auto& [column, value] : assignments) {
+        columns << column;
+        markers << QStringLiteral("?");
+        values << value;
+    }
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    SqlConnection db;
+    if (!openConnection(db) || !db.beginImmediate() || !db.execute(sql, values) || !db.commit()) {
+        abandonWrite(db, warningNumber);
+        return -1;
+    }
+    return fReturnLastRowID(db);
+}
+
+QString selectRowByKey(const QString& table, const QString& keyColumn, qint32 key)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key);
+}
+
+// The token the clock gives, moved past the stored one when that is not older, so an
+// accepted save never leaves the token it replaced (two saves within one second).
+qint32 freshToken(const QString& storedToken)
+{
+    const qint32 now = mCodebaseStd::fCreateGUID();
+    bool isNumber = false;
+    const qint32 stored = storedToken.toInt(&isNumber);
+    if (isNumber && now <= stored && stored < std::numeric_limits<qint32>::max())
+        return stored + 1;
+    return now;
+}
+
+void showPlainMessage(const QString& text)
+{
+    platform::MessageRequest request;
+    request.heading = text;
+    platform::Messages::show(request);
+}
+
+// The token test and the write run in one write transaction, so of two saves prepared
+// on the same token only the first gets through.
+qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 key,
+                        const QString& tokenColumn, const QString& loadedToken,
+                        const Assignments& assignments, TokenSetter handOver,
+                        bool showTokensWhenRefused)
+{
+    SqlConnection db;
+    if (!openConnection(db) || !db.beginImmediate()) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    const Rows row = db.select(selectRowByKey(table, keyColumn, key));
+    if (!row || row->recordCount() < 1) {
+        db.rollback();
+        return 0;
+    }
+    // The token is every table's second column.
+    const QString storedToken = row->field(2).toString();
+    if (storedToken.compare(loadedToken, Qt::CaseInsensitive) != 0) {
+        db.rollback();
+        sDisplayWarningMessage(QStringLiteral("Your Update Was Not Accepted ... This Record Has "
+                                              "Been Altered Elsewhere ..."));
+        if (showTokensWhenRefused)
+            showPlainMessage(QStringLiteral("pk: ") + loadedToken + QStringLiteral("  -  ") +
+                             storedToken);
+        return -2;
+    }
+
+    const QString token = QString::number(freshToken(storedToken));
+    QStringList sets{tokenColumn + QStringLiteral(" = ?")};
+    QVariantList values{token};
+    for (const auto& [column, value] : assignments) {
+        sets << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                            .arg(table, sets.join(QStringLiteral(", ")), keyColumn)
+                            .arg(key);
+    if (!db.execute(sql, values) || !db.commit()) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    if (UpdateTokenSink* sink = UpdateTokenSink::current())
+        (sink->*handOver)(token);
+    return key;
+}
+
+// Stores a list position without looking at the update token. An empty column stores
+// nothing but still answers for the row.
+qint32 writeSortPosition(const QString& table, const QString& keyColumn, qint32 key,
+                         const QString& column, qint32 position)
+{
+    SqlConnection db;
+    if (!openConnection(db) || !db.beginImmediate()) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    const Rows row = db.select(selectRowByKey(table, keyColumn, key));
+    if (!row || row->recordCount() < 1) {
+        db.rollback();
+        return 0;
+    }
+    const bool written =
+        column.isEmpty() || db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = %4")
+                                           .arg(table, column, keyColumn)
+                                           .arg(key),
+                                       {position});
+    if (!written || !db.commit()) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    return key;
+}
+
+bool deleteRow(const QString& table, const QString& keyColumn, qint32 key)
+{
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key);
+    SqlConnection db;
+    if (!openConnection(db) || !db.beginImmediate() || !db.execute(sql) || !db.commit()) {
+        abandonWrite(db, 14);
+        return false;
+    }
+    return true;
+}
+
+// The leading whole number of a text, 0 when it has none.
+qint32 leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+"));
+    return qint32(number.match(text).captured().trimmed().toLongLong());
+}
+
+} // namespace
+
+bool openConnection(SqlConnection& db)
+{
+    const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
+    return connectTo(db, path.value_or(QString()));
+}
+
+void abandonWrite(SqlConnection& db, int warningNumber)
+{
+    db.rollback();
+    sDisplayWarningMessage(connectionWarning(warningNumber, db));
+}
+
+void setConnectionProbe(std::function<void()> probe)
+{
+    g_connectionProbe = std::move(probe);
+}
+
+bool fConnectSQLite()
+{
+    Voskelpro* app = App();
+    try {
+        const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
+        if (!path) {
+            app->SETpDBConnected(false);
+            sDisplayWarningMessage(
+                QStringLiteral("Warning:  Could Not Connect to Database (5) ...\n"
+                               "The Database File May Not Exist ..."));
+        } else if (!QFileInfo::exists(*path)) {
+            app->SETpDBConnected(false);
+            sDisplayWarningMessage(
+                QStringLiteral("Warning:  Could Not Connect to Database (4) ...\n"
+                               "The Database File Does Not Exist ..."));
+        } else {
+            SqlConnection db;
+            app->SETpDBConnected(connectTo(db, *path));
+            if (!app->GETpDBConnected())
+                sDisplayWarningMessage(connectionWarning(3, db));
+        }
+    } catch (...) {
+        // The caller learns only whether the database is connected.
+    }
+    return app->GETpDBConnected();
+}
+
+Rows fFetchAllCategorysNotCARET()
+{
+    return fetchLabelled(QStringLiteral("fFetchAllCategorys"),
+                         QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE "
+                                        "cat_category NOT LIKE '^%' ORDER BY cat_category"));
+}
+
+Rows fFetchAllHeadings()
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchAllHeadings"),
+        QStringLiteral("SELECT hdr_pk, hdr_heading FROM bas_hdr_main ORDER BY hdr_heading"));
+}
+
+Rows fFetchAllItems()
+{
+    return fetchLabelled(QStringLiteral("fFetchAllItems"),
+                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_active = 1 ORDER BY "
+                                        "tdo_srt_allhdg, tdo_title"));
+}
+
+Rows fFetchAllVItems()
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchAllVItems"),
+        QStringLiteral("SELECT * FROM bas_vau_main ORDER BY vau_srt_allcat, vau_title"));
+}
+
+Rows fFetchCategoryByCategory(const QString& category)
+{
+    return fetchLabelled(QStringLiteral("fFetchCategoryByCategory"),
+                         QStringLiteral("SELECT * FROM bas_cat_main WHERE cat_category = ?"),
+                         {category});
+}
+
+Rows fFetchCategoryChartData()
+{
+    return fetch(QStringLiteral("mDatabase_SQLite.fFetchCategoryChartData"),
+                 QStringLiteral("SELECT cat_category AS LAB, count(cat_category) AS QTY "
+                                "FROM bas_cat_main, bas_vau_main WHERE cat_pk = vau_cat_pk "
+                                "GROUP BY cat_category ORDER BY cat_category DESC"),
+                 {}, FetchKind::Chart);
+}
+
+Rows fFetchHeadingbyHeading(const QString& heading)
+{
+    return fetchLabelled(QStringLiteral("fFetchHeadingByHeading"),
+                         QStringLiteral("SELECT * FROM bas_hdr_main WHERE hdr_heading = ?"),
+                         {heading});
+}
+
+Rows fFetchHeadingsChartData()
+{
+    return fetch(QStringLiteral("mDatabase_SQLite.fFetchHeadingsChartData"),
+                 QStringLiteral("SELECT hdr_heading AS LAB, count(hdr_heading) AS QTY "
+                                "FROM bas_hdr_main, bas_tdo_main WHERE hdr_pk = tdo_hdr_pk "
+                                "GROUP BY hdr_heading ORDER BY hdr_heading DESC"),
+                 {}, FetchKind::Chart);
+}
+
+Rows fFetchItemByTitle(const QString& title)
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchItemByTitle"),
+        QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_title = ? AND tdo_active = 1"),
+        {title});
+}
+
+Rows fFetchItemsByHeading(const QString& headingKey)
+{
+    return fetchLabelled(QStringLiteral("fFetchItemsByHeading"),
+                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_hdr_pk = ? AND "
+                                        "tdo_active = 1 ORDER BY tdo_srt_idvhdg, tdo_title"),
+                         {headingKey});
+}
+
+Rows fFetchItemsByQSearch(const QString& search)
+{
+    const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+    return fetchLabelled(QStringLiteral("fFetchItemsByQSearch"),
+                         QStringLiteral("SELECT tdo_pk, tdo_title FROM bas_tdo_main WHERE "
+                                        "(tdo_title LIKE ? OR tdo_information LIKE ?) AND "
+                                        "tdo_active = 1 ORDER BY tdo_priority, tdo_title"),
+                         {pattern, pattern});
+}
+
+Rows fFetchItemsByType(const QString& type)
+{
+    return fetchLabelled(QStringLiteral("fFetchItemsByType"),
+                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_type = ? AND "
+                                        "tdo_active = 1 ORDER BY tdo_srt_type, tdo_title"),
+                         {type});
+}
+
+Rows fFetchItemsByUrgency(const QString& urgency)
+{
+    return fetchLabelled(QStringLiteral("fFetchItemsByUrgency"),
+                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_urgency = ? AND "
+                                        "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
+                         {urgency});
+}
+
+Rows fFetchVItemByTitle(const QString& title)
+{
+    return fetchLabelled(QStringLiteral("fFetchVItemByTitle"),
+                         QStringLiteral("SELECT * FROM bas_vau_main WHERE vau_title = ?"), {title});
+}
+
+Rows fFetchVItemsByQSearch(const QString& search)
+{
+    const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+    return fetchLabelled(QStringLiteral("fFetchVItemsByQSearch"),
+                         QStringLiteral("SELECT vau_pk, vau_title FROM bas_vau_main WHERE "
+                                        "vau_title LIKE ? OR vau_information LIKE ? "
+                                        "ORDER BY vau_title"),
+                         {pattern, pattern});
+}
+
+Rows fFetchItemListDataByPK(qint32 key)
+{
+    return fetchLabelled(QStringLiteral("fFetchItemListDataByPK"),
+                         QStringLiteral("SELECT tdo_bold, tdo_italic, tdo_underline, tdo_complete "
+                                        "FROM bas_tdo_main WHERE tdo_pk = %1 AND tdo_active = 1")
+                             .arg(key));
+}
+
+Rows fFetchVItemListDataByPK(qint32 key)
+{
+    return fetchLabelled(QStringLiteral("fFetchVItemListDataByPK"),
+                         QStringLiteral("SELECT vau_bold, vau_italic, vau_underline FROM "
+                                        "bas_vau_main WHERE vau_pk = %1")
+                             .arg(key));
+}
+
+Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
+{
+    return fetchLabelled(QStringLiteral("fFetchAllAttachmentsByHeader"),
+                         QStringLiteral("SELECT doc_viewname, doc_date, doc_directory, doc_pk FROM "
+                                        "bas_doc_main WHERE doc_hdr_pk = %1 AND doc_source = %2 "
+                                        "ORDER BY doc_viewname")
+                             .arg(ownerKey)
+                             .arg(source == 1 ? 1 : 0));
+}
+
+Rows fFetchAllAttachments()
+{
+    return fetchLabelled(QStringLiteral("fFetchAllAttachments"),
+                         QStringLiteral("SELECT * FROM bas_doc_main ORDER BY doc_viewname"));
+}
+
+Rows fFetchCARETCategories()
+{
+    return fetchLabelled(QStringLiteral("fFetchCARETCategories"),
+                         QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE "
+                                        "cat_category LIKE '^%' ORDER BY cat_category"));
+}
+
+Rows fFetchAllMyRecords()
+{
+    return fetchLabelled(QStringLiteral("fFetchAllMyRecords"),
+                         QStringLiteral("SELECT * FROM bas_myy_main ORDER BY myy_sortorder"));
+}
+
+Rows fFetchMyByTitle(const QString& title)
+{
+    return fetchLabelled(QStringLiteral("fFetchMyByTitle"),
+                         QStringLiteral("SELECT * FROM bas_myy_main WHERE myy_title = ?"), {title});
+}
+
+Rows fFetchVItemByPK(const QString& key)
+{
+    return fetchLabelled(QStringLiteral("fFetchVItemByPK"),
+                         QStringLiteral("SELECT * FROM bas_vau_main WHERE vau_pk = ?"), {key});
+}
+
+Rows fFetchItemByPK(const QString& key)
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchItemByPK"),
+        QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_pk = ? AND tdo_active = 1"), {key});
+}
+
+Rows fFetchVItemNameByPK(const QString& key)
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchVItemNameByPK"),
+        QStringLiteral("SELECT vau_pk, vau_title FROM bas_vau_main WHERE vau_pk = %1")
+            .arg(leadingNumber(key)));
+}
+
+Rows fFetchVItemsByCategory(const QString& categoryKey)
+{
+    return fetchLabelled(QStringLiteral("fFetchVItemsByCategory"),
+                         QStringLiteral("SELECT * FROM bas_vau_main WHERE vau_cat_pk = ? "
+                                        "ORDER BY vau_srt_idvcat, vau_title"),
+                         {categoryKey});
+}
+
+Rows fFetchItemByVauPK(const QString& vaultKey)
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchItemByVauPK"),
+        QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_vau_pk = ? AND tdo_active = 1"),
+        {vaultKey});
+}
+
+Rows fFetchSpecificCategory(const QString& category)
+{
+    // The schema step that adds the system categories needs the empty answer too.
+    return fetch(QStringLiteral("mDatabase_SQLite.fFetchSpecificCategory"),
+                 QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE cat_category = ?"),
+                 {category}, FetchKind::List, EmptyResult::Kept);
+}
+
+Rows fCountSys()
+{
+    return fetchLabelled(QStringLiteral("fCountSys"),
+                         QStringLiteral("SELECT count(*) FROM bas_sys_main"));
+}
+
+Rows fFetchAllVItems4Export()
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchAllVItems"),
+        QStringLiteral("SELECT vau_pk, vau_updguid, vau_cat_pk, vau_contact_pk, vau_dateinserted, "
+                       "vau_dateupdated, vau_sticky, vau_user, vau_title, vau_metadata, "
+                       "vau_information FROM bas_vau_main ORDER BY vau_title"));
+}
+
+Rows fFetchAllCategories4Export()
+{
+    return fetchLabelled(QStringLiteral("fFetchAllCategories"),
+                         QStringLiteral("SELECT * FROM bas_cat_main ORDER BY cat_pk"));
+}
+
+qint32 fCountItemsByP2(const QString& value, const QString& mode)
+{
+    QString sql;
+    if (mode.compare(QLatin1String("URGENCY"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral(
+            "SELECT tdo_pk FROM bas_tdo_main WHERE tdo_urgency = ? AND tdo_active = 1");
+    } else if (mode.compare(QLatin1String("TYPE"), Qt::CaseInsensitive) == 0) {
+        sql =
+            QStringLiteral("SELECT tdo_pk FROM bas_tdo_main WHERE tdo_type = ? AND tdo_active = 1");
+    } else if (mode.compare(QLatin1String("HEADING"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral("SELECT tdo_pk FROM bas_tdo_main, bas_hdr_main WHERE tdo_hdr_pk = "
+                             "hdr_pk AND hdr_heading = ? AND tdo_active = 1");
+    }
+    return countRows(sql, value);
+}
+
+qint32 fCountVaultItemsByP2(const QString& value, const QString& mode)
+{
+    QString sql;
+    if (mode.compare(QLatin1String("HEADING"), Qt::CaseInsensitive) == 0) {
+        sql = QStringLiteral("SELECT vau_pk FROM bas_vau_main, bas_cat_main WHERE vau_cat_pk = "
+                             "cat_pk AND cat_category = ?");
+    }
+    return countRows(sql, value);
+}
+
+qint32 fReturnLastRowID(SqlConnection& db)
+{
+    const Rows rows = db.select(QStringLiteral("SELECT last_insert_rowid() AS pk"));
+    if (!rows) {
+        sDisplayWarningMessage(QStringLiteral("Last ROWID:  Nil Returned ..."));
+        return -1;
+    }
+    if (rows->recordCount() < 1) {
+        sDisplayWarningMessage(QStringLiteral("Last ROWID:  Error Selecting ..."));
+        return -1;
+    }
+    return rows->field(QStringLiteral("pk")).toInt();
+}
+
+qint32 fInsertCategory(const QString& updGuid, const QString& category)
+{
+    return insertRow(
+        1, QStringLiteral("bas_cat_main"),
+        {{QStringLiteral("cat_updguid"), updGuid}, {QStringLiteral("cat_category"), category}});
+}
+
+qint32 fInsertHeading(const QString& updGuid, const QString& heading)
+{
+    return insertRow(
+        1, QStringLiteral("bas_hdr_main"),
+        {{QStringLiteral("hdr_updguid"), updGuid}, {QStringLiteral("hdr_heading"), heading}});
+}
+
+qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
+                   const QString& information, qint32 priority, const QString& headingKey,
+                   const QString& type, const QString& urgency, const QString& title,
+                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
+                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey)
+{
+    return insertRow(2, QStringLiteral("bas_tdo_main"),
+                     {{QStringLiteral("tdo_updguid"), updGuid},
+                      {QStringLiteral("tdo_encrypted"), encrypted},
+                      {QStringLiteral("tdo_active"), active},
+                      {QStringLiteral("tdo_user"), user},
+                      {QStringLiteral("tdo_dateinserted"), dateInserted},
+                      {QStringLiteral("tdo_dateupdated"), dateUpdated},
+                      {QStringLiteral("tdo_metadata"), metadata},
+                      {QStringLiteral("tdo_information"), information},
+                      {QStringLiteral("tdo_priority"), priority},
+                      {QStringLiteral("tdo_hdr_pk"), headingKey},
+                      {QStringLiteral("tdo_type"), type},
+                      {QStringLiteral("tdo_urgency"), urgency},
+                      {QStringLiteral("tdo_title"), title},
+                      {QStringLiteral("tdo_contact_pk"), contactKey},
+                      {QStringLiteral("tdo_contact_name"), contactName},
+                      {QStringLiteral("tdo_sticky"), sticky},
+                      {QStringLiteral("tdo_bold"), bold},
+                      {QStringLiteral("tdo_italic"), italic},
+                      {QStringLiteral("tdo_underline"), underline},
+                      {QStringLiteral("tdo_complete"), complete},
+                      {QStringLiteral("tdo_vau_pk"), vaultKey}});
+}
+
+qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
+                    const QString& dateInserted, const QString& dateUpdated,
+                    const QString& metadata, const QString& information, const QString& categoryKey,
+                    const QString& title, qint32 contactKey, const QString& contactName,
+                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain)
+{
+    return insertRow(2, QStringLiteral("bas_vau_main"),
+                     {{QStringLiteral("vau_updguid"), updGuid},
+                      {QStringLiteral("vau_encrypted"), encrypted},
+                      {QStringLiteral("vau_user"), user},
+                      {QStringLiteral("vau_dateinserted"), dateInserted},
+                      {QStringLiteral("vau_dateupdated"), dateUpdated},
+                      {QStringLiteral("vau_metadata"), metadata},
+                      {QStringLiteral("vau_information"), information},
+                      {QStringLiteral("vau_cat_pk"), categoryKey},
+                      {QStringLiteral("vau_title"), title},
+                      {QStringLiteral("vau_contact_pk"), contactKey},
+                      {QStringLiteral("vau_contact_name"), contactName},
+                      {QStringLiteral("vau_sticky"), sticky},
+                      {QStringLiteral("vau_bold"), bold},
+                      {QStringLiteral("vau_italic"), italic},
+                      {QStringLiteral("vau_underline"), underline},
+                      {QStringLiteral("vau_attachmain"), attachMain}});
+}
+
+qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
+                           const QString& date, const QString& directory, const QString& viewName,
+                           const QString& diskName, const QString& freeText, qint32 source)
+{
+    return insertRow(2, QStringLiteral("bas_doc_main"),
+                     {{QStringLiteral("doc_updguid"), updGuid},
+                      {QStringLiteral("doc_header"), header},
+                      {QStringLiteral("doc_hdr_pk"), ownerKey},
+                      {QStringLiteral("doc_date"), date},
+                      {QStringLiteral("doc_directory"), directory},
+                      {QStringLiteral("doc_viewname"), viewName},
+                      {QStringLiteral("doc_diskname"), diskName},
+                      {QStringLiteral("doc_freetext"), freeText},
+                      {QStringLiteral("doc_source"), source}});
+}
+
+qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateUpdated, const QString& metadata, const QString& information,
+                   qint32 priority, const QString& headingKey, const QString& type,
+                   const QString& urgency, const QString& title, qint32 contactKey,
+                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key)
+{
+    return updateUnderToken(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), key,
+                            QStringLiteral("tdo_updguid"), loadedToken,
+                            {{QStringLiteral("tdo_encrypted"), encrypted},
+                             {QStringLiteral("tdo_active"), active},
+                             {QStringLiteral("tdo_user"), user},
+                             {QStringLiteral("tdo_dateupdated"), dateUpdated},
+                             {QStringLiteral("tdo_metadata"), metadata},
+                             {QStringLiteral("tdo_information"), information},
+                             {QStringLiteral("tdo_priority"), priority},
+                             {QStringLiteral("tdo_hdr_pk"), headingKey},
+                             {QStringLiteral("tdo_type"), type},
+                             {QStringLiteral("tdo_urgency"), urgency},
+                             {QStringLiteral("tdo_title"), title},
+                             {QStringLiteral("tdo_contact_pk"), contactKey},
+                             {QStringLiteral("tdo_contact_name"), contactName},
+                             {QStringLiteral("tdo_sticky"), sticky},
+                             {QStringLiteral("tdo_bold"), bold},
+                             {QStringLiteral("tdo_italic"), italic},
+                             {QStringLiteral("tdo_underline"), underline},
+                             {QStringLiteral("tdo_complete"), complete},
+                             {QStringLiteral("tdo_vau_pk"), vaultKey}},
+                            &UpdateTokenSink::setUpdGUID, false);
+}
+
+qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
+                    const QString& dateUpdated, const QString& metadata, const QString& information,
+                    const QString& categoryKey, const QString& title, qint32 contactKey,
+                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                    qint32 underline, qint32 attachMain, qint32 key)
+{
+    return updateUnderToken(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key,
+                            QStringLiteral("vau_updguid"), loadedToken,
+                            {{QStringLiteral("vau_encrypted"), encrypted},
+                             {QStringLiteral("vau_user"), user},
+                             {QStringLiteral("vau_dateupdated"), dateUpdated},
+                             {QStringLiteral("vau_metadata"), metadata},
+                             {QStringLiteral("vau_information"), information},
+                             {QStringLiteral("vau_cat_pk"), categoryKey},
+                             {QStringLiteral("vau_title"), title},
+                             {QStringLiteral("vau_contact_pk"), contactKey},
+                             {QStringLiteral("vau_contact_name"), contactName},
+                             {QStringLiteral("vau_sticky"), sticky},
+                             {QStringLiteral("vau_bold"), bold},
+                             {QStringLiteral("vau_italic"), italic},
+                             {QStringLiteral("vau_underline"), underline},
+                             {QStringLiteral("vau_attachmain"), attachMain}},
+                            &UpdateTokenSink::setVUpdGuid, false);
+}
+
+qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
+                 qint32 sortOrder, const QString& dateUpdated, qint32 key)
+{
+    return updateUnderToken(QStringLiteral("bas_myy_main"), QStringLiteral("myy_pk"), key,
+                            QStringLiteral("myy_updguid"), loadedToken,
+                            {{QStringLiteral("myy_title"), title},
+                             {QStringLiteral("myy_description"), description},
+                             {QStringLiteral("myy_sortorder"), sortOrder},
+                             {QStringLiteral("myy_dateupdated"), dateUpdated}},
+                            &UpdateTokenSink::setMyUpdGUID, true);
+}
+
+qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which)
+{
+    static const QStringList columns{
+        QStringLiteral("tdo_srt_urgency"), QStringLiteral("tdo_srt_type"),
+        QStringLiteral("tdo_srt_allhdg"), QStringLiteral("tdo_srt_idvhdg")};
+    return writeSortPosition(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), key,
+                             columns.value(which - 1), sortValue);
+}
+
+qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which)
+{
+    static const QStringList columns{QStringLiteral("vau_srt_allcat"),
+                                     QStringLiteral("vau_srt_idvcat")};
+    return writeSortPosition(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key,
+                             columns.value(which - 1), sortValue);
+}
+
+void sUpdateAttachDirectory(const QString& directory, qint32 key)
+{
+    SqlConnection db;
+    if (!openConnection(db) || !db.beginImmediate())
+        return;
+    const Rows row =
+        db.select(selectRowByKey(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key));
+    if (!row || row->recordCount() < 1 ||
+        !db.execute(
+            QStringLiteral("UPDATE bas_doc_main SET doc_directory = ? WHERE doc_pk = %1").arg(key),
+            {directory}) ||
+        !db.commit()) {
+        db.rollback();
+    }
+}
+
+bool fDeleteCategory(qint32 key)
+{
+    return deleteRow(QStringLiteral("bas_cat_main"), QStringLiteral("cat_pk"), key);
+}
+
+bool fDeleteHeading(qint32 key)
+{
+    return deleteRow(QStringLiteral("bas_hdr_main"), QStringLiteral("hdr_pk"), key);
+}
+
+bool fDeleteItem(qint32 key)
+{
+    return deleteRow(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), key);
+}
+
+bool fDeleteVItem(qint32 key)
+{
+    return deleteRow(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key);
+}
+
+bool fDeleteAttachmentRecord(qint32 key)
+{
+    return deleteRow(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key);
+}
+
+} // namespace mDatabase_SQLite

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/RecordSet.h"
+#include "platform/SqlConnection.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The SQLite back end of the main database. Every routine opens a connection of its own
+// to the file the database setting names; record sets are read out whole, so they stay
+// usable after the connection is gone. Writers return the row's key, -1 when the
+// database cannot be reached or the write fails, -2 when an update is refused, 0 when
+// the row to update does not exist.
+namespace mDatabase_SQLite {
+
+using Rows = std::optional<platform::RecordSet>;
+
+// The connection step: the file of the database setting, opened without creating it.
+bool openConnection(platform::SqlConnection& db);
+// Rolls back what the call wrote and shows "Warning:  Could Not Connect to Database (n) ..."
+// with the error the connection reported before the rollback.
+void abandonWrite(platform::SqlConnection& db, int warningNumber);
+// Test seam: runs at the start of every connection step (a test makes it throw).
+void setConnectionProbe(std::function<void()> probe);
+
+bool fConnectSQLite();
+
+// Fetches: no value when the database cannot be reached, the statement fails or no row
+// matches.
+Rows fFetchAllCategorysNotCARET();
+Rows fFetchAllHeadings();
+Rows fFetchAllItems();
+Rows fFetchAllVItems();
+Rows fFetchCategoryByCategory(const QString& category);
+Rows fFetchCategoryChartData();
+Rows fFetchHeadingbyHeading(const QString& heading);
+Rows fFetchHeadingsChartData();
+Rows fFetchItemByTitle(const QString& title);
+Rows fFetchItemsByHeading(const QString& headingKey);
+Rows fFetchItemsByQSearch(const QString& search);
+Rows fFetchItemsByType(const QString& type);
+Rows fFetchItemsByUrgency(const QString& urgency);
+Rows fFetchVItemByTitle(const QString& title);
+Rows fFetchVItemsByQSearch(const QString& search);
+Rows fFetchItemListDataByPK(qint32 key);
+Rows fFetchVItemListDataByPK(qint32 key);
+Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
+Rows fFetchAllAttachments();
+Rows fFetchCARETCategories();
+Rows fFetchAllMyRecords();
+Rows fFetchMyByTitle(const QString& title);
+Rows fFetchVItemByPK(const QString& key);
+Rows fFetchItemByPK(const QString& key);
+Rows fFetchVItemNameByPK(const QString& key);
+Rows fFetchVItemsByCategory(const QString& categoryKey);
+Rows fFetchItemByVauPK(const QString& vaultKey);
+// The record set even without rows; no value when the query fails.
+Rows fFetchSpecificCategory(const QString& category);
+Rows fCountSys();
+Rows fFetchAllVItems4Export();
+Rows fFetchAllCategories4Export();
+
+// Counts: 0 when nothing could be counted, -1 after an exception.
+qint32 fCountItemsByP2(const QString& value, const QString& mode);
+qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
+
+// Inserts
+qint32 fReturnLastRowID(platform::SqlConnection& db);
+qint32 fInsertCategory(const QString& updGuid, const QString& category);
+qint32 fInsertHeading(const QString& updGuid, const QString& heading);
+qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
+                   const QString& information, qint32 priority, const QString& headingKey,
+                   const QString& type, const QString& urgency, const QString& title,
+                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
+                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey);
+qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
+                    const QString& dateInserted, const QString& dateUpdated,
+                    const QString& metadata, const QString& information, const QString& categoryKey,
+                    const QString& title, qint32 contactKey, const QString& contactName,
+                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain);
+qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
+                           const QString& date, const QString& directory, const QString& viewName,
+                           const QString& diskName, const QString& freeText, qint32 source);
+
+// Updates under the update-token rule; the fresh token goes to the registered sink.
+qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
+                   const QString& dateUpdated, const QString& metadata, const QString& information,
+                   qint32 priority, const QString& headingKey, const QString& type,
+                   const QString& urgency, const QString& title, qint32 contactKey,
+                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key);
+qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
+                    const QString& dateUpdated, const QString& metadata, const QString& information,
+                    const QString& categoryKey, const QString& title, qint32 contactKey,
+                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
+                    qint32 underline, qint32 attachMain, qint32 key);
+qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
+                 qint32 sortOrder, const QString& dateUpdated, qint32 key);
+
+// Sort positions: which 1 urgency, 2 type, 3 all tasks, 4 heading; for vault items
+// 1 all items, 2 category. No token test.
+qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+// Reports nothing in any case.
+void sUpdateAttachDirectory(const QString& directory, qint32 key);
+
+// Deletes: true once deleted (or no such row), false when it could not be done.
+bool fDeleteCategory(qint32 key);
+bool fDeleteHeading(qint32 key);
+bool fDeleteItem(qint32 key);
+bool fDeleteVItem(qint32 key);
+bool fDeleteAttachmentRecord(qint32 key);
+
+} // namespace mDatabase_SQLite

@@ -1,0 +1,191 @@
+#include "MainDatabaseFixture.h"
+
+#include "data/mCodeBaseDBd.h"
+#include "data/mDatabase_SQLite.h"
+#include "platform/ScriptedResponder.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+using namespace mCodeBaseDBd;
+
+class TestDataConnection : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    // Every message is recorded, so none can hold a test up.
+    QScopedPointer<platform::ScriptedResponder> responder;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db.reset(new MainDatabaseFixture);
+        db->keep("new");
+    }
+
+    void init()
+    {
+        responder.reset(new platform::ScriptedResponder);
+        db->restore("new");
+        App()->SETpDBConnected(false);
+    }
+
+    void cleanup()
+    {
+        mDatabase_SQLite::setConnectionProbe({});
+        responder.reset();
+    }
+
+    void healthyDatabaseConnectsSilently()
+    {
+        QVERIFY(fConnectLastDB());
+        QVERIFY(App()->GETpDBConnected());
+        QVERIFY(fConnectDB());
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void connectionWarnings_data()
+    {
+        QTest::addColumn<QString>("lastDB");
+        QTest::addColumn<QString>("warning");
+        const QString missing = "WARNING:|Warning:  Could Not Connect to Database (4) ...\n"
+                                "The Database File Does Not Exist ...";
+        const QString unresolvable = "WARNING:|Warning:  Could Not Connect to Database (5) ...\n"
+                                     "The Database File May Not Exist ...";
+        QTest::newRow("missing file") << "gone" << missing;
+        QTest::newRow("no path") << "" << unresolvable;
+        QTest::newRow("not a file URL") << "http://example.com/Voskelpro_DB" << unresolvable;
+        QTest::newRow("not a database") << "text"
+                                        << "WARNING:|Warning:  Could Not Connect to Database (3) "
+                                           "...\nCode: 26  Message: FILE IS NOT A DATABASE";
+    }
+
+    void connectionWarnings()
+    {
+        QFETCH(QString, lastDB);
+        QFETCH(QString, warning);
+        const QString gone = db->folder.filePath("gone");
+        const QString text = db->folder.filePath("text");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("This is a letter, not a database. It is long enough to be read as a header.");
+        f.close();
+        const QMap<QString, QString> urls{{"gone", platform::UrlPath::fromLocalFile(gone)},
+                                          {"text", platform::UrlPath::fromLocalFile(text)}};
+        App()->SETpDBConnected(true);
+        MainDatabaseFixture::setLastDB("[SQLite] " + urls.value(lastDB, lastDB));
+
+        QVERIFY(!fConnectLastDB());
+        QVERIFY(!App()->GETpDBConnected());
+        QCOMPARE(responder->texts(), QStringList({warning}));
+        QVERIFY2(!QFile::exists(gone), "connecting must never create the file");
+    }
+
+    void exceptionWhileConnectingReturnsTheFlagSilently()
+    {
+        App()->SETpDBConnected(true);
+        mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
+        QVERIFY(fConnectLastDB());
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void tagInAnyCaseSelectsSQLite()
+    {
+        MainDatabaseFixture::setLastDB("[sqlite] " + db->url);
+        QVERIFY(fConnectLastDB());
+        QCOMPARE(App()->GETpDatabaseType(), QString("[sqlite]"));
+        QCOMPARE(fInsertHeading("Virgin", "Garden"), 1);
+        QCOMPARE(db->rows("SELECT * FROM bas_hdr_main"), QStringList({"1|Virgin|Garden"}));
+    }
+
+    void noBackEndDoesNothing_data()
+    {
+        QTest::addColumn<QString>("lastDB");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no bracket") << "SQLite file:///x"
+                                    << "";
+        QTest::newRow("other back end") << "[MySQL] %1"
+                                        << "[MySQL]";
+    }
+
+    void noBackEndDoesNothing()
+    {
+        QFETCH(QString, lastDB);
+        QFETCH(QString, type);
+        MainDatabaseFixture::setLastDB(QString(lastDB).replace("%1", db->url));
+        const QStringList before = db->rows("SELECT * FROM bas_hdr_main");
+
+        QVERIFY(!fConnectLastDB());
+        QCOMPARE(App()->GETpDatabaseType(), type);
+        QVERIFY(!fFetchAllHeadings());
+        QVERIFY(!fFetchHeadingByHeading("Personal"));
+        QCOMPARE(fInsertHeading("Virgin", "Garden"), 0);
+        QCOMPARE(fUpdateMy("Virgin", "t", "d", 1, "now", 1), 0);
+        QVERIFY(!fDeleteHeading(1));
+        QCOMPARE(fCountItemsByP2("Next", "URGENCY"), 0);
+        QCOMPARE(fCountSys(), 0);
+        QVERIFY(!fCreateDefaultRecords());
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(db->rows("SELECT * FROM bas_hdr_main"), before);
+    }
+
+    void createWorksOnItsOwnPathWhenSQLiteIsSelected()
+    {
+        const QString other = db->folder.filePath("Other_DB");
+        const QString otherUrl = platform::UrlPath::fromLocalFile(other);
+        App()->SETpDatabaseType("[Other]");
+        QVERIFY(!fCreateDBIfNotExist(otherUrl));
+        QVERIFY(!QFile::exists(other));
+
+        App()->SETpDatabaseType("[SQLite]");
+        QVERIFY(fCreateDBIfNotExist(otherUrl));
+        QVERIFY(QFile::exists(other));
+        QCOMPARE(App()->GETpDatabaseType(), QString("[SQLite]"));
+    }
+
+    void standardExecute_data()
+    {
+        QTest::addColumn<QString>("lastDB");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("runs") << "[SQLite] %1"
+                              << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << true;
+        QTest::newRow("fails") << "[SQLite] %1"
+                               << "ALTER TABLE bas_doc_main ADD COLUMN doc_source" << false;
+        QTest::newRow("no database") << ""
+                                     << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << false;
+        // The statement runner ignores the back-end tag.
+        QTest::newRow("any tag") << "[Other] %1"
+                                 << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << true;
+    }
+
+    void standardExecute()
+    {
+        QFETCH(QString, lastDB);
+        QFETCH(QString, statement);
+        QFETCH(bool, result);
+        db->exec("INSERT INTO bas_hdr_main (hdr_heading) VALUES ('A')");
+        MainDatabaseFixture::setLastDB(QString(lastDB).replace("%1", db->url));
+        QCOMPARE(f_SQL_Standard_Execute_Return_Boo(statement), result);
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(db->value("SELECT hdr_heading FROM bas_hdr_main"), result ? "X" : "A");
+    }
+
+    void countSys()
+    {
+        QCOMPARE(fCountSys(), 0);
+        QCOMPARE(responder->texts(), QStringList({"WARNING:|Invalid SQL ...\nmDatabase_SQLite."
+                                                  "fCountSys\nSELECT count(*) FROM bas_sys_main"}));
+        db->exec("CREATE TABLE bas_sys_main (sys_pk INTEGER PRIMARY KEY, sys_updguid VARCHAR)");
+        QCOMPARE(fCountSys(), 0);
+        db->exec("INSERT INTO bas_sys_main (sys_updguid) VALUES ('Virgin'), ('Virgin')");
+        QCOMPARE(fCountSys(), 2);
+    }
+};
+
+VOSKEL_TEST_MAIN(TestDataConnection)
+#include "tst_dataconnection.moc"

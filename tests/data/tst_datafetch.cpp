@@ -1,0 +1,443 @@
+#include "MainDatabaseFixture.h"
+
+#include "data/mCodeBaseDBd.h"
+#include "data/mDatabase_SQLite.h"
+#include "platform/ScriptedResponder.h"
+
+#include <QFile>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace mCodeBaseDBd;
+
+using Fetch = std::function<Rows()>;
+Q_DECLARE_METATYPE(Fetch)
+
+namespace {
+
+const QString kOdd = "O'Brien; \"Q\" 100%_Ünïcødé 日本";
+
+// One field of every row, or "nothing" when the fetch gave no record set.
+QStringList column(const Rows& rows, const QString& name)
+{
+    if (!rows)
+        return {"nothing"};
+    QStringList values;
+    platform::RecordSet set = *rows;
+    for (set.moveFirst(); !set.eof(); set.moveNext())
+        values << set.field(name).toString();
+    return values;
+}
+
+} // namespace
+
+class TestDataFetch : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    // Every message is recorded, so none can hold a test up.
+    QScopedPointer<platform::ScriptedResponder> responder;
+
+    void addSampleData()
+    {
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES "
+                 "('Virgin', 'Personal'), ('Virgin', 'ideas'), ('Virgin', ?)",
+                 {kOdd});
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', "
+                 "'Passwords'), (NULL, '^ Journal'), ('Virgin', 'banking'), ('Virgin', 'Cards')");
+        db->addTask("Bravo", "Inbox", "Notes", "1");
+        db->addTask("alpha", "Inbox", "Plans", "1");
+        db->addTask("Alpha", "Inbox", "Notes", "2");
+        db->addTask("Gone", "Inbox", "Notes", "1", 0);
+        db->addTask("Echo", "Next", "Notes", "1");
+        db->exec("UPDATE bas_tdo_main SET tdo_srt_urgency = tdo_pk - 1 WHERE tdo_pk IN (2, 3)");
+        db->exec("UPDATE bas_tdo_main SET tdo_srt_type = 1, tdo_vau_pk = 2 WHERE tdo_pk = 5");
+        db->exec("UPDATE bas_tdo_main SET tdo_srt_allhdg = 3 WHERE tdo_pk = 1");
+        db->exec("UPDATE bas_tdo_main SET tdo_priority = 5, tdo_information = 'Note x' "
+                 "WHERE tdo_pk = 2");
+        db->addVaultItem("Zulu", "1");
+        db->addVaultItem("yankee", "1");
+        db->addVaultItem("Xray", "4");
+        db->exec("UPDATE bas_vau_main SET vau_srt_allcat = 1 WHERE vau_pk = 1");
+        db->exec("UPDATE bas_vau_main SET vau_srt_idvcat = 1 WHERE vau_pk = 2");
+        db->exec("INSERT INTO bas_myy_main (myy_updguid, myy_title, myy_sortorder) VALUES "
+                 "('Virgin', 'My Mission', 2), ('Virgin', 'My Values', NULL), "
+                 "('Virgin', 'My Focus', 1)");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        db.reset(new MainDatabaseFixture);
+        addSampleData();
+        db->keep("sample");
+    }
+
+    void init()
+    {
+        responder.reset(new platform::ScriptedResponder);
+        db->restore("sample");
+    }
+
+    void cleanup()
+    {
+        mDatabase_SQLite::setConnectionProbe({});
+        responder.reset();
+    }
+
+    void filtersAndOrder_data()
+    {
+        QTest::addColumn<Fetch>("fetch");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("expected");
+        // Unplaced rows (no sort value) come first, then by title; capitals sort first.
+        QTest::newRow("all tasks") << Fetch([] { return fFetchAllItems(); }) << "tdo_title"
+                                   << QStringList{"Alpha", "Echo", "alpha", "Bravo"};
+        QTest::newRow("urgency") << Fetch([] { return fFetchItemsByUrgency("Inbox"); })
+                                 << "tdo_title" << QStringList{"Bravo", "alpha", "Alpha"};
+        QTest::newRow("urgency none") << Fetch([] { return fFetchItemsByUrgency("inbox"); })
+                                      << "tdo_title" << QStringList{"nothing"};
+        QTest::newRow("type") << Fetch([] { return fFetchItemsByType("Notes"); }) << "tdo_title"
+                              << QStringList{"Alpha", "Bravo", "Echo"};
+        QTest::newRow("heading") << Fetch([] { return fFetchItemsByHeading("1"); }) << "tdo_title"
+                                 << QStringList{"Bravo", "Echo", "alpha"};
+        QTest::newRow("heading without tasks") << Fetch([] { return fFetchItemsByHeading("3"); })
+                                               << "tdo_title" << QStringList{"nothing"};
+        QTest::newRow("task title is exact")
+            << Fetch([] { return fFetchItemByTitle("Alpha"); }) << "tdo_pk" << QStringList{"3"};
+        QTest::newRow("inactive task title") << Fetch([] { return fFetchItemByTitle("Gone"); })
+                                             << "tdo_pk" << QStringList{"nothing"};
+        QTest::newRow("quick search any case")
+            << Fetch([] { return fFetchItemsByQSearch("ALPHA"); }) << "tdo_title"
+            << QStringList{"alpha", "Alpha"};
+        QTest::newRow("quick search text")
+            << Fetch([] { return fFetchItemsByQSearch("NOTE X"); }) << "tdo_pk" << QStringList{"2"};
+        QTest::newRow("quick search underscore")
+            << Fetch([] { return fFetchItemsByQSearch("_LPH"); }) << "tdo_title"
+            << QStringList{"alpha", "Alpha"};
+        QTest::newRow("quick search empty") << Fetch([] { return fFetchItemsByQSearch(""); })
+                                            << "tdo_pk" << QStringList{"2", "3", "1", "5"};
+        QTest::newRow("task by key")
+            << Fetch([] { return fFetchItemByPK("3"); }) << "tdo_title" << QStringList{"Alpha"};
+        QTest::newRow("inactive task by key")
+            << Fetch([] { return fFetchItemByPK("4"); }) << "tdo_title" << QStringList{"nothing"};
+        QTest::newRow("task list flags") << Fetch([] { return fFetchItemListDataByPK(1); })
+                                         << "tdo_underline" << QStringList{"1"};
+        QTest::newRow("inactive task flags") << Fetch([] { return fFetchItemListDataByPK(4); })
+                                             << "tdo_bold" << QStringList{"nothing"};
+        QTest::newRow("tasks of a vault item")
+            << Fetch([] { return fFetchItemByVauPK("2"); }) << "tdo_title" << QStringList{"Echo"};
+        QTest::newRow("all vault items") << Fetch([] { return fFetchAllVItems(); }) << "vau_title"
+                                         << QStringList{"Xray", "yankee", "Zulu"};
+        QTest::newRow("vault category") << Fetch([] { return fFetchVItemsByCategory("1"); })
+                                        << "vau_title" << QStringList{"Zulu", "yankee"};
+        QTest::newRow("vault title is exact") << Fetch([] { return fFetchVItemByTitle("zulu"); })
+                                              << "vau_pk" << QStringList{"nothing"};
+        QTest::newRow("vault quick search") << Fetch([] { return fFetchVItemsByQSearch("ULU"); })
+                                            << "vau_title" << QStringList{"Zulu"};
+        QTest::newRow("vault by key")
+            << Fetch([] { return fFetchVItemByPK("2"); }) << "vau_title" << QStringList{"yankee"};
+        QTest::newRow("vault name by leading number")
+            << Fetch([] { return fFetchVItemNameByPK("2abc"); }) << "vau_title"
+            << QStringList{"yankee"};
+        QTest::newRow("vault name by empty key") << Fetch([] { return fFetchVItemNameByPK(""); })
+                                                 << "vau_title" << QStringList{"nothing"};
+        QTest::newRow("vault list flags")
+            << Fetch([] { return fFetchVItemListDataByPK(1); }) << "vau_italic" << QStringList{"1"};
+        QTest::newRow("vault export") << Fetch([] { return fFetchAllVItems4Export(); }) << "vau_pk"
+                                      << QStringList{"3", "1", "2"};
+        QTest::newRow("headings") << Fetch([] { return fFetchAllHeadings(); }) << "hdr_heading"
+                                  << QStringList{kOdd, "Personal", "ideas"};
+        QTest::newRow("heading by name")
+            << Fetch([] { return fFetchHeadingByHeading(kOdd); }) << "hdr_pk" << QStringList{"3"};
+        QTest::newRow("heading by other case")
+            << Fetch([] { return fFetchHeadingByHeading("personal"); }) << "hdr_pk"
+            << QStringList{"nothing"};
+        QTest::newRow("user categories")
+            << Fetch([] { return fFetchAllCategorysNotCARET(); }) << "cat_category"
+            << QStringList{"Cards", "Passwords", "banking"};
+        QTest::newRow("system categories") << Fetch([] { return fFetchCARETCategories(); })
+                                           << "cat_category" << QStringList{"^ Journal"};
+        QTest::newRow("category by name") << Fetch([] { return fFetchCategoryByCategory("Cards"); })
+                                          << "cat_updguid" << QStringList{"Virgin"};
+        QTest::newRow("category export")
+            << Fetch([] { return fFetchAllCategories4Export(); }) << "cat_category"
+            << QStringList{"Passwords", "^ Journal", "banking", "Cards"};
+        QTest::newRow("specific category")
+            << Fetch([] { return fFetchSpecificCategory("^ Journal"); }) << "cat_pk"
+            << QStringList{"2"};
+        QTest::newRow("specific category missing")
+            << Fetch([] { return fFetchSpecificCategory("^ Snippets"); }) << "cat_pk"
+            << QStringList{};
+        QTest::newRow("heading chart") << Fetch([] { return fFetchHeadingsChartData(); }) << "LAB"
+                                       << QStringList{"ideas", "Personal"};
+        QTest::newRow("heading chart counts inactive tasks")
+            << Fetch([] { return fFetchHeadingsChartData(); }) << "QTY" << QStringList{"1", "4"};
+        QTest::newRow("category chart") << Fetch([] { return fFetchCategoryChartData(); }) << "LAB"
+                                        << QStringList{"Passwords", "Cards"};
+        QTest::newRow("category chart counts")
+            << Fetch([] { return fFetchCategoryChartData(); }) << "QTY" << QStringList{"2", "1"};
+        QTest::newRow("my life pages") << Fetch([] { return fFetchAllMyRecords(); }) << "myy_title"
+                                       << QStringList{"My Values", "My Focus", "My Mission"};
+        QTest::newRow("my life page") << Fetch([] { return fFetchMyByTitle("My Focus"); })
+                                      << "myy_sortorder" << QStringList{"1"};
+    }
+
+    void filtersAndOrder()
+    {
+        QFETCH(Fetch, fetch);
+        QFETCH(QString, field);
+        QFETCH(QStringList, expected);
+        QCOMPARE(column(fetch(), field), expected);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void allColumnsComeInStoredOrder()
+    {
+        const Rows task = fFetchItemByPK("3");
+        QVERIFY(task);
+        QCOMPARE(task->fieldCount(), 28);
+        QCOMPARE(task->field(14).toString(), QString("Alpha"));
+        const Rows item = fFetchVItemByPK("1");
+        QCOMPARE(item->field(10).toString(), QString("Zulu"));
+        const Rows exported = fFetchAllVItems4Export();
+        QCOMPARE(exported->fieldCount(), 11);
+        QCOMPARE(exported->field(9).toString(), QString("Xray"));
+    }
+
+    void recordSetOutlivesLaterCalls()
+    {
+        Rows first = fFetchAllItems();
+        QVERIFY(fFetchAllVItems());
+        QVERIFY(fDeleteItem(1));
+        QCOMPARE(column(first, "tdo_pk"), QStringList({"3", "5", "2", "1"}));
+    }
+
+    void counts_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<int>("vaultItems");
+        QTest::newRow("urgency") << "Inbox"
+                                 << "URGENCY" << 3 << 0;
+        QTest::newRow("mode in small letters") << "Inbox"
+                                               << "urgency" << 3 << 0;
+        QTest::newRow("value is exact") << "inbox"
+                                        << "URGENCY" << 0 << 0;
+        QTest::newRow("type") << "Notes"
+                              << "TYPE" << 3 << 0;
+        QTest::newRow("heading") << "Personal"
+                                 << "HEADING" << 3 << 0;
+        QTest::newRow("category") << "Passwords"
+                                  << "HEADING" << 0 << 2;
+        QTest::newRow("odd name") << kOdd << "HEADING" << 1 << 1;
+        QTest::newRow("unknown mode") << "Passwords"
+                                      << "CATEGORY" << 0 << 0;
+    }
+
+    void counts()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, mode);
+        QFETCH(int, tasks);
+        QFETCH(int, vaultItems);
+        db->addTask("Odd", "Later", "Goals", "3");
+        db->exec("INSERT INTO bas_cat_main (cat_category) VALUES (?)", {kOdd});
+        db->addVaultItem("Odd", "5");
+        QCOMPARE(fCountItemsByP2(value, mode), tasks);
+        QCOMPARE(fCountVaultItemsByP2(value, mode), vaultItems);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void countsThatCannotCount()
+    {
+        mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
+        QCOMPARE(fCountItemsByP2("Inbox", "URGENCY"), -1);
+        QCOMPARE(fCountVaultItemsByP2("Passwords", "HEADING"), -1);
+        mDatabase_SQLite::setConnectionProbe({});
+
+        db->exec("DROP TABLE bas_hdr_main");
+        QCOMPARE(fCountItemsByP2("Personal", "HEADING"), 0);
+        MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
+        QCOMPARE(fCountItemsByP2("Inbox", "URGENCY"), 0);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void storedTextIsMatchedExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes and semicolon") << "a'b\"c;d";
+        QTest::newRow("statement-like") << "x'); DROP TABLE bas_hdr_main; --";
+        QTest::newRow("wildcards") << "100%_done";
+        QTest::newRow("non-ASCII") << "Ünïcødé 日本 ✓";
+    }
+
+    void storedTextIsMatchedExactly()
+    {
+        QFETCH(QString, text);
+        const qint32 heading = fInsertHeading("Virgin", text);
+        const qint32 category = fInsertCategory("Virgin", text);
+        QCOMPARE(column(fFetchHeadingByHeading(text), "hdr_pk"),
+                 QStringList{QString::number(heading)});
+        QCOMPARE(column(fFetchCategoryByCategory(text), "cat_category"), QStringList{text});
+        QCOMPARE(column(fFetchSpecificCategory(text), "cat_pk"),
+                 QStringList{QString::number(category)});
+        QCOMPARE(
+            db->value(
+                QString("SELECT hdr_heading FROM bas_hdr_main WHERE hdr_pk = %1").arg(heading)),
+            text);
+        QCOMPARE(db->value("SELECT count(*) FROM bas_hdr_main"), "4");
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void percentInSearchIsAWildcard()
+    {
+        db->addTask("Rate 100% sure");
+        db->addTask("Rate 1000 sure");
+        QCOMPARE(column(fFetchItemsByQSearch("100%"), "tdo_title"),
+                 QStringList({"Rate 100% sure", "Rate 1000 sure"}));
+    }
+
+    void fetchFailures_data()
+    {
+        QTest::addColumn<Fetch>("fetch");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("chart");
+        auto row = [](const char* name, Fetch fetch, const QString& label, bool chart = false) {
+            QTest::newRow(name) << fetch << "mDatabase_SQLite." + label << chart;
+        };
+        row(
+            "all categories not caret", [] { return fFetchAllCategorysNotCARET(); },
+            "fFetchAllCategorys");
+        row(
+            "all headings", [] { return fFetchAllHeadings(); }, "fFetchAllHeadings");
+        row(
+            "all items", [] { return fFetchAllItems(); }, "fFetchAllItems");
+        row(
+            "all vault items", [] { return fFetchAllVItems(); }, "fFetchAllVItems");
+        row(
+            "category by name", [] { return fFetchCategoryByCategory("a"); },
+            "fFetchCategoryByCategory");
+        row(
+            "category chart", [] { return fFetchCategoryChartData(); }, "fFetchCategoryChartData",
+            true);
+        row(
+            "heading by name", [] { return fFetchHeadingByHeading("a"); },
+            "fFetchHeadingByHeading");
+        row(
+            "heading chart", [] { return fFetchHeadingsChartData(); }, "fFetchHeadingsChartData",
+            true);
+        row(
+            "item by title", [] { return fFetchItemByTitle("a"); }, "fFetchItemByTitle");
+        row(
+            "items by heading", [] { return fFetchItemsByHeading("1"); }, "fFetchItemsByHeading");
+        row(
+            "items by search", [] { return fFetchItemsByQSearch("a"); }, "fFetchItemsByQSearch");
+        row(
+            "items by type", [] { return fFetchItemsByType("a"); }, "fFetchItemsByType");
+        row(
+            "items by urgency", [] { return fFetchItemsByUrgency("a"); }, "fFetchItemsByUrgency");
+        row(
+            "vault item by title", [] { return fFetchVItemByTitle("a"); }, "fFetchVItemByTitle");
+        row(
+            "vault items by search", [] { return fFetchVItemsByQSearch("a"); },
+            "fFetchVItemsByQSearch");
+        row(
+            "item list data", [] { return fFetchItemListDataByPK(1); }, "fFetchItemListDataByPK");
+        row(
+            "vault list data", [] { return fFetchVItemListDataByPK(1); },
+            "fFetchVItemListDataByPK");
+        row(
+            "attachments of owner", [] { return fFetchAllAttachmentsByHeader(1, 1); },
+            "fFetchAllAttachmentsByHeader");
+        row(
+            "all attachments", [] { return fFetchAllAttachments(); }, "fFetchAllAttachments");
+        row(
+            "system categories", [] { return fFetchCARETCategories(); }, "fFetchCARETCategories");
+        row(
+            "my life pages", [] { return fFetchAllMyRecords(); }, "fFetchAllMyRecords");
+        row(
+            "my life page", [] { return fFetchMyByTitle("a"); }, "fFetchMyByTitle");
+        row(
+            "vault item by key", [] { return fFetchVItemByPK("1"); }, "fFetchVItemByPK");
+        row(
+            "item by key", [] { return fFetchItemByPK("1"); }, "fFetchItemByPK");
+        row(
+            "vault name by key", [] { return fFetchVItemNameByPK("1"); }, "fFetchVItemNameByPK");
+        row(
+            "vault items by category", [] { return fFetchVItemsByCategory("1"); },
+            "fFetchVItemsByCategory");
+        row(
+            "items by vault item", [] { return fFetchItemByVauPK("1"); }, "fFetchItemByVauPK");
+        row(
+            "specific category", [] { return fFetchSpecificCategory("a"); },
+            "fFetchSpecificCategory");
+        row(
+            "vault export", [] { return fFetchAllVItems4Export(); }, "fFetchAllVItems");
+        row(
+            "category export", [] { return fFetchAllCategories4Export(); }, "fFetchAllCategories");
+    }
+
+    // A file without the tables: the statement fails and the warning names the routine.
+    void fetchFailures()
+    {
+        QFETCH(Fetch, fetch);
+        QFETCH(QString, label);
+        QFETCH(bool, chart);
+        QFile::remove(db->path);
+        platform::SqlConnection empty(db->path);
+        QVERIFY(empty.createDatabase());
+
+        QVERIFY(!fetch());
+        QCOMPARE(responder->shown.size(), 1);
+        const QStringList lines = responder->texts().constFirst().split('\n');
+        QCOMPARE(lines.mid(0, 2).join('\n'), "WARNING:|Invalid SQL ...\n" + label);
+        if (chart)
+            QCOMPARE(lines.size(), 2);
+        else
+            QVERIFY(lines.size() == 3 && lines.last().startsWith("SELECT "));
+    }
+
+    void unreachableDatabase_data() { fetchFailures_data(); }
+
+    // Only the charts say so; every other fetch gives nothing silently.
+    void unreachableDatabase()
+    {
+        QFETCH(Fetch, fetch);
+        QFETCH(bool, chart);
+        MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
+        QVERIFY(!fetch());
+        QCOMPARE(responder->texts(),
+                 chart ? QStringList{"WARNING:|Warning:  Could Not Connect to Database (12) "
+                                     "...\nCode: 14  Message: UNABLE TO OPEN DATABASE FILE"}
+                       : QStringList{});
+        QVERIFY(!QFile::exists(db->path + "-gone"));
+    }
+
+    void exceptionGivesNothing_data() { fetchFailures_data(); }
+
+    void exceptionGivesNothing()
+    {
+        QFETCH(Fetch, fetch);
+        mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
+        QVERIFY(!fetch());
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void specificCategoryKeepsEmptyAnswerButNotAMissingDatabase()
+    {
+        const auto none = fFetchSpecificCategory("No Such Category");
+        QVERIFY(none);
+        QCOMPARE(none->recordCount(), 0);
+
+        MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
+        QVERIFY(!fFetchSpecificCategory("^ Journal"));
+        QVERIFY(responder->shown.isEmpty());
+    }
+};
+
+VOSKEL_TEST_MAIN(TestDataFetch)
+#include "tst_datafetch.moc"

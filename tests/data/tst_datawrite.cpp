@@ -1,0 +1,480 @@
+#include "MainDatabaseFixture.h"
+
+#include "data/UpdateTokenSink.h"
+#include "data/mCodeBaseDBd.h"
+#include "data/mDatabase_SQLite.h"
+#include "platform/ScriptedResponder.h"
+
+#include <functional>
+#include <stdexcept>
+
+using namespace mCodeBaseDBd;
+
+using Write = std::function<qint32()>;
+Q_DECLARE_METATYPE(Write)
+
+namespace {
+
+const QString kRefused = "WARNING:|Your Update Was Not Accepted ... This Record Has Been "
+                         "Altered Elsewhere ...";
+
+QString connectionWarning(int number, const QString& codeAndMessage)
+{
+    return QString("WARNING:|Warning:  Could Not Connect to Database (%1) ...\n").arg(number) +
+           codeAndMessage;
+}
+
+// Stands in for the main window's token fields.
+class TokenFields : public UpdateTokenSink
+{
+public:
+    TokenFields() { setCurrent(this); }
+    void setUpdGUID(const QString& token) override { handed << "task " + token; }
+    void setVUpdGuid(const QString& token) override { handed << "vault " + token; }
+    void setMyUpdGUID(const QString& token) override { handed << "my " + token; }
+    QStringList handed;
+};
+
+qint32 insertTask()
+{
+    return fInsertItem("Virgin", 0, 1, "Single", "2024/01/02 03:04:05", "N/A",
+                       "Verdana,12,&h333333,&hFEFFF2", "hEx27texthEx27", 20, "12", "Notes", "Inbox",
+                       "Title", 0, "", 1, 0, 1, 0, 0, 7);
+}
+
+qint32 insertVaultItem()
+{
+    return fInsertVItem("Virgin", 0, "Single", "2024/01/02 03:04:05", "N/A", "meta", "secret", "3",
+                        "Card", 5, "Ann", 0, 1, 0, 1, 0);
+}
+
+qint32 updateTask(const QString& token, qint32 key = 1)
+{
+    return fUpdateItem(token, 0, 1, "Single", "2025/06/07 08:09:10", "meta", "new text", 3, "4",
+                       "Plans", "Next", "New title", 9, "Bob", 1, 1, 1, 1, 1, 2, key);
+}
+
+qint32 updateVaultItem(const QString& token, qint32 key = 1)
+{
+    return fUpdateVItem(token, 0, "Single", "2025/06/07 08:09:10", "meta2", "new secret", "6",
+                        "New card", 8, "Cy", 1, 0, 1, 0, 1, key);
+}
+
+qint32 updateMyPage(const QString& token, qint32 key = 1)
+{
+    return fUpdateMy(token, "My Mission", "To learn", 4, "2025/06/07 08:09:10", key);
+}
+
+} // namespace
+
+class TestDataWrite : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    // Every message is recorded, so none can hold a test up.
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QScopedPointer<TokenFields> fields;
+
+    void addOneOfEach()
+    {
+        QCOMPARE(insertTask(), 1);
+        QCOMPARE(insertVaultItem(), 1);
+        QVERIFY(mDatabase_SQLiteSchema::fCreateMyRecords());
+        QCOMPARE(fInsertHeading("Virgin", "Personal"), 1);
+        QCOMPARE(fInsertCategory("Virgin", "Passwords"), 1);
+        QCOMPARE(fInsertAttachRecord("Virgin", "Title", 1, "2024/01/02 03:04:05",
+                                     "file:///docs/a.pdf", "a.pdf", "a1.pdf", "", 1),
+                 1);
+    }
+
+    // The rows of every table but one.
+    QStringList allRows(const QString& except = {}) const
+    {
+        QStringList all;
+        for (const char* table : {"bas_tdo_main", "bas_vau_main", "bas_myy_main", "bas_hdr_main",
+                                  "bas_cat_main", "bas_doc_main"}) {
+            if (table != except)
+                all << table << db->rows(QString("SELECT * FROM ") + table);
+        }
+        return all;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ScriptedResponder responder;
+        db.reset(new MainDatabaseFixture);
+        db->keep("empty");
+        addOneOfEach();
+        db->keep("one of each");
+        QVERIFY(responder.shown.isEmpty());
+    }
+
+    void init()
+    {
+        responder.reset(new platform::ScriptedResponder);
+        db->restore("one of each");
+        fields.reset(new TokenFields);
+    }
+
+    void cleanup()
+    {
+        mDatabase_SQLite::setConnectionProbe({});
+        responder.reset();
+    }
+
+    void insertsStoreEachValueInItsColumn()
+    {
+        db->restore("empty");
+        addOneOfEach();
+        QCOMPARE(insertTask(), 2);
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(db->rows("SELECT * FROM bas_tdo_main WHERE tdo_pk = 1"),
+                 QStringList({"1|Virgin|0|1|Single|2024/01/02 03:04:05|N/A|Verdana,12,&h333333,"
+                              "&hFEFFF2|hEx27texthEx27|20|12|Notes|Inbox|Title|0||1|0|1|0|0|"
+                              "<null>|<null>|<null>|<null>|<null>|<null>|7"}));
+        // Keys held as text stay text; flags and numbers are integers.
+        QCOMPARE(db->value("SELECT typeof(tdo_hdr_pk) || typeof(tdo_priority) || "
+                           "typeof(tdo_vau_pk) FROM bas_tdo_main WHERE tdo_pk = 1"),
+                 "textintegerinteger");
+        QCOMPARE(db->rows("SELECT * FROM bas_vau_main"),
+                 QStringList({"1|Virgin|0|Single|2024/01/02 03:04:05|N/A|meta|secret|3|Card|5|"
+                              "Ann|0|1|0|1|0|<null>|<null>|<null>"}));
+        QCOMPARE(db->rows("SELECT * FROM bas_doc_main"),
+                 QStringList({"1|Virgin|Title|1|2024/01/02 03:04:05|file:///docs/a.pdf|a.pdf|"
+                              "a1.pdf||1"}));
+        QCOMPARE(db->value("SELECT typeof(doc_hdr_pk) || typeof(doc_source) FROM bas_doc_main"),
+                 "integerinteger");
+        QCOMPARE(db->rows("SELECT * FROM bas_hdr_main"), QStringList({"1|Virgin|Personal"}));
+        QCOMPARE(db->rows("SELECT * FROM bas_cat_main"), QStringList({"1|Virgin|Passwords"}));
+    }
+
+    void writeThatFailsRollsBackAndWarns_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("warning");
+        auto row = [](const char* name, Write write, const char* table, const char* event,
+                      int failure, int warning) {
+            QTest::newRow(name) << write << table << event << failure << warning;
+        };
+        row(
+            "heading insert", [] { return fInsertHeading("Virgin", "X"); }, "bas_hdr_main",
+            "INSERT", -1, 1);
+        row(
+            "category insert", [] { return fInsertCategory("Virgin", "X"); }, "bas_cat_main",
+            "INSERT", -1, 1);
+        row("task insert", insertTask, "bas_tdo_main", "INSERT", -1, 2);
+        row("vault insert", insertVaultItem, "bas_vau_main", "INSERT", -1, 2);
+        row(
+            "attachment insert",
+            [] { return fInsertAttachRecord("Virgin", "h", 1, "d", "u", "v", "n", "", 0); },
+            "bas_doc_main", "INSERT", -1, 2);
+        row(
+            "task update", [] { return updateTask("Virgin"); }, "bas_tdo_main", "UPDATE", -1, 3);
+        row(
+            "vault update", [] { return updateVaultItem("Virgin"); }, "bas_vau_main", "UPDATE", -1,
+            3);
+        row(
+            "my update", [] { return updateMyPage("Virgin"); }, "bas_myy_main", "UPDATE", -1, 3);
+        row(
+            "task sort", [] { return fUpdateItemSortsByPK(5, 1, 2); }, "bas_tdo_main", "UPDATE", -1,
+            3);
+        row(
+            "vault sort", [] { return fUpdateVaultSortsByPK(5, 1, 1); }, "bas_vau_main", "UPDATE",
+            -1, 3);
+        row(
+            "task delete", [] { return qint32(fDeleteItem(1)); }, "bas_tdo_main", "DELETE", 0, 14);
+        row(
+            "vault delete", [] { return qint32(fDeleteVItem(1)); }, "bas_vau_main", "DELETE", 0,
+            14);
+        row(
+            "heading delete", [] { return qint32(fDeleteHeading(1)); }, "bas_hdr_main", "DELETE", 0,
+            14);
+        row(
+            "category delete", [] { return qint32(fDeleteCategory(1)); }, "bas_cat_main", "DELETE",
+            0, 14);
+        row(
+            "attachment delete", [] { return qint32(fDeleteAttachmentRecord(1)); }, "bas_doc_main",
+            "DELETE", 0, 14);
+    }
+
+    // A write that fails is reported with the error the database gave, and nothing stays.
+    void writeThatFailsRollsBackAndWarns()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, table);
+        QFETCH(QString, event);
+        QFETCH(int, failure);
+        QFETCH(int, warning);
+        const QStringList before = allRows();
+        db->refuse(table, event);
+        fields->handed.clear();
+
+        QCOMPARE(write(), failure);
+        QCOMPARE(responder->texts(),
+                 QStringList({connectionWarning(warning, "Code: 19  Message: WRITE REFUSED")}));
+        QCOMPARE(allRows(), before);
+        QVERIFY(fields->handed.isEmpty());
+    }
+
+    void writeToUnreachableDatabaseWarns_data() { writeThatFailsRollsBackAndWarns_data(); }
+
+    void writeToUnreachableDatabaseWarns()
+    {
+        QFETCH(Write, write);
+        QFETCH(int, failure);
+        QFETCH(int, warning);
+        MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
+        QCOMPARE(write(), failure);
+        QCOMPARE(responder->texts(),
+                 QStringList({connectionWarning(
+                     warning, "Code: 14  Message: UNABLE TO OPEN DATABASE FILE")}));
+        QVERIFY(!QFile::exists(db->path + "-gone"));
+    }
+
+    void writersLetExceptionsThrough()
+    {
+        mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, insertTask());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, updateTask("Virgin"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, fDeleteItem(1));
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void tokenRule_data()
+    {
+        QTest::addColumn<Write>("update");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("task") << Write([] { return updateTask("virgin"); }) << "bas_tdo_main"
+                              << "task";
+        QTest::newRow("vault item")
+            << Write([] { return updateVaultItem("VIRGIN"); }) << "bas_vau_main"
+            << "vault";
+        QTest::newRow("my page") << Write([] { return updateMyPage("Virgin"); }) << "bas_myy_main"
+                                 << "my";
+    }
+
+    // Accepted in any letter case; the row and the window get the same fresh token.
+    void tokenRule()
+    {
+        QFETCH(Write, update);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        const QString tokenColumn = table.mid(4, 3) + "_updguid";
+        const QString keyColumn = table.mid(4, 3) + "_pk";
+        const QString select =
+            QString("SELECT %1 FROM %2 WHERE %3 = 1").arg(tokenColumn, table, keyColumn);
+
+        QCOMPARE(update(), 1);
+        const QString token = db->value(select);
+        bool isNumber = false;
+        token.toInt(&isNumber);
+        QVERIFY2(isNumber, qPrintable(token));
+        QCOMPARE(fields->handed, QStringList({field + " " + token}));
+        QVERIFY(responder->shown.isEmpty());
+
+        // A save prepared on the row as it was before is refused and changes nothing.
+        const QStringList before = allRows();
+        QCOMPARE(update(), -2);
+        QCOMPARE(allRows(), before);
+        QCOMPARE(fields->handed.size(), 1);
+        if (field == "my")
+            QCOMPARE(responder->texts(), QStringList({kRefused, "pk: Virgin  -  " + token + "|"}));
+        else
+            QCOMPARE(responder->texts(), QStringList({kRefused}));
+    }
+
+    void acceptedUpdateWritesItsColumnsOnly()
+    {
+        db->exec("UPDATE bas_tdo_main SET tdo_srt_idvhdg = 1, tdo_srt_allhdg = 2, "
+                 "tdo_srt_urgency = 3, tdo_srt_type = 4, tdo_srt_fennar = 5, "
+                 "tdo_rtffilename = 'r'");
+        QCOMPARE(updateTask("Virgin"), 1);
+        const QString token = db->value("SELECT tdo_updguid FROM bas_tdo_main");
+        QCOMPARE(db->rows("SELECT * FROM bas_tdo_main"),
+                 QStringList({"1|" + token +
+                              "|0|1|Single|2024/01/02 03:04:05|2025/06/07 08:09:10|meta|new text|"
+                              "3|4|Plans|Next|New title|9|Bob|1|1|1|1|1|r|1|2|3|4|5|2"}));
+        QCOMPARE(updateVaultItem("Virgin"), 1);
+        const QString vaultToken = db->value("SELECT vau_updguid FROM bas_vau_main");
+        QCOMPARE(db->rows("SELECT * FROM bas_vau_main"),
+                 QStringList({"1|" + vaultToken +
+                              "|0|Single|2024/01/02 03:04:05|2025/06/07 08:09:10|meta2|"
+                              "new secret|6|New card|8|Cy|1|0|1|0|1|<null>|<null>|<null>"}));
+        QCOMPARE(updateMyPage("Virgin"), 1);
+        QCOMPARE(db->rows("SELECT * FROM bas_myy_main WHERE myy_pk = 1"),
+                 QStringList({"1|" + db->value("SELECT myy_updguid FROM bas_myy_main") +
+                              "|My Mission|To learn|4|2025/06/07 08:09:10"}));
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void tokenEdgeCases_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<int>("result");
+        QTest::newRow("cleared editor against a token") << "Virgin"
+                                                        << "" << -2;
+        QTest::newRow("cleared editor against no token") << "<null>"
+                                                         << "" << 1;
+        QTest::newRow("cleared editor against empty token") << ""
+                                                            << "" << 1;
+        QTest::newRow("negative token") << "-512"
+                                        << "-512" << 1;
+        QTest::newRow("sign matters") << "-512"
+                                      << "512" << -2;
+    }
+
+    void tokenEdgeCases()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        QFETCH(int, result);
+        db->exec("UPDATE bas_tdo_main SET tdo_updguid = ?",
+                 {stored == "<null>" ? QVariant() : QVariant(stored)});
+        QCOMPARE(updateTask(loaded), result);
+        QCOMPARE(responder->shown.size(), result == -2 ? 1 : 0);
+    }
+
+    void freshTokenNeverRepeatsTheOneItReplaces()
+    {
+        // Saves within one second, and a stored token the clock has not reached yet.
+        const QString now = QString::number(mCodebaseStd::fCreateGUID());
+        db->exec("UPDATE bas_tdo_main SET tdo_updguid = ?", {now});
+        QStringList tokens{now};
+        for (int save = 0; save < 3; ++save) {
+            QCOMPARE(updateTask(tokens.last()), 1);
+            tokens << db->value("SELECT tdo_updguid FROM bas_tdo_main");
+        }
+        QCOMPARE(QSet<QString>(tokens.begin(), tokens.end()).size(), tokens.size());
+        // A save prepared after the first of them is refused after the later ones.
+        QCOMPARE(updateTask(tokens.at(1)), -2);
+        QCOMPARE(responder->texts(), QStringList({kRefused}));
+    }
+
+    void missingRowIsNotUpdated()
+    {
+        const QStringList before = allRows();
+        QCOMPARE(updateTask("Virgin", 99), 0);
+        QCOMPARE(updateVaultItem("Virgin", 99), 0);
+        QCOMPARE(updateMyPage("Virgin", 99), 0);
+        QCOMPARE(fUpdateItemSortsByPK(1, 99, 1), 0);
+        QCOMPARE(fUpdateVaultSortsByPK(1, 99, 1), 0);
+        mDatabase_SQLite::sUpdateAttachDirectory("file:///elsewhere/", 99);
+        QCOMPARE(allRows(), before);
+        QVERIFY(responder->shown.isEmpty());
+        QVERIFY(fields->handed.isEmpty());
+    }
+
+    void sortWrites_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("sortColumns");
+        const QString tasks = "SELECT tdo_srt_urgency, tdo_srt_type, tdo_srt_allhdg, "
+                              "tdo_srt_idvhdg, tdo_updguid FROM bas_tdo_main";
+        const QString vault = "SELECT vau_srt_allcat, vau_srt_idvcat, vau_updguid FROM "
+                              "bas_vau_main";
+        QTest::newRow("urgency") << Write([] { return fUpdateItemSortsByPK(3, 1, 1); })
+                                 << tasks + "|3|<null>|<null>|<null>|Virgin";
+        QTest::newRow("type") << Write([] { return fUpdateItemSortsByPK(3, 1, 2); })
+                              << tasks + "|<null>|3|<null>|<null>|Virgin";
+        QTest::newRow("all tasks") << Write([] { return fUpdateItemSortsByPK(3, 1, 3); })
+                                   << tasks + "|<null>|<null>|3|<null>|Virgin";
+        QTest::newRow("heading") << Write([] { return fUpdateItemSortsByPK(3, 1, 4); })
+                                 << tasks + "|<null>|<null>|<null>|3|Virgin";
+        QTest::newRow("unknown task list") << Write([] { return fUpdateItemSortsByPK(3, 1, 5); })
+                                           << tasks + "|<null>|<null>|<null>|<null>|Virgin";
+        QTest::newRow("all vault items")
+            << Write([] { return fUpdateVaultSortsByPK(3, 1, 1); }) << vault + "|3|<null>|Virgin";
+        QTest::newRow("category") << Write([] { return fUpdateVaultSortsByPK(3, 1, 2); })
+                                  << vault + "|<null>|3|Virgin";
+        QTest::newRow("unknown vault list") << Write([] { return fUpdateVaultSortsByPK(3, 1, 3); })
+                                            << vault + "|<null>|<null>|Virgin";
+    }
+
+    void sortWrites()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, sortColumns);
+        QCOMPARE(write(), 1);
+        const QString query = sortColumns.section('|', 0, 0);
+        QCOMPARE(db->value(query), sortColumns.section('|', 1));
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void deletes_data()
+    {
+        QTest::addColumn<Write>("remove");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("task") << Write([] { return qint32(fDeleteItem(1)); }) << "bas_tdo_main";
+        QTest::newRow("vault item")
+            << Write([] { return qint32(fDeleteVItem(1)); }) << "bas_vau_main";
+        QTest::newRow("heading") << Write([] { return qint32(fDeleteHeading(1)); })
+                                 << "bas_hdr_main";
+        QTest::newRow("category") << Write([] { return qint32(fDeleteCategory(1)); })
+                                  << "bas_cat_main";
+        QTest::newRow("attachment")
+            << Write([] { return qint32(fDeleteAttachmentRecord(1)); }) << "bas_doc_main";
+    }
+
+    // Only the row goes; what refers to it stays. Keys that match nothing are no error.
+    void deletes()
+    {
+        QFETCH(Write, remove);
+        QFETCH(QString, table);
+        const QStringList others = allRows(table);
+        QCOMPARE(remove(), 1);
+        QCOMPARE(db->value("SELECT count(*) FROM " + table), "0");
+        QCOMPARE(allRows(table), others);
+        QCOMPARE(remove(), 1);
+        QVERIFY(fDeleteItem(-1));
+        QCOMPARE(allRows(table), others);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void attachmentRecords()
+    {
+        QCOMPARE(fInsertAttachRecord("Virgin", "Card", 1, "d", "file:///docs/b.txt", "B.txt",
+                                     "b1.txt", "", 0),
+                 2);
+        QCOMPARE(fInsertAttachRecord("Virgin", "Title", 1, "d", "file:///docs/c.txt", "A.txt",
+                                     "c1.txt", "", 1),
+                 3);
+        auto names = [](const Rows& rows) {
+            return rows ? MainDatabaseFixture::dump(*rows) : QStringList{"nothing"};
+        };
+        QCOMPARE(names(fFetchAllAttachmentsByHeader(1, 1)),
+                 QStringList({"A.txt|d|file:///docs/c.txt|3",
+                              "a.pdf|2024/01/02 03:04:05|file:///docs/a.pdf|1"}));
+        for (qint32 vaultSource : {0, 2, -1})
+            QCOMPARE(names(fFetchAllAttachmentsByHeader(1, vaultSource)),
+                     QStringList({"B.txt|d|file:///docs/b.txt|2"}));
+        QCOMPARE(names(fFetchAllAttachmentsByHeader(2, 1)), QStringList({"nothing"}));
+        QCOMPARE(fFetchAllAttachments()->recordCount(), 3);
+
+        const QStringList others = db->rows("SELECT * FROM bas_doc_main WHERE doc_pk <> 2");
+        mDatabase_SQLite::sUpdateAttachDirectory("file:///moved/b.txt", 2);
+        QCOMPARE(db->rows("SELECT * FROM bas_doc_main WHERE doc_pk = 2"),
+                 QStringList({"2|Virgin|Card|1|d|file:///moved/b.txt|B.txt|b1.txt||0"}));
+        QCOMPARE(db->rows("SELECT * FROM bas_doc_main WHERE doc_pk <> 2"), others);
+
+        MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
+        mDatabase_SQLite::sUpdateAttachDirectory("file:///again/", 2);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void lastRowIdOnAConnectionWithoutInsertIsZero()
+    {
+        platform::SqlConnection connection(db->path);
+        QVERIFY(connection.connect());
+        QCOMPARE(mDatabase_SQLite::fReturnLastRowID(connection), 0);
+    }
+};
+
+VOSKEL_TEST_MAIN(TestDataWrite)
+#include "tst_datawrite.moc"
