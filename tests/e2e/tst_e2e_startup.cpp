@@ -90,6 +90,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(programs.filePath("Voskelpro_DB")));
 
         // The next start connects the moved database and brings its schema up to date.
+        // No test reaches the network: the update check stays off.
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(text).replace("<pUpdateAtStartup>TRUE<", "<pUpdateAtStartup>FALSE<"));
+        file.close();
         const QString database = databases + "/Voskelpro_DB";
         start(program, home.path(), programs.path());
         QTRY_COMPARE_WITH_TIMEOUT(query(database, "SELECT sys_lastupdateid FROM bas_sys_main"),
