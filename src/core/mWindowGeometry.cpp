@@ -46,7 +46,8 @@ void sRestoreExport(QWidget* window, const QString& windowName)
 
 void sStore(const QWidget* window, const QString& windowName)
 {
-    const QRect geometry = window->geometry();
+    // A full-screen window is stored at the size it returns to, not the screen's.
+    const QRect geometry = window->isFullScreen() ? window->normalGeometry() : window->geometry();
     mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition(windowName, geometry.height(), geometry.width(),
                                                    geometry.x(), geometry.y(), 100);
 }

@@ -18,8 +18,8 @@ void sRestoreSheet(QWidget* window, const QString& windowName);
 // (but not negative) moved to 20 or 60.
 void sRestoreExport(QWidget* window, const QString& windowName);
 
-// Stores the window's height, width, left and top with transparency 100; the cache writes
-// only while "Save Window Settings" is on.
+// Stores the window's height, width, left and top (those it has out of full screen) with
+// transparency 100; the cache writes only while "Save Window Settings" is on.
 void sStore(const QWidget* window, const QString& windowName);
 
 } // namespace mWindowGeometry

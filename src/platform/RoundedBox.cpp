@@ -42,7 +42,8 @@ void RoundedBox::paintEvent(QPaintEvent*)
 
 void RoundedBox::keyPressEvent(QKeyEvent* event)
 {
-    if (!(onKeyDown && onKeyDown(Keys::keyText(*event))))
+    // Keys that a control inside left unhandled come here too; they are not the box's own.
+    if (!(hasFocus() && onKeyDown && onKeyDown(Keys::keyText(*event))))
         QWidget::keyPressEvent(event);
 }
 

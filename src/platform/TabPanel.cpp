@@ -50,12 +50,6 @@ bool TabPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TabPanel::keyPressEvent(QKeyEvent* event)
-{
-    if (!(onKeyDown && onKeyDown(Keys::keyText(*event))))
-        QWidget::keyPressEvent(event);
-}
-
 void TabPanel::paintEvent(QPaintEvent*)
 {
     QPainter g(this);

@@ -27,7 +27,8 @@ public:
     // The tabs' font.
     void setTabFont(const QFont& font);
 
-    // True consumes the key; otherwise the panel handles it as usual.
+    // Keys of the tabs (a page's controls raise their own). True consumes the key; otherwise
+    // the panel handles it as usual.
     std::function<bool(const QString& key)> onKeyDown;
 
 Q_SIGNALS:
@@ -35,7 +36,6 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
