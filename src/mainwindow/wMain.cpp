@@ -14,6 +14,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/RoundedBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
@@ -110,6 +111,23 @@ void wMain::bindControlEvents()
     connect(tp1, &platform::TabPanel::Change, this, &wMain::tp1_Change);
     tp1->onKeyDown = [this](const QString& key) { return tp1_KeyDown(key); };
     canLockMaster->onKeyDown = [this](const QString& key) { return canLockMaster_KeyDown(key); };
+    connect(lst1st, &platform::ListBox::Change, this, &wMain::lst1st_Change);
+    lst1st->onCellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return lst1st_CellBackgroundPaint(g, row, column);
+    };
+    connect(lstItems, &platform::ListBox::Change, this, &wMain::lstItems_Change);
+    connect(lstItems, &platform::ListBox::CellAction, this, &wMain::lstItems_CellAction);
+    lstItems->onCellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return lstItems_CellBackgroundPaint(g, row, column);
+    };
+    connect(popupURGENCY, &platform::PopupMenu::Open, this, &wMain::popupURGENCY_Open);
+    connect(popupURGENCY, &platform::PopupMenu::Change, this, &wMain::popupURGENCY_Change);
+    connect(popupTYPE, &platform::PopupMenu::Open, this, &wMain::popupTYPE_Open);
+    connect(popupTYPE, &platform::PopupMenu::Change, this, &wMain::popupTYPE_Change);
+    connect(popupHEADING, &platform::PopupMenu::Open, this, &wMain::popupHEADING_Open);
+    connect(popupHEADING, &platform::PopupMenu::Change, this, &wMain::popupHEADING_Change);
+    connect(popupPRIORITY, &platform::PopupMenu::Open, this, &wMain::popupPRIORITY_Open);
+    connect(popupPRIORITY, &platform::PopupMenu::Change, this, &wMain::popupPRIORITY_Change);
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.
@@ -365,12 +383,7 @@ bool wMain::tp1_KeyDown(const QString&)
     return false;
 }
 
-// The page stubs keep their documented effect on the reload flags until the pages land.
-void wMain::sRefreshWindow()
-{
-    App()->SETpDirtyWindow(false);
-}
-
+// The page stub keeps its documented effect on the reload flag until the page lands.
 void wMain::sRefreshVWindow()
 {
     App()->SETpVDirtyWindow(false);
@@ -379,8 +392,7 @@ void wMain::sRefreshVWindow()
 bool wMain::isCalendarRowSelected() const
 {
     const int row = lstItems->listIndex();
-    return row >= 0 && lstItems->rowTag(row).toString().left(4).compare(QLatin1String("iCal"),
-                                                                        Qt::CaseInsensitive) == 0;
+    return row >= 0 && isCalendarTag(lstItems->rowTag(row));
 }
 
 // Windows of later parts of the program (database sheet, preferences, quick entry, window

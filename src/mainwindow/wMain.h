@@ -10,6 +10,7 @@
 #include <QString>
 
 class QAction;
+class QPainter;
 
 // The organiser's one main window: the Tasks, Vault and My Life pages, the hidden record
 // fields of the items in the editors, the toolbar and the menu commands. Closing it ends
@@ -73,12 +74,17 @@ public:
     void sWrite_2V() {}
     void sWriteAttachment(const QString&, const QString&, const QString&, qint32) {}
     void sWrite_2My() {}
-    void sCountTasksList() {}
+    // Writes the number of active tasks beside every entry of the navigation list.
+    void sCountTasksList();
     // The deferred set-up after opening, and after another database was chosen.
     void sSetupWindow();
-    void sNewTask() {}
+    // Clears the task editor for a new task.
+    void sNewTask();
     void sNewVault() {}
-    void sBuildHeadings() {}
+    // Refills the heading pop-up from the database; the task's heading key stays.
+    void sBuildHeadings();
+    // Styles every row of the task list from its task's stored flags.
+    void sDisplayListHighlights();
 
 protected:
     bool event(QEvent* event) override;
@@ -87,6 +93,7 @@ protected:
 
 private:
     friend class TestMainWindow;
+    friend class TestTaskPage;
 
     wMain();
     void Layout();
@@ -129,6 +136,38 @@ private:
     void sDecrypt() {}
 
     bool isCalendarRowSelected() const;
+    // A task-list row whose tag begins with "iCal" shows a calendar event.
+    static bool isCalendarTag(const QVariant& tag);
+
+    // The task page.
+    qint32 fCountTasks(const QString& entry);
+    void sHeadingSelected(const QString& entry);
+    void sClearScreen();
+    void sRebuildPopups();
+    void sItemSelected(const QString& key);
+    void sShowCalendarRow(int row);
+    void sApplyDisplayValues(const QString& fontName, const QString& size,
+                             const QString& textColour, const QString& backColour);
+    void sShowLockState();
+    void sListAttachments();
+    void lstItems_Change();
+    void lst1st_Change();
+    bool lst1st_CellBackgroundPaint(QPainter& g, int row, int column);
+    bool lstItems_CellBackgroundPaint(QPainter& g, int row, int column);
+    void lstItems_CellAction(int row, int column);
+    void popupURGENCY_Open();
+    void popupURGENCY_Change();
+    void popupTYPE_Open();
+    void popupTYPE_Change();
+    void popupHEADING_Open();
+    void popupHEADING_Change();
+    void popupPRIORITY_Open();
+    void popupPRIORITY_Change();
+    // Routines of the ongoing list and the calendar feeds, filled in when those land.
+    void sBuildOngoingList() {}
+    bool sTodayFromIcal() { return false; }
+    void sTomorrowFromIcal(bool) {}
+    void sNextFromIcal() {}
 
     QString pCategoryString;
     qint32 pCatPK = 0;

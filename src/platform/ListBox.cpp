@@ -81,13 +81,76 @@ void ListBox::setCellTag(int row, int column, const QVariant& tag)
         it->setData(cellTagRole, tag);
 }
 
+QFont ListBox::cellFont(int row, int column) const
+{
+    const QTableWidgetItem* it = item(row, column);
+    return it ? it->font() : font();
+}
+
+void ListBox::setCellFont(int row, int column, const std::function<void(QFont&)>& change)
+{
+    auto* it = cellItem(row, column);
+    if (!it)
+        return;
+    QFont style = it->font();
+    change(style);
+    it->setFont(style);
+}
+
+bool ListBox::cellBold(int row, int column) const
+{
+    return cellFont(row, column).bold();
+}
+
+void ListBox::setCellBold(int row, int column, bool on)
+{
+    setCellFont(row, column, [on](QFont& style) { style.setBold(on); });
+}
+
+bool ListBox::cellItalic(int row, int column) const
+{
+    return cellFont(row, column).italic();
+}
+
+void ListBox::setCellItalic(int row, int column, bool on)
+{
+    setCellFont(row, column, [on](QFont& style) { style.setItalic(on); });
+}
+
+bool ListBox::cellUnderline(int row, int column) const
+{
+    return cellFont(row, column).underline();
+}
+
+void ListBox::setCellUnderline(int row, int column, bool on)
+{
+    setCellFont(row, column, [on](QFont& style) { style.setUnderline(on); });
+}
+
+bool ListBox::isCellCheckBox(int row, int column) const
+{
+    const QTableWidgetItem* it = item(row, column);
+    return it && (it->flags() & Qt::ItemIsUserCheckable);
+}
+
 void ListBox::setCellCheckBox(int row, int column)
 {
     auto* it = cellItem(row, column);
     if (!it)
         return;
     it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-    setCellCheck(row, column, false);
+    setCellCheck(row, column, cellCheck(row, column));
+}
+
+void ListBox::setCellPlain(int row, int column)
+{
+    auto* it = cellItem(row, column);
+    if (!it)
+        return;
+    m_settingCheck = true;
+    it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+    it->setData(Qt::CheckStateRole, QVariant());
+    m_settingCheck = false;
 }
 
 bool ListBox::cellCheck(int row, int column) const

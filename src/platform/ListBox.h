@@ -29,8 +29,19 @@ public:
     QVariant cellTag(int row, int column) const;
     void setCellTag(int row, int column, const QVariant& tag);
 
+    // A cell's own text style; cells start plain.
+    bool cellBold(int row, int column) const;
+    void setCellBold(int row, int column, bool on);
+    bool cellItalic(int row, int column) const;
+    void setCellItalic(int row, int column, bool on);
+    bool cellUnderline(int row, int column) const;
+    void setCellUnderline(int row, int column, bool on);
+
     // Check-box cells: the user's clicks raise CellAction, code's changes raise nothing.
+    // Turning a cell into a check box keeps its tick; turning it back hides the box.
+    bool isCellCheckBox(int row, int column) const;
     void setCellCheckBox(int row, int column);
+    void setCellPlain(int row, int column);
     bool cellCheck(int row, int column) const;
     void setCellCheck(int row, int column, bool checked);
 
@@ -80,6 +91,8 @@ protected:
 
 private:
     QTableWidgetItem* cellItem(int row, int column);
+    QFont cellFont(int row, int column) const;
+    void setCellFont(int row, int column, const std::function<void(QFont&)>& change);
     void applyColumnWidths();
     void moveRow(int from, int to);
     void checkChanged(QTableWidgetItem* item);

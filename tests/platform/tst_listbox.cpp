@@ -142,6 +142,32 @@ private Q_SLOTS:
         QCOMPARE(actions.at(0), QVariantList({1, 0}));
     }
 
+    // Bold, italic and underline belong to one cell; each turns on and off on its own.
+    void cellStyles()
+    {
+        makeList();
+        list->setCellBold(1, 1, true);
+        list->setCellUnderline(1, 1, true);
+        QVERIFY(list->cellBold(1, 1) && list->cellUnderline(1, 1) && !list->cellItalic(1, 1));
+        QVERIFY(!list->cellBold(1, 0) && !list->cellBold(0, 1));
+        list->setCellItalic(1, 1, true);
+        list->setCellBold(1, 1, false);
+        QVERIFY(!list->cellBold(1, 1) && list->cellItalic(1, 1) && list->cellUnderline(1, 1));
+        QCOMPARE(list->model()->index(1, 1).data(Qt::FontRole).value<QFont>().italic(), true);
+    }
+
+    // A tick set before the cell became a check box stays; a plain cell shows no box.
+    void checkBoxTypeKeepsTheTick()
+    {
+        makeList();
+        list->setCellCheck(0, 0, true);
+        list->setCellCheckBox(0, 0);
+        QVERIFY(list->isCellCheckBox(0, 0) && list->cellCheck(0, 0));
+        list->setCellPlain(0, 0);
+        QVERIFY(!list->isCellCheckBox(0, 0));
+        QVERIFY(!list->model()->index(0, 0).data(Qt::CheckStateRole).isValid());
+    }
+
     void dragReorder_data()
     {
         QTest::addColumn<bool>("veto");

@@ -1,0 +1,565 @@
+// The Tasks page of the main window: the navigation list with its counts, the task list and
+// the task editor.
+
+#include "wMain.h"
+
+#include "core/Pictures.h"
+#include "core/Voskelpro.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "data/mCodeBaseDBd.h"
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/UrlPath.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+namespace {
+
+const QString kInbox = QStringLiteral("Inbox");
+const QStringList kUrgencyEntries{QStringLiteral("Every Day"), QStringLiteral("Today"),
+                                  QStringLiteral("Next"), QStringLiteral("Whenever")};
+const QStringList kTypeEntries{QStringLiteral("Calls"), QStringLiteral("Goals"),
+                               QStringLiteral("Notes"), QStringLiteral("Plans"),
+                               QStringLiteral("Pockets")};
+// "COLLECT" heads no row, but a heading of that name is still read as a group header.
+const QStringList kGroupHeaders{QStringLiteral("URGENCY"), QStringLiteral("COLLECT"),
+                                QStringLiteral("TYPES"), QStringLiteral("HEADINGS")};
+// The group header rows always come at these places, ahead of the headings.
+const QList<int> kGroupHeaderRows{2, 8, 15};
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isOneOf(const QString& text, const QStringList& names)
+{
+    return names.contains(text, Qt::CaseInsensitive);
+}
+
+// The urgency pop-up offers "Ongoing" besides the navigation list's urgencies.
+const QStringList kUrgencyRows{QString(),
+                               QStringLiteral("Every Day"),
+                               QStringLiteral("Ongoing"),
+                               QStringLiteral("Today"),
+                               QStringLiteral("Next"),
+                               QStringLiteral("Whenever")};
+
+// Each row's tag is its text; the blank first row clears the classification.
+void fillClassification(platform::PopupMenu* popup, const QStringList& rows)
+{
+    popup->deleteAllRows();
+    for (const QString& text : rows)
+        popup->addRow(text, text);
+}
+
+// Copies the chosen row's tag into the hidden field; no row chosen leaves it alone.
+void copyChosenTag(const platform::PopupMenu* popup, QLineEdit* field)
+{
+    if (popup->listIndex() >= 0)
+        field->setText(popup->rowTag(popup->listIndex()).toString());
+}
+
+// Every entry whose tag reads as the text becomes the selection in turn, so the last one
+// stays; without one the selection stays as it was.
+void selectRowTagged(platform::PopupMenu* popup, const QString& text)
+{
+    for (int row = 0; row < popup->listCount(); ++row) {
+        if (sameText(popup->rowTag(row).toString(), text))
+            popup->setListIndex(row);
+    }
+}
+
+// Every entry whose text reads as the text becomes the selection in turn; an empty text
+// selects none.
+void selectRowNamed(platform::PopupMenu* popup, const QString& text)
+{
+    if (text.isEmpty()) {
+        popup->setListIndex(-1);
+        return;
+    }
+    for (int row = 0; row < popup->listCount(); ++row) {
+        if (sameText(popup->list(row), text))
+            popup->setListIndex(row);
+    }
+}
+
+void setTextColours(QWidget* control, const QColor& text, const QColor& back)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, back);
+    control->setPalette(palette);
+}
+
+QImage pictureOf(const QImage* picture)
+{
+    return picture ? *picture : QImage();
+}
+
+// A stored flag of 1 sets the style, 0 clears it; any other value leaves it alone.
+void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
+{
+    const int value = flag.toInt();
+    if (value == 0 || value == 1)
+        set(value == 1);
+}
+
+} // namespace
+
+bool wMain::isCalendarTag(const QVariant& tag)
+{
+    return sameText(tag.toString().left(4), QStringLiteral("iCal"));
+}
+
+void wMain::sRefreshWindow()
+{
+    {
+        const QSignalBlocker noSelectionHandling(lst1st);
+        lst1st->deleteAllRows();
+    }
+    const QStringList fixedRows{kInbox,
+                                QString(),
+                                QStringLiteral("URGENCY"),
+                                kUrgencyEntries.at(0),
+                                kUrgencyEntries.at(1),
+                                kUrgencyEntries.at(2),
+                                kUrgencyEntries.at(3),
+                                QString(),
+                                QStringLiteral("TYPES"),
+                                kTypeEntries.at(0),
+                                kTypeEntries.at(1),
+                                kTypeEntries.at(2),
+                                kTypeEntries.at(3),
+                                kTypeEntries.at(4),
+                                QString(),
+                                QStringLiteral("HEADINGS")};
+    for (const QString& text : fixedRows) {
+        const int row = lst1st->addRow({text});
+        if (kGroupHeaderRows.contains(row))
+            lst1st->setCellBold(row, 0, true);
+    }
+    if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
+        for (headings->moveFirst(); !headings->eof(); headings->moveNext())
+            lst1st->addRow({headings->field(2).toString()});
+    }
+    sBuildOngoingList();
+    App()->SETpDirtyWindow(false);
+}
+
+bool wMain::lst1st_CellBackgroundPaint(QPainter& g, int row, int)
+{
+    if (mGeneralSettings::isOn(mGeneralSettings::GETp2ColourGrid()))
+        g.fillRect(g.window(), row % 2 == 0 ? App()->pAltRowColour : QColor(Qt::white));
+    if (kGroupHeaderRows.contains(row))
+        g.fillRect(g.window(), pListLineBoldColour);
+    return false;
+}
+
+void wMain::lst1st_Change()
+{
+    const int row = lst1st->listIndex();
+    sHeadingSelected(row < 0 ? QString() : lst1st->cell(row, 0));
+}
+
+void wMain::sCountTasksList()
+{
+    for (int row = 0; row < lst1st->rowCount(); ++row) {
+        const QString entry = lst1st->cell(row, 0);
+        if (entry.isEmpty() || isOneOf(entry, kGroupHeaders))
+            lst1st->setCell(row, 1, QString());
+        else
+            lst1st->setCell(row, 1, QStringLiteral("[%1]").arg(fCountTasks(entry)));
+    }
+}
+
+qint32 wMain::fCountTasks(const QString& entry)
+{
+    if (sameText(entry, kInbox) || isOneOf(entry, kUrgencyEntries))
+        return mCodeBaseDBd::fCountItemsByP2(entry, QStringLiteral("URGENCY"));
+    if (isOneOf(entry, kTypeEntries))
+        return mCodeBaseDBd::fCountItemsByP2(entry, QStringLiteral("TYPE"));
+    return mCodeBaseDBd::fCountItemsByP2(entry, QStringLiteral("HEADING"));
+}
+
+void wMain::sHeadingSelected(const QString& entry)
+{
+    sClearScreen();
+    sSetupDisplayDefaults();
+    pHeadingString = entry;
+
+    mCodeBaseDBd::Rows tasks;
+    QString word = QStringLiteral("Tasks");
+    if (sameText(entry, kInbox)) {
+        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry);
+    } else if (isOneOf(entry, kUrgencyEntries)) {
+        edtUrgency->setText(entry);
+        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry);
+    } else if (isOneOf(entry, kTypeEntries)) {
+        edtType->setText(entry);
+        tasks = mCodeBaseDBd::fFetchItemsByType(entry);
+    } else if (isOneOf(entry, kGroupHeaders)) {
+        word = QStringLiteral("All Tasks");
+        tasks = mCodeBaseDBd::fFetchAllItems();
+    } else {
+        // Of several headings with this name the last one found decides.
+        QString headingKey;
+        if (auto headings = mCodeBaseDBd::fFetchHeadingByHeading(entry)) {
+            for (headings->moveFirst(); !headings->eof(); headings->moveNext()) {
+                headingKey = headings->field(1).toString();
+                pHdrPK = headings->field(1).toInt();
+            }
+        }
+        edtHeadingPK->setText(headingKey);
+        tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey);
+    }
+
+    {
+        const QSignalBlocker noSelectionHandling(lstItems);
+        lstItems->deleteAllRows();
+    }
+    if (tasks) {
+        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
+            const int row = lstItems->addRow({QString()});
+            lstItems->setCell(row, 1,
+                              mCodebaseStd::fSQLFriendlyDecode(
+                                  tasks->field(QStringLiteral("tdo_title")).toString()));
+            lstItems->setRowTag(row, tasks->field(QStringLiteral("tdo_pk")).toString());
+        }
+    }
+    lstItems->setHeading(0, QStringLiteral(" "));
+    lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
+
+    if (sameText(entry, QStringLiteral("Today")))
+        sTomorrowFromIcal(sTodayFromIcal());
+    else if (sameText(entry, QStringLiteral("Next")))
+        sNextFromIcal();
+
+    sRebuildPopups();
+    sDisplayListHighlights();
+}
+
+void wMain::sDisplayListHighlights()
+{
+    for (int row = 0; row < lstItems->rowCount(); ++row) {
+        auto flags = mCodeBaseDBd::fFetchItemListDataByPK(lstItems->rowTag(row).toString().toInt());
+        if (!flags)
+            continue;
+        flags->moveFirst();
+        applyFlag(flags->field(1), [&](bool on) { lstItems->setCellBold(row, 1, on); });
+        applyFlag(flags->field(2), [&](bool on) { lstItems->setCellItalic(row, 1, on); });
+        applyFlag(flags->field(3), [&](bool on) { lstItems->setCellUnderline(row, 1, on); });
+        applyFlag(flags->field(4), [&](bool on) { lstItems->setCellCheck(row, 0, on); });
+    }
+}
+
+// Task rows get their completion box when first painted, whoever filled the list.
+bool wMain::lstItems_CellBackgroundPaint(QPainter&, int row, int)
+{
+    if (row < 0 || row >= lstItems->rowCount())
+        return false;
+    const bool calendarRow = isCalendarTag(lstItems->rowTag(row));
+    if (calendarRow && lstItems->isCellCheckBox(row, 0))
+        lstItems->setCellPlain(row, 0);
+    else if (!calendarRow && !lstItems->isCellCheckBox(row, 0))
+        lstItems->setCellCheckBox(row, 0);
+    return false;
+}
+
+void wMain::lstItems_CellAction(int row, int)
+{
+    // A calendar row selected: the tick changes on the screen only.
+    if (pIcalEntry)
+        return;
+    if (pItemRowNum >= 0 && pItemRowNum < lstItems->rowCount()) {
+        const QSignalBlocker noSelectionHandling(lstItems);
+        lstItems->setRowSelected(pItemRowNum, false);
+    }
+    lstItems->setListIndex(row);
+    pItemSelected = lstItems->rowTag(row).toString();
+    pItemRowNum = row;
+    sItemSelected(pItemSelected);
+    sWrite_2();
+}
+
+void wMain::lstItems_Change()
+{
+    pItemListName = QStringLiteral("Items");
+    stt_VauName->setText(pVauNameDefault);
+    sttTodoContact->setText(pContactNameDefault);
+
+    const int row = lstItems->listIndex();
+    if (row < 0 || row >= lstItems->rowCount() || lstItems->rowTag(row).toString().isEmpty())
+        return;
+    const QString title = lstItems->cell(row, 1);
+    pItemSelected = title.isEmpty() ? QString() : lstItems->rowTag(row).toString();
+    pItemRowNum = row;
+    pTaskListSelectedItemName = title;
+    if (isCalendarTag(lstItems->rowTag(row))) {
+        sShowCalendarRow(row);
+    } else if (!pItemSelected.isEmpty()) {
+        pIcalEntry = false;
+        sItemSelected(pItemSelected);
+    }
+
+    // Only one of the two task lists shows a selection.
+    const QSignalBlocker noSelectionHandling(lstOngoing);
+    lstOngoing->clearSelection();
+}
+
+// A calendar row is shown read only, in the reset look; nothing is stored.
+void wMain::sShowCalendarRow(int row)
+{
+    pIcalEntry = true;
+    sApplyDisplayValues(QStringLiteral("Verdana"), QStringLiteral("10"), QStringLiteral("&h333333"),
+                        QStringLiteral("&hFFFFFF"));
+    edtPK->setText(lstItems->cell(row, 0));
+    edtTitle->setText(lstItems->cell(row, 1));
+    edtItem->setPlainText(lstItems->rowTag(row).toString());
+    sttInfo->setText(QStringLiteral("iCal Calendar Entry"));
+}
+
+void wMain::sItemSelected(const QString& key)
+{
+    // A load that fails part-way stops there, quietly; the caller carries on.
+    try {
+        if (auto task = mCodeBaseDBd::fFetchItemByPK(key)) {
+            for (task->moveFirst(); !task->eof(); task->moveNext()) {
+                const auto text = [&](int position) { return task->field(position).toString(); };
+                edtPK->setText(text(1));
+                pUpdGUID = text(2);
+                edtEncrypted->setText(text(3));
+                edtActive->setText(text(4));
+                edtUser->setText(text(5));
+                edtDateInserted->setText(text(6));
+                edtDateUpdated->setText(text(7));
+                edtMetaData->setText(text(8));
+                edtItem->setPlainText(mCodebaseStd::fSQLFriendlyDecode(text(9)));
+                edtPriority->setText(text(10));
+                edtHeadingPK->setText(text(11));
+                edtType->setText(text(12));
+                edtUrgency->setText(text(13));
+                edtTitle->setText(mCodebaseStd::fSQLFriendlyDecode(text(14)));
+                pContactPK = task->field(15).toInt();
+
+                const QString contact = text(16);
+                if (contact.size() < 2 || contact == QLatin1String("Associated Contact [None]"))
+                    sttTodoContact->setText(pContactNameDefault);
+                else
+                    sttTodoContact->setText(contact);
+
+                edt_VauPK->setText(text(28));
+                stt_VauName->setText(pVauNameDefault);
+                if (!edt_VauPK->text().isEmpty()) {
+                    if (auto vaultItem = mCodeBaseDBd::fFetchVItemNameByPK(edt_VauPK->text())) {
+                        for (vaultItem->moveFirst(); !vaultItem->eof(); vaultItem->moveNext())
+                            stt_VauName->setText(
+                                mCodebaseStd::fSQLFriendlyDecode(vaultItem->field(2).toString()));
+                    }
+                }
+
+                chk_tdosticky->setChecked(task->field(17).toInt() == 1);
+                chk_Bold->setChecked(task->field(18).toInt() == 1);
+                chk_Italic->setChecked(task->field(19).toInt() == 1);
+                chk_Underline->setChecked(task->field(20).toInt() == 1);
+            }
+            sttInfo->setText(QStringLiteral("IN: ") + edtDateInserted->text() +
+                             QStringLiteral(" - UP: ") + edtDateUpdated->text());
+            const QStringList style = edtMetaData->text().split(QLatin1Char(','));
+            if (edtMetaData->text().isEmpty())
+                sSetupDisplayDefaults();
+            else
+                sApplyDisplayValues(style.value(0), style.value(1), style.value(2), style.value(3));
+        }
+        sRebuildPopups();
+        sShowLockState();
+        sListAttachments();
+    } catch (...) {
+    }
+}
+
+// One set of display values: the editor's font, size and colours, the title's colours and
+// the style controls that show them.
+void wMain::sApplyDisplayValues(const QString& fontName, const QString& size,
+                                const QString& textColour, const QString& backColour)
+{
+    edtItem->setFont(platform::Fonts::font(fontName, qRound(size.toDouble())));
+
+    const QColor text = mCodebaseStd::fStringToColor(textColour);
+    const QColor back = mCodebaseStd::fStringToColor(backColour);
+    setTextColours(edtItem, text, back);
+    setTextColours(edtTitle, text, back);
+    ColourF->update();
+    ColourB->update();
+
+    selectRowNamed(popupFONTNAME, fontName);
+    selectRowNamed(popupFONTSIZE, size);
+}
+
+void wMain::sShowLockState()
+{
+    const bool encrypted =
+        sameText(edtItem->toPlainText().left(15), QStringLiteral("***ENCRYPTED***"));
+    edtItem->setEnabled(!encrypted);
+    canLock->setBackdrop(pictureOf(encrypted ? Pictures::lock() : Pictures::unlock()));
+    canLockMaster->setBackdrop(canLock->backdrop());
+}
+
+void wMain::sListAttachments()
+{
+    lstAttach->deleteAllRows();
+    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(edtPK->text().toInt(), 1)) {
+        for (files->moveFirst(); !files->eof(); files->moveNext()) {
+            const int row = lstAttach->addRow({files->field(1).toString()});
+            lstAttach->setCell(row, 1, files->field(2).toString());
+            lstAttach->setCell(row, 3, files->field(4).toString());
+            lstAttach->setRowTag(row, files->field(3).toString());
+        }
+    }
+    for (int row = 0; row < lstAttach->rowCount(); ++row) {
+        const auto path = platform::UrlPath::toLocalFile(lstAttach->rowTag(row).toString());
+        const bool available = path && QFileInfo::exists(*path);
+        lstAttach->setCell(
+            row, 2, available ? QStringLiteral("Available") : QStringLiteral("*Unavailable*"));
+    }
+}
+
+void wMain::sNewTask()
+{
+    sClearScreen();
+    sSetupDisplayDefaults();
+    edtTitle->setFocus();
+}
+
+void wMain::sClearScreen()
+{
+    for (QLineEdit* field : {edtPK, edtTitle, edtDateInserted, edtDateUpdated, edtEncrypted,
+                             edtActive, edtUser, edtMetaData})
+        field->clear();
+    pUpdGUID.clear();
+    edtItem->clear();
+    edtPriority->setText(QStringLiteral("20"));
+
+    stt_VauName->setText(pVauNameDefault);
+    sttTodoContact->setText(pContactNameDefault);
+    edt_VauPK->clear();
+    pContactPK = 0;
+    sttInfo->clear();
+    pIcalEntry = false;
+
+    if (!chkKeepHeaders->isChecked()) {
+        edtType->clear();
+        edtUrgency->clear();
+        edtHeadingPK->clear();
+        chk_tdosticky->setChecked(false);
+        for (platform::PopupMenu* popup : {popupHEADING, popupTYPE, popupURGENCY})
+            popup->setListIndex(-1);
+    }
+    for (QCheckBox* highlight : {chk_Bold, chk_Italic, chk_Underline})
+        highlight->setChecked(false);
+    selectRowTagged(popupPRIORITY, edtPriority->text());
+    {
+        const QSignalBlocker noSelectionHandling(lstItems);
+        lstItems->clearSelection();
+    }
+    edtItem->setEnabled(true);
+}
+
+void wMain::sRebuildPopups()
+{
+    const QString headingKey = edtHeadingPK->text();
+    if (!headingKey.isEmpty() && headingKey.toInt() != 0)
+        selectRowTagged(popupHEADING, headingKey);
+    else
+        // A task without a heading shows none rather than taking the first one listed.
+        popupHEADING->setListIndex(-1);
+
+    const QString type = edtType->text();
+    if (type.size() >= 2)
+        selectRowTagged(popupTYPE, type);
+    else
+        popupTYPE->setListIndex(0);
+
+    const QString urgency = edtUrgency->text();
+    if (urgency.size() >= 2 && urgency != QLatin1String("0"))
+        selectRowTagged(popupURGENCY, urgency);
+    else
+        popupURGENCY->setListIndex(0);
+
+    const QString priority = edtPriority->text();
+    if (!priority.isEmpty())
+        selectRowTagged(popupPRIORITY, priority);
+    else
+        popupPRIORITY->setListIndex(0);
+}
+
+void wMain::popupURGENCY_Open()
+{
+    fillClassification(popupURGENCY, kUrgencyRows);
+}
+
+void wMain::popupURGENCY_Change()
+{
+    copyChosenTag(popupURGENCY, edtUrgency);
+}
+
+void wMain::popupTYPE_Open()
+{
+    fillClassification(popupTYPE, QStringList{QString()} + kTypeEntries);
+}
+
+void wMain::popupTYPE_Change()
+{
+    copyChosenTag(popupTYPE, edtType);
+}
+
+// The form opens the pop-up on its first heading.
+void wMain::popupHEADING_Open()
+{
+    sBuildHeadings();
+    popupHEADING->setListIndex(0);
+}
+
+void wMain::popupHEADING_Change()
+{
+    copyChosenTag(popupHEADING, edtHeadingPK);
+}
+
+void wMain::sBuildHeadings()
+{
+    // A rebuild chooses nothing, so the task in the editor keeps its heading key.
+    const QSignalBlocker noChoice(popupHEADING);
+    popupHEADING->deleteAllRows();
+    if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
+        for (headings->moveFirst(); !headings->eof(); headings->moveNext())
+            popupHEADING->addRow(headings->field(2).toString(), headings->field(1).toString());
+    }
+    popupHEADING->setListIndex(-1);
+}
+
+void wMain::popupPRIORITY_Open()
+{
+    // Appending rows chooses none of them.
+    const QSignalBlocker noChoice(popupPRIORITY);
+    const int selected = popupPRIORITY->listIndex();
+    for (const QString& family : QFontDatabase::families())
+        popupPRIORITY->addRow(family);
+    popupPRIORITY->setListIndex(selected);
+}
+
+void wMain::popupPRIORITY_Change()
+{
+    QFont font = edtVItem->font();
+    font.setFamily(popupPRIORITY->text());
+    edtVItem->setFont(font);
+}
