@@ -157,6 +157,12 @@ QColor fStringToColor(const QString& text)
     return QColor(Qt::black);
 }
 
+QString fColorToString(const QColor& colour)
+{
+    return QStringLiteral("&h") +
+           QStringLiteral("%1").arg(colour.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
 void sSetFileNameConstants()
 {
     mCodeBaseGlv::SETpGeneralSettingsFileName(mProgramInfo::GETpProgramName() +
@@ -201,10 +207,11 @@ void sSetupLocalDB_InitNew()
     try {
         const QString documents = platform::SpecialFolders::documents();
         const QString root = documents + QStringLiteral("/FennarCRM");
+        // A Linux home need not have a Documents folder yet: make it with the tree.
         for (const QString& folder :
              {root, root + QStringLiteral("/Images"), root + QStringLiteral("/Logos"),
               root + QStringLiteral("/Documents"), root + QStringLiteral("/Databases")}) {
-            QDir().mkdir(folder);
+            QDir().mkpath(folder);
         }
         const QString databases = root + QStringLiteral("/Databases/");
         platform::Files::moveWithoutReplacing(starterCrm,

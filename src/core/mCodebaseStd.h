@@ -28,6 +28,8 @@ QString fGetLongDateDisplay();
 QString fGetLongDateDisplayAt(const QDateTime& localTime);
 QString fParseXMLTypeFile(const QString& line, const QString& key);
 QColor fStringToColor(const QString& text);
+// The stored text form of a colour, "&h" and six capital hexadecimal digits.
+QString fColorToString(const QColor& colour);
 
 // Start-up steps
 void sSetFileNameConstants();

@@ -160,6 +160,20 @@ private Q_SLOTS:
         QCOMPARE(responder.shown.size(), 2);
     }
 
+    void firstRunMakesAMissingDocumentsFolder()
+    {
+        QFile starter(folder->filePath("Voskelpro_DB"));
+        QVERIFY(starter.open(QIODevice::WriteOnly));
+        starter.close();
+        const QString documents = platform::SpecialFolders::documents();
+        QVERIFY(QDir(documents).removeRecursively());
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QDir().mkpath(documents);
+        QVERIFY(QFile::exists(documents + "/FennarCRM/Databases/Voskelpro_DB"));
+        QVERIFY(QDir(documents + "/FennarCRM/Documents").exists());
+    }
+
     void firstRunThatCannotSaveWarnsAndGoesOn()
     {
         writeSettings("", "");

@@ -127,6 +127,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QColor, colour);
         QCOMPARE(fStringToColor(text), colour);
+        QCOMPARE(fStringToColor(fColorToString(colour)), colour);
+    }
+
+    void colourTextIsCapitalHex()
+    {
+        QCOMPARE(fColorToString(QColor(255, 254, 185)), QString("&hFFFEB9"));
+        QCOMPARE(fColorToString(QColor(0, 0, 10)), QString("&h00000A"));
     }
 
     void identityAndFileNames()
