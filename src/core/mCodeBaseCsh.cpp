@@ -164,29 +164,36 @@ void SQL_s_Cache_FetchWindowPosition(const QString& windowName)
         SETpWinTop(140);
 }
 
-void SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
+bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
                                        const QString& textColour, const QString& backColour)
 {
     SqlConnection db;
     if (!openConnection(db, 6))
-        return;
+        return false;
     const auto rows = db.select(QStringLiteral("SELECT * FROM csh_mta_main WHERE mta_id = 1"));
     if (!rows) {
         invalidSql(QStringLiteral("SQL_f_Cache_UpdateDisplayDefaults"));
-        return;
+        return false;
     }
     db.begin();
+    bool stored = false;
     if (rows->recordCount() > 0) {
-        db.execute(QStringLiteral("UPDATE csh_mta_main SET mta_fontname = ?, mta_fontsize = ?, "
-                                  "mta_fcolour = ?, mta_bcolour = ? WHERE rowid = "
-                                  "(SELECT rowid FROM csh_mta_main WHERE mta_id = 1 LIMIT 1)"),
-                   {fontName, fontSize, textColour, backColour});
+        stored =
+            db.execute(QStringLiteral("UPDATE csh_mta_main SET mta_fontname = ?, mta_fontsize = ?, "
+                                      "mta_fcolour = ?, mta_bcolour = ? WHERE rowid = "
+                                      "(SELECT rowid FROM csh_mta_main WHERE mta_id = 1 LIMIT 1)"),
+                       {fontName, fontSize, textColour, backColour});
     } else {
-        db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, mta_fontsize, "
-                                  "mta_fcolour, mta_bcolour) VALUES (1, ?, ?, ?, ?)"),
-                   {fontName, fontSize, textColour, backColour});
+        stored = db.execute(
+            QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, mta_fontsize, "
+                           "mta_fcolour, mta_bcolour) VALUES (1, ?, ?, ?, ?)"),
+            {fontName, fontSize, textColour, backColour});
     }
-    db.commit();
+    if (stored && db.commit())
+        return true;
+    db.rollback();
+    invalidSql(QStringLiteral("SQL_f_Cache_UpdateDisplayDefaults"));
+    return false;
 }
 
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,

@@ -19,7 +19,8 @@ std::optional<platform::RecordSet> SQL_f_Cache_FetchAllWindowSettings();
 std::optional<platform::RecordSet> SQL_f_Cache_FetchMetaDataRecord();
 void SQL_s_Cache_DeleteWindowRecord(const QString& windowName);
 void SQL_s_Cache_FetchWindowPosition(const QString& windowName);
-void SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
+// True when the row was stored.
+bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
                                        const QString& textColour, const QString& backColour);
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
                                       qint32 left, qint32 top, qint32 transparency);

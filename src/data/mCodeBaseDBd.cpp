@@ -376,6 +376,13 @@ qint32 fCountItemsByP2(const QString& value, const QString& mode)
     return mDatabase_SQLite::fCountItemsByP2(value, mode);
 }
 
+std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fCountItemsByHeadingPK(headingKey);
+}
+
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode)
 {
     if (!sqliteSelected())

@@ -83,6 +83,9 @@ Rows fFetchItemByPK(const QString& key);
 Rows fFetchVItemNameByPK(const QString& key);
 Rows fFetchItemByVauPK(const QString& vaultKey);
 qint32 fCountItemsByP2(const QString& value, const QString& mode);
+// Active tasks filed under the heading; no value when they could not be counted (no
+// database set, no connection, a failed query). No message.
+std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey);
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
 // Runs one statement that returns no rows on the database setting's file, whatever the
 // back end; False when the file cannot be opened or the statement fails. No message.

@@ -536,6 +536,24 @@ qint32 fCountItemsByP2(const QString& value, const QString& mode)
     return countRows(sql, value);
 }
 
+std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey)
+{
+    try {
+        SqlConnection db;
+        if (!openConnection(db))
+            return std::nullopt;
+        Rows rows = db.select(QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_hdr_pk "
+                                             "= ? AND tdo_active = 1"),
+                              {QString::number(headingKey)});
+        if (!rows || rows->recordCount() < 1)
+            return std::nullopt;
+        rows->moveFirst();
+        return rows->field(1).toInt();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode)
 {
     QString sql;

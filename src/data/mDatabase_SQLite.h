@@ -64,6 +64,8 @@ Rows fFetchAllCategories4Export();
 
 // Counts: 0 when nothing could be counted, -1 after an exception.
 qint32 fCountItemsByP2(const QString& value, const QString& mode);
+// Active tasks filed under the heading; no value when they could not be counted.
+std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey);
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
 
 // Inserts

@@ -128,6 +128,10 @@ void wMain::bindControlEvents()
     connect(popupHEADING, &platform::PopupMenu::Change, this, &wMain::popupHEADING_Change);
     connect(popupPRIORITY, &platform::PopupMenu::Open, this, &wMain::popupPRIORITY_Open);
     connect(popupPRIORITY, &platform::PopupMenu::Change, this, &wMain::popupPRIORITY_Change);
+    // Calendar rows, ordering, style, display defaults, deleting and links.
+    bindTaskToolEvents();
+    // Saving tasks and the ongoing list.
+    bindTaskSaveEvents();
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.

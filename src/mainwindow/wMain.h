@@ -1,13 +1,19 @@
 #pragma once
 
 #include "data/UpdateTokenSink.h"
+#include "platform/CalendarStore.h"
 #include "wMainForm.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QAction;
 class QPainter;
@@ -70,7 +76,6 @@ public:
     bool _UtilitiesExportVaultItemsforKessowin_Action();
 
     // Page routines other windows call. The pages fill these in.
-    void sWrite_2() {}
     void sWrite_2V() {}
     void sWriteAttachment(const QString&, const QString&, const QString&, qint32) {}
     void sWrite_2My() {}
@@ -117,17 +122,11 @@ private:
     bool tp1_KeyDown(const QString& key);
 
     // Routines of the pages, the item tools and encryption that the frame calls.
-    void sSetupDisplayDefaults() {}
-    void sSetupVDisplayDefaults() {}
     void sRefreshWindow();
     void sRefreshVWindow();
     void sRefreshMyWindow() {}
     void sCountVaultItemsList() {}
     void sClearMyScreen() {}
-    void sUpdateDisplayDefaults() {}
-    void sUpdateVDisplayDefaults() {}
-    void sResetDisplayDefaults(bool) {}
-    void sResetVDisplayDefaults() {}
     void sPrint() {}
     void sSpeak() {}
     void sDeleteAttachmentRecord(qint32) {}
@@ -163,11 +162,75 @@ private:
     void popupHEADING_Change();
     void popupPRIORITY_Open();
     void popupPRIORITY_Change();
-    // Routines of the ongoing list and the calendar feeds, filled in when those land.
-    void sBuildOngoingList() {}
-    bool sTodayFromIcal() { return false; }
-    void sTomorrowFromIcal(bool) {}
-    void sNextFromIcal() {}
+
+    // Calendar rows, ordering, style, display defaults, deleting and links
+    friend class TestTaskTools;
+    void bindTaskToolEvents();
+    bool sTodayFromIcal();
+    void sTomorrowFromIcal(bool todayListed);
+    void sNextFromIcal();
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
+                             const QString& closing, bool todayPlaceholder);
+    // Tests point the feeds at calendar folders of their own and fix "now".
+    std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
+    std::function<QDateTime()> m_now;
+    std::unique_ptr<platform::CalendarStore> cO;
+
+    void abItems_AddButtonPressed();
+    void abItems_RemoveButtonPressed();
+    void adMain_AddButtonPressed();
+    void adMain_RemoveButtonPressed();
+    bool fEditorHoldsSelectedTask() const;
+    bool fHeadingIsSelectedEntry(qint32 hdrPK) const;
+    void sDeleteItem(const QString& itemTag);
+    void sDeleteHeading(qint32 hdrPK);
+
+    // The sort column (1 to 4) by which lstItems' rows were read; 0 while it shows rows of
+    // no one kind of list, whose order is then never stored: the quick search sets 0 when it
+    // fills the list.
+    qint32 pItemsSortColumn = 0;
+    bool lstItems_DragReorderRows(int newPosition, int parentRow);
+    bool lstOngoing_DragReorderRows(int newPosition, int parentRow);
+    void lstItems_MouseExit();
+    void lstOngoing_MouseExit();
+    void sWriteRowReorder();
+    void sWriteOngoingRowReorder();
+
+    // The style controls of one editor, the Tasks page's or the Vault page's.
+    struct StyleControls
+    {
+        QTextEdit* editor;
+        QLineEdit* title;
+        platform::Canvas* textSwatch;
+        platform::Canvas* backSwatch;
+        platform::PopupMenu* fontPopup;
+        platform::PopupMenu* sizePopup;
+        platform::ListBox* list;
+        int titleColumn;
+    };
+    StyleControls taskStyle() const;
+    StyleControls vaultStyle() const;
+    void bindStyleControls(const StyleControls& page);
+    void sApplyDisplayValues(const StyleControls& page, const QString& fontName,
+                             const QString& size, const QString& textColour,
+                             const QString& backColour);
+    void sApplyStoredDisplayDefaults(const StyleControls& page);
+    bool fStoreDisplayDefaults(const StyleControls& page);
+    void sSetupDisplayDefaults();
+    void sSetupVDisplayDefaults();
+    void sResetDisplayDefaults(bool showMessage);
+    void sResetVDisplayDefaults();
+    void sUpdateDisplayDefaults();
+    void sUpdateVDisplayDefaults();
+    void sFillFontPopup(platform::PopupMenu* popup);
+    void sFillSizePopup(platform::PopupMenu* popup);
+    void sChooseFont(const StyleControls& page);
+    void sChooseSize(const StyleControls& page);
+    void sChooseColour(const StyleControls& page, QPalette::ColorRole role);
+    void sHighlightSelectedRow(const StyleControls& page, QCheckBox* box);
+
+    void pilExpandTask_ButtonAction();
+    void pilVAV_ButtonAction();
 
     QString pCategoryString;
     qint32 pCatPK = 0;
@@ -200,4 +263,32 @@ private:
     QList<QWidget*> m_textKeyControls;
 
     static QPointer<wMain> s_instance;
+
+    // Saving tasks and the ongoing list
+    friend class TestTaskSave;
+
+public:
+    // Writes the task in the editor at once: inserted when it has no key, else updated.
+    void sWrite_2();
+
+private:
+    void bindTaskSaveEvents();
+    void pilTaskSave_ButtonAction();
+    void sWrite_1();
+    void timWrite_Action();
+    void sGetWriteStatus();
+    bool fEditorHoldsCalendarRow() const;
+    bool fInsertTask(const QString& style, const QString& information, const QString& title);
+    bool fUpdateTask(const QString& style, const QString& information, const QString& title);
+    qint32 fCompletionMark(const QString& key) const;
+    QString fStyleString() const;
+    void sReselectSavedTask();
+    void edtTitle_TextChange();
+    void abC2C1_Action();
+    void sShowEditMenu(QWidget* field, const QPoint& position);
+    void sTaskRowSelected(platform::ListBox* list, const QString& listName,
+                          platform::ListBox* otherList);
+    void sBuildOngoingList();
+    void sDisplayOngoingListHighlights();
+    void lstOngoing_Change();
 };

@@ -80,39 +80,9 @@ void selectRowTagged(platform::PopupMenu* popup, const QString& text)
     }
 }
 
-// Every entry whose text reads as the text becomes the selection in turn; an empty text
-// selects none.
-void selectRowNamed(platform::PopupMenu* popup, const QString& text)
-{
-    if (text.isEmpty()) {
-        popup->setListIndex(-1);
-        return;
-    }
-    for (int row = 0; row < popup->listCount(); ++row) {
-        if (sameText(popup->list(row), text))
-            popup->setListIndex(row);
-    }
-}
-
-void setTextColours(QWidget* control, const QColor& text, const QColor& back)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, back);
-    control->setPalette(palette);
-}
-
 QImage pictureOf(const QImage* picture)
 {
     return picture ? *picture : QImage();
-}
-
-// A stored flag of 1 sets the style, 0 clears it; any other value leaves it alone.
-void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
-{
-    const int value = flag.toInt();
-    if (value == 0 || value == 1)
-        set(value == 1);
 }
 
 } // namespace
@@ -201,15 +171,21 @@ void wMain::sHeadingSelected(const QString& entry)
     mCodeBaseDBd::Rows tasks;
     QString word = QStringLiteral("Tasks");
     if (sameText(entry, kInbox)) {
+        // A task typed next is filed in the Inbox it was typed into.
+        edtUrgency->setText(entry);
+        pItemsSortColumn = 1;
         tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry);
     } else if (isOneOf(entry, kUrgencyEntries)) {
         edtUrgency->setText(entry);
+        pItemsSortColumn = 1;
         tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry);
     } else if (isOneOf(entry, kTypeEntries)) {
         edtType->setText(entry);
+        pItemsSortColumn = 2;
         tasks = mCodeBaseDBd::fFetchItemsByType(entry);
     } else if (isOneOf(entry, kGroupHeaders)) {
         word = QStringLiteral("All Tasks");
+        pItemsSortColumn = 3;
         tasks = mCodeBaseDBd::fFetchAllItems();
     } else {
         // Of several headings with this name the last one found decides.
@@ -221,6 +197,7 @@ void wMain::sHeadingSelected(const QString& entry)
             }
         }
         edtHeadingPK->setText(headingKey);
+        pItemsSortColumn = 4;
         tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey);
     }
 
@@ -247,20 +224,6 @@ void wMain::sHeadingSelected(const QString& entry)
 
     sRebuildPopups();
     sDisplayListHighlights();
-}
-
-void wMain::sDisplayListHighlights()
-{
-    for (int row = 0; row < lstItems->rowCount(); ++row) {
-        auto flags = mCodeBaseDBd::fFetchItemListDataByPK(lstItems->rowTag(row).toString().toInt());
-        if (!flags)
-            continue;
-        flags->moveFirst();
-        applyFlag(flags->field(1), [&](bool on) { lstItems->setCellBold(row, 1, on); });
-        applyFlag(flags->field(2), [&](bool on) { lstItems->setCellItalic(row, 1, on); });
-        applyFlag(flags->field(3), [&](bool on) { lstItems->setCellUnderline(row, 1, on); });
-        applyFlag(flags->field(4), [&](bool on) { lstItems->setCellCheck(row, 0, on); });
-    }
 }
 
 // Task rows get their completion box when first painted, whoever filled the list.
@@ -290,31 +253,6 @@ void wMain::lstItems_CellAction(int row, int)
     pItemRowNum = row;
     sItemSelected(pItemSelected);
     sWrite_2();
-}
-
-void wMain::lstItems_Change()
-{
-    pItemListName = QStringLiteral("Items");
-    stt_VauName->setText(pVauNameDefault);
-    sttTodoContact->setText(pContactNameDefault);
-
-    const int row = lstItems->listIndex();
-    if (row < 0 || row >= lstItems->rowCount() || lstItems->rowTag(row).toString().isEmpty())
-        return;
-    const QString title = lstItems->cell(row, 1);
-    pItemSelected = title.isEmpty() ? QString() : lstItems->rowTag(row).toString();
-    pItemRowNum = row;
-    pTaskListSelectedItemName = title;
-    if (isCalendarTag(lstItems->rowTag(row))) {
-        sShowCalendarRow(row);
-    } else if (!pItemSelected.isEmpty()) {
-        pIcalEntry = false;
-        sItemSelected(pItemSelected);
-    }
-
-    // Only one of the two task lists shows a selection.
-    const QSignalBlocker noSelectionHandling(lstOngoing);
-    lstOngoing->clearSelection();
 }
 
 // A calendar row is shown read only, in the reset look; nothing is stored.
@@ -386,24 +324,6 @@ void wMain::sItemSelected(const QString& key)
         sListAttachments();
     } catch (...) {
     }
-}
-
-// One set of display values: the editor's font, size and colours, the title's colours and
-// the style controls that show them.
-void wMain::sApplyDisplayValues(const QString& fontName, const QString& size,
-                                const QString& textColour, const QString& backColour)
-{
-    edtItem->setFont(platform::Fonts::font(fontName, qRound(size.toDouble())));
-
-    const QColor text = mCodebaseStd::fStringToColor(textColour);
-    const QColor back = mCodebaseStd::fStringToColor(backColour);
-    setTextColours(edtItem, text, back);
-    setTextColours(edtTitle, text, back);
-    ColourF->update();
-    ColourB->update();
-
-    selectRowNamed(popupFONTNAME, fontName);
-    selectRowNamed(popupFONTSIZE, size);
 }
 
 void wMain::sShowLockState()

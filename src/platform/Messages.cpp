@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -68,6 +69,14 @@ QString showFileDialog(const FileRequest& request)
     return {};
 }
 
+std::optional<QColor> showColourDialog(const ColourRequest& request)
+{
+    const QColor chosen = QColorDialog::getColor(request.initial, request.parent, request.prompt);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
 } // namespace
 
 namespace Messages {
@@ -80,6 +89,11 @@ int show(const MessageRequest& request)
 QString chooseFile(const FileRequest& request)
 {
     return g_responder ? g_responder->fileName(request) : showFileDialog(request);
+}
+
+std::optional<QColor> chooseColour(const ColourRequest& request)
+{
+    return g_responder ? g_responder->colour(request) : showColourDialog(request);
 }
 
 void setResponder(MessageResponder* responder)

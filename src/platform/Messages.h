@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -31,6 +34,14 @@ struct FileRequest
     QWidget* parent = nullptr;
 };
 
+// The platform's colour picker, opened on a colour with a prompt.
+struct ColourRequest
+{
+    QColor initial;
+    QString prompt;
+    QWidget* parent = nullptr;
+};
+
 // Answers what the real dialogs would ask the user; tests install a scripted one.
 class MessageResponder
 {
@@ -40,12 +51,15 @@ public:
     virtual int message(const MessageRequest& request) = 0;
     // Chosen local path, or empty when the user cancelled.
     virtual QString fileName(const FileRequest& request) = 0;
+    // Chosen colour, or none when the user cancelled.
+    virtual std::optional<QColor> colour(const ColourRequest& request) = 0;
 };
 
 namespace Messages {
 
 int show(const MessageRequest& request);
 QString chooseFile(const FileRequest& request);
+std::optional<QColor> chooseColour(const ColourRequest& request);
 
 // Replaces the real dialogs; nullptr brings them back. The responder is not owned.
 void setResponder(MessageResponder* responder);

@@ -24,6 +24,15 @@ QString ScriptedResponder::fileName(const FileRequest& request)
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
+std::optional<QColor> ScriptedResponder::colour(const ColourRequest& request)
+{
+    colourRequests << request;
+    const QColor chosen = colours.isEmpty() ? QColor() : colours.dequeue();
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
 QStringList ScriptedResponder::texts() const
 {
     QStringList result;
@@ -38,6 +47,8 @@ void ScriptedResponder::clear()
     fileRequests.clear();
     answers.clear();
     fileNames.clear();
+    colourRequests.clear();
+    colours.clear();
 }
 
 } // namespace platform

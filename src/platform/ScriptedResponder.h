@@ -17,11 +17,14 @@ public:
 
     int message(const MessageRequest& request) override;
     QString fileName(const FileRequest& request) override;
+    std::optional<QColor> colour(const ColourRequest& request) override;
 
     QList<MessageRequest> shown;
     QList<FileRequest> fileRequests;
     QQueue<int> answers;       // button indexes; 0 when empty
     QQueue<QString> fileNames; // local paths; empty (cancel) when empty
+    QList<ColourRequest> colourRequests;
+    QQueue<QColor> colours; // an invalid colour, or none queued, cancels
 
     // "HEADING|text" of each message shown, in order.
     QStringList texts() const;

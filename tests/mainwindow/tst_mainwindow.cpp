@@ -658,8 +658,10 @@ private Q_SLOTS:
                                 "UtilitiesExportVaultItemsforKessowin"};
         for (const QString& name : quiet)
             for (int page : {0, 1, 2})
-                QTest::addRow("%s on page %d", qPrintable(name), page)
-                    << page << true << page << "";
+                // File > Save on the Tasks page asks for a title; the save's own tests cover it.
+                if (name != "FileSave" || page != 0)
+                    QTest::addRow("%s on page %d", qPrintable(name), page)
+                        << page << true << page << "";
         QTest::newRow("OptionsTodoManagement") << 2 << true << 0 << "";
         QTest::newRow("OptionsDigitalVault") << 0 << true << 1 << "";
         QTest::newRow("OptionsMy") << 1 << true << 2 << "";

@@ -294,7 +294,7 @@ private Q_SLOTS:
                               "Read book", "Renew passport", "Sketch logo", "Tidy garden"};
         QTest::newRow("inbox") << "Inbox"
                                << "Tasks [2]" << QStringList{kBob, "Buy milk"} << "edtUrgency"
-                               << "";
+                               << "Inbox";
         QTest::newRow("urgency") << "Today"
                                  << "Tasks [1]" << QStringList{"Pay rent"} << "edtUrgency"
                                  << "Today";

@@ -1,0 +1,380 @@
+// Saving the task in the editor, with the Save button's two-click confirmation, and the
+// ongoing list beside the task list.
+
+#include "wMain.h"
+
+#include "controls/AutoButton.h"
+#include "controls/PillButton.h"
+#include "core/mCodebaseStd.h"
+#include "core/mMenu.h"
+#include "data/mCodeBaseDBd.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Timer.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+const QString kSave = QStringLiteral("Save");
+const QString kConfirm = QStringLiteral("Confirm ?");
+const QString kOngoing = QStringLiteral("Ongoing");
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The number a field's text starts with; 0 when it starts with none.
+qint32 numericValue(const QString& text)
+{
+    qsizetype end = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    return text.left(end).toInt();
+}
+
+// Only a whole positive number names a stored task.
+bool isTaskKey(const QString& text)
+{
+    bool isNumber = false;
+    return text.toInt(&isNumber) > 0 && isNumber;
+}
+
+qint32 flagOf(const QCheckBox* box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+QString storedForm(const QString& text)
+{
+    return QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(text));
+}
+
+int rowTagged(const platform::ListBox* list, const QString& key)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (sameText(list->rowTag(row).toString(), key))
+            return row;
+    }
+    return -1;
+}
+
+// A stored flag of 1 sets the style, 0 clears it; any other value leaves it alone.
+void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
+{
+    const int value = flag.toInt();
+    if (value == 0 || value == 1)
+        set(value == 1);
+}
+
+// Styles each row's title cell from its task's stored flags and sets its completion mark in
+// column 0; a row whose task cannot be read keeps its look.
+void showHighlights(platform::ListBox* list)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        auto flags = mCodeBaseDBd::fFetchItemListDataByPK(list->rowTag(row).toString().toInt());
+        if (!flags)
+            continue;
+        flags->moveFirst();
+        applyFlag(flags->field(1), [&](bool on) { list->setCellBold(row, 1, on); });
+        applyFlag(flags->field(2), [&](bool on) { list->setCellItalic(row, 1, on); });
+        applyFlag(flags->field(3), [&](bool on) { list->setCellUnderline(row, 1, on); });
+        applyFlag(flags->field(4), [&](bool on) { list->setCellCheck(row, 0, on); });
+    }
+}
+
+} // namespace
+
+void wMain::bindTaskSaveEvents()
+{
+    connect(pilTaskSave, &PillButton::ButtonAction, this, &wMain::pilTaskSave_ButtonAction);
+    connect(timWrite, &platform::Timer::Action, this, &wMain::timWrite_Action);
+    connect(edtTitle, &QLineEdit::textChanged, this, &wMain::edtTitle_TextChange);
+    connect(abC2C1, &AutoButton::Action, this, &wMain::abC2C1_Action);
+    connect(lstOngoing, &platform::ListBox::Change, this, &wMain::lstOngoing_Change);
+    for (QWidget* field : std::initializer_list<QWidget*>{edtTitle, edtItem}) {
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(field, &QWidget::customContextMenuRequested, this,
+                [this, field](const QPoint& position) { sShowEditMenu(field, position); });
+    }
+}
+
+void wMain::pilTaskSave_ButtonAction()
+{
+    sWrite_1();
+}
+
+// The first click asks for a second one within the timer's period; only that one saves.
+void wMain::sWrite_1()
+{
+    if (sameText(pilTaskSave->caption(), kSave)) {
+        pilTaskSave->setCaption(kConfirm);
+        sttInfo->setText(QStringLiteral("Awaiting Save Confirmation ..."));
+        timWrite->setPeriod(5000);
+        timWrite->setMode(platform::Timer::ModeSingle);
+    } else if (sameText(pilTaskSave->caption(), kConfirm)) {
+        pilTaskSave->setCaption(kSave);
+        timWrite->setMode(platform::Timer::ModeOff);
+        sWrite_2();
+    }
+    // A new caption is not drawn by itself.
+    pilTaskSave->Refresh();
+}
+
+void wMain::timWrite_Action()
+{
+    pilTaskSave->setCaption(kSave);
+    sttInfo->setText(QStringLiteral("Save Cancelled ..."));
+    timWrite->setMode(platform::Timer::ModeOff);
+    pilTaskSave->Refresh();
+}
+
+void wMain::sGetWriteStatus()
+{
+    if (edtPK->text().isEmpty()) {
+        sttInfo->setText(QStringLiteral("Inserting ..."));
+        pWrite = 0;
+    } else {
+        sttInfo->setText(QStringLiteral("Updating ..."));
+        pWrite = 1;
+    }
+}
+
+// A calendar row puts its bullet, never a task key, into the key field; that stays so even
+// when a later pick that loaded nothing has cleared the calendar flag.
+bool wMain::fEditorHoldsCalendarRow() const
+{
+    return pIcalEntry || (!edtPK->text().isEmpty() && !isTaskKey(edtPK->text()));
+}
+
+void wMain::sWrite_2()
+{
+    if (fEditorHoldsCalendarRow()) {
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("You Cannot Change iCal Entries in Voskel ..."));
+        return;
+    }
+    if (edtTitle->text().isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Please Populate the Title Field ..."));
+        return;
+    }
+    sGetWriteStatus();
+
+    // The editor keeps what the user typed; only the values written are encoded.
+    const QString title = storedForm(edtTitle->text());
+    if (pWrite == 0 && mCodeBaseDBd::fFetchItemByTitle(title)) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("An Item With this Title Already Exists ..."));
+        return;
+    }
+    QString information = storedForm(edtItem->toPlainText());
+    if (sameText(information, QStringLiteral("Detail...")))
+        information.clear();
+
+    const bool written = pWrite == 0 ? fInsertTask(fStyleString(), information, title)
+                                     : fUpdateTask(fStyleString(), information, title);
+    // After a failure the editor is left as it is, so nothing typed is lost.
+    if (written)
+        sReselectSavedTask();
+}
+
+bool wMain::fInsertTask(const QString& style, const QString& information, const QString& title)
+{
+    const qint32 key = mCodeBaseDBd::fInsertItem(
+        QStringLiteral("Virgin"), 0, 1, QStringLiteral("Single"),
+        mCodebaseStd::fGetLongDateDisplay(), QStringLiteral("N/A"), style, information,
+        numericValue(edtPriority->text()), edtHeadingPK->text(), edtType->text(),
+        edtUrgency->text(), title, pContactPK, sttTodoContact->text(), flagOf(chk_tdosticky),
+        flagOf(chk_Bold), flagOf(chk_Italic), flagOf(chk_Underline), 0,
+        numericValue(edt_VauPK->text()));
+    // With no database set the insert gives 0: no row was written either.
+    if (key <= 0) {
+        edtPK->clear();
+        sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
+        return false;
+    }
+    edtPK->setText(QString::number(key));
+    sttInfo->setText(QStringLiteral("Record [%1] Inserted Successfully ...").arg(key));
+    return true;
+}
+
+bool wMain::fUpdateTask(const QString& style, const QString& information, const QString& title)
+{
+    const QString keyText = edtPK->text();
+    const qint32 key = keyText.toInt();
+    const qint32 result = mCodeBaseDBd::fUpdateItem(
+        pUpdGUID, 0, 1, QStringLiteral("Single"), mCodebaseStd::fGetLongDateDisplay(), style,
+        information, numericValue(edtPriority->text()), edtHeadingPK->text(), edtType->text(),
+        edtUrgency->text(), title, pContactPK, sttTodoContact->text(), flagOf(chk_tdosticky),
+        flagOf(chk_Bold), flagOf(chk_Italic), flagOf(chk_Underline), fCompletionMark(keyText),
+        numericValue(edt_VauPK->text()), key);
+    if (result == key) {
+        sttInfo->setText(QStringLiteral("Record [%1] Updated Successfully ...").arg(key));
+        return true;
+    }
+    if (result == -1) {
+        sttInfo->setText(QStringLiteral("Record [%1] Update Aborted with Error ...").arg(key));
+    } else if (result == -2) {
+        sttInfo->setText(
+            QStringLiteral("Update Not Accepted - Record [%1] Changed Elsewhere ...").arg(key));
+    } else {
+        // Deleted elsewhere: the next save stores the editor as a new task.
+        edtPK->clear();
+        pUpdGUID.clear();
+        sttInfo->setText(QStringLiteral("Record [%1] No Longer Exists ...").arg(key));
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Your Update Was Not Accepted ... This Record No Longer Exists ...\r"
+                           "Save Again to Store it as a New Task ..."));
+    }
+    return false;
+}
+
+// The mark of the task's own row in the list it was picked from; a task shown in no row
+// keeps the mark it has stored.
+qint32 wMain::fCompletionMark(const QString& key) const
+{
+    const platform::ListBox* list = sameText(pItemListName, kOngoing) ? lstOngoing : lstItems;
+    int row = pItemRowNum;
+    if (row < 0 || row >= list->rowCount() || !sameText(list->rowTag(row).toString(), key))
+        row = rowTagged(list, key);
+    if (row >= 0)
+        return list->cellCheck(row, 0) ? 1 : 0;
+    if (auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt())) {
+        flags->moveFirst();
+        return flags->field(4).toInt();
+    }
+    return 0;
+}
+
+// The swatches show the editor's colours, so those are the colours the style holds.
+QString wMain::fStyleString() const
+{
+    const QPalette colours = edtItem->palette();
+    return QStringList{popupFONTNAME->text(), popupFONTSIZE->text(),
+                       mCodebaseStd::fColorToString(colours.color(QPalette::Text)),
+                       mCodebaseStd::fColorToString(colours.color(QPalette::Base))}
+        .join(QLatin1Char(','));
+}
+
+// Reloads the lists and picks the saved task again, as a click on its row would.
+void wMain::sReselectSavedTask()
+{
+    const QString key = edtPK->text();
+    sHeadingSelected(pHeadingString);
+    const int row = rowTagged(lstItems, key);
+    if (row >= 0)
+        lstItems->setListIndex(row);
+    sBuildOngoingList();
+    const int ongoingRow = rowTagged(lstOngoing, key);
+    if (ongoingRow >= 0)
+        lstOngoing->setListIndex(ongoingRow);
+    sShowLockState();
+    sCountTasksList();
+    sDisplayOngoingListHighlights();
+}
+
+void wMain::edtTitle_TextChange()
+{
+    pilTaskSave->setEnabled(!edtTitle->text().isEmpty());
+}
+
+void wMain::abC2C1_Action()
+{
+    QGuiApplication::clipboard()->setText(edtTitle->text() + QStringLiteral("\r\r") +
+                                          edtItem->toPlainText());
+}
+
+void wMain::sShowEditMenu(QWidget* field, const QPoint& position)
+{
+    auto* edit = mMenu::instance()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    if (!edit)
+        return;
+    // A text area reports the click in its viewport's coordinates.
+    const auto* area = qobject_cast<QAbstractScrollArea*>(field);
+    edit->popup((area ? area->viewport() : field)->mapToGlobal(position));
+}
+
+void wMain::lstItems_Change()
+{
+    sTaskRowSelected(lstItems, QStringLiteral("Items"), lstOngoing);
+}
+
+void wMain::lstOngoing_Change()
+{
+    sTaskRowSelected(lstOngoing, kOngoing, lstItems);
+}
+
+// The task list and the ongoing list load a picked task alike; only one of them shows a
+// selection.
+void wMain::sTaskRowSelected(platform::ListBox* list, const QString& listName,
+                             platform::ListBox* otherList)
+{
+    pItemListName = listName;
+    stt_VauName->setText(pVauNameDefault);
+    sttTodoContact->setText(pContactNameDefault);
+
+    const int row = list->listIndex();
+    if (row < 0 || row >= list->rowCount() || list->rowTag(row).toString().isEmpty())
+        return;
+    const QString title = list->cell(row, 1);
+    pItemSelected = title.isEmpty() ? QString() : list->rowTag(row).toString();
+    pItemRowNum = row;
+    pTaskListSelectedItemName = title;
+    if (list == lstItems && isCalendarTag(list->rowTag(row))) {
+        sShowCalendarRow(row);
+    } else if (!pItemSelected.isEmpty()) {
+        sItemSelected(pItemSelected);
+        // A calendar row stays protected until a task has really taken its place.
+        if (edtPK->text() == pItemSelected)
+            pIcalEntry = false;
+    }
+
+    const QSignalBlocker noSelectionHandling(otherList);
+    otherList->clearSelection();
+}
+
+void wMain::sDisplayListHighlights()
+{
+    showHighlights(lstItems);
+}
+
+void wMain::sBuildOngoingList()
+{
+    mCodeBaseDBd::Rows tasks = mCodeBaseDBd::fFetchItemsByUrgency(kOngoing);
+    {
+        const QSignalBlocker noSelectionHandling(lstOngoing);
+        lstOngoing->deleteAllRows();
+    }
+    if (tasks) {
+        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
+            const int row =
+                lstOngoing->addRow({QStringLiteral("•"),
+                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(14).toString())});
+            lstOngoing->setRowTag(row, tasks->field(1).toString());
+            // The mark can be changed here; the next save of the task stores it.
+            lstOngoing->setCellCheckBox(row, 0);
+            lstOngoing->item(row, 0)->setForeground(QColor(0x80, 0x80, 0x80));
+            lstOngoing->item(row, 1)->setForeground(QColor(0x00, 0x00, 0x80));
+        }
+    }
+    lstOngoing->setHeading(0, QStringLiteral(" "));
+    lstOngoing->setHeading(1, QStringLiteral("Ongoing Items [%1]").arg(lstOngoing->rowCount()));
+    sDisplayOngoingListHighlights();
+}
+
+void wMain::sDisplayOngoingListHighlights()
+{
+    showHighlights(lstOngoing);
+}

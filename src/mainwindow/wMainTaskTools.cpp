@@ -1,0 +1,553 @@
+// The Tasks page's tools: the calendar's events among the tasks, deleting tasks and headings,
+// the order the user drags the tasks into, the editor's display defaults and style controls,
+// and the editor's link buttons.
+
+#include "wMain.h"
+
+#include "controls/ActionBar.h"
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodebaseStd.h"
+#include "data/mCodeBaseDBd.h"
+#include "platform/Canvas.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/Messages.h"
+#include "platform/PopupMenu.h"
+#include "platform/TabPanel.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTextEdit>
+
+namespace {
+
+const QStringList kFontSizes{"8",  "9",  "10", "12", "14", "18", "20", "22", "24",
+                             "30", "34", "36", "40", "44", "46", "48", "50"};
+
+// Every entry whose text reads as the text becomes the selection in turn; an empty text
+// selects none.
+void selectRowNamed(platform::PopupMenu* popup, const QString& text)
+{
+    if (text.isEmpty()) {
+        popup->setListIndex(-1);
+        return;
+    }
+    for (int row = 0; row < popup->listCount(); ++row) {
+        if (popup->list(row).compare(text, Qt::CaseInsensitive) == 0)
+            popup->setListIndex(row);
+    }
+}
+
+bool storeResetValues()
+{
+    return mCodeBaseCsh::SQL_s_Cache_UpdateDisplayDefaults(
+        QStringLiteral("Verdana"), QStringLiteral("10"), QStringLiteral("&h333333"),
+        QStringLiteral("&hFFFFFF"));
+}
+
+void setPaletteColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(role, colour);
+    control->setPalette(palette);
+}
+
+// A swatch shows the editor's colour in a one-pixel black frame.
+void paintSwatch(QPainter& g, const QWidget* swatch, const QColor& colour)
+{
+    const int w = swatch->width();
+    const int h = swatch->height();
+    g.setPen(Qt::black);
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(0, 0, w - 2, h - 2);
+    g.fillRect(1, 1, w - 3, h - 3, colour);
+}
+
+void showPlainMessage(const QString& text)
+{
+    platform::MessageRequest request;
+    request.heading = text;
+    platform::Messages::show(request);
+}
+
+// Positions 0, 1, 2 ... of the rows as they stand, into one sort column. A failed write has
+// shown its warning; the rows after it would only repeat it.
+void writePositions(const platform::ListBox* list, qint32 sortColumn)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (mCodeBaseDBd::fUpdateItemSortsByPK(row, list->rowTag(row).toString().toInt(),
+                                               sortColumn) == -1)
+            return;
+    }
+}
+
+} // namespace
+
+void wMain::bindTaskToolEvents()
+{
+    connect(abItems, &ActionBar::AddButtonPressed, this, &wMain::abItems_AddButtonPressed);
+    connect(abItems, &ActionBar::RemoveButtonPressed, this, &wMain::abItems_RemoveButtonPressed);
+    connect(adMain, &ActionBar::AddButtonPressed, this, &wMain::adMain_AddButtonPressed);
+    connect(adMain, &ActionBar::RemoveButtonPressed, this, &wMain::adMain_RemoveButtonPressed);
+    lstItems->onDragReorderRows = [this](int newPosition, int parentRow) {
+        return lstItems_DragReorderRows(newPosition, parentRow);
+    };
+    lstOngoing->onDragReorderRows = [this](int newPosition, int parentRow) {
+        return lstOngoing_DragReorderRows(newPosition, parentRow);
+    };
+    connect(lstItems, &platform::ListBox::MouseExit, this, &wMain::lstItems_MouseExit);
+    connect(lstOngoing, &platform::ListBox::MouseExit, this, &wMain::lstOngoing_MouseExit);
+    bindStyleControls(taskStyle());
+    bindStyleControls(vaultStyle());
+    // A box set by code (an item loaded, the editor cleared) restyles no row.
+    for (QCheckBox* box : {chk_Bold, chk_Underline, chk_Italic})
+        connect(box, &QCheckBox::clicked, this,
+                [this, box] { sHighlightSelectedRow(taskStyle(), box); });
+    for (QCheckBox* box : {chk_BoldV, chk_UnderlineV, chk_ItalicV})
+        connect(box, &QCheckBox::clicked, this,
+                [this, box] { sHighlightSelectedRow(vaultStyle(), box); });
+    connect(pilExpandTask, &PillButton::ButtonAction, this, &wMain::pilExpandTask_ButtonAction);
+    connect(pilVAV, &PillButton::ButtonAction, this, &wMain::pilVAV_ButtonAction);
+}
+
+bool wMain::sTodayFromIcal()
+{
+    return sListCalendarEvents(0, 1, QStringLiteral("•"),
+                               QStringLiteral("] Entries Shown for Today"), false);
+}
+
+void wMain::sTomorrowFromIcal(bool todayListed)
+{
+    sListCalendarEvents(1, 1, QStringLiteral("~"), QStringLiteral("] Entries Shown for Tomorrow"),
+                        !todayListed);
+}
+
+void wMain::sNextFromIcal()
+{
+    sListCalendarEvents(0, 31, QStringLiteral("~"),
+                        QStringLiteral("] Entries Shown for the Next Month"), false);
+}
+
+// Appends a header row and one row per event of the days from today + firstDay on; true when
+// it listed any.
+bool wMain::sListCalendarEvents(int firstDay, int days, const QString& bullet,
+                                const QString& closing, bool todayPlaceholder)
+{
+    cO = m_newCalendarStore ? m_newCalendarStore() : std::make_unique<platform::CalendarStore>();
+    const QDate today = (m_now ? m_now() : QDateTime::currentDateTime()).date();
+    const QDateTime start(today.addDays(firstDay), QTime(0, 0));
+    const QDateTime end(start.date().addDays(days), QTime(0, 0));
+    const QList<platform::CalendarStore::Event> events = cO->events(start, end, cO->calendars());
+    if (events.isEmpty())
+        return false;
+
+    if (todayPlaceholder) {
+        const int placeholder = lstItems->addRow({QString(), QString()});
+        lstItems->setRowTag(placeholder, QStringLiteral("iCal [0] Entries Shown for Today"));
+    }
+    const int header = lstItems->addRow({QString(), QString()});
+    lstItems->setRowTag(header, QStringLiteral("iCal"));
+    const QLocale locale;
+    for (const platform::CalendarStore::Event& event : events) {
+        const QString text =
+            event.title + QStringLiteral("  [") +
+            locale.toString(event.start.time(), QLocale::ShortFormat) + QStringLiteral("] - [") +
+            locale.toString(event.end.time(), QLocale::ShortFormat) + QStringLiteral("]");
+        const int row = lstItems->addRow({bullet, text});
+        lstItems->setRowTag(row,
+                            QStringList{QStringLiteral("iCal"),
+                                        locale.toString(event.start.date(), QLocale::ShortFormat) +
+                                            QStringLiteral(" :  ") + text,
+                                        QStringLiteral("Location: ") + event.location,
+                                        QStringLiteral("Notes: ") + event.notes}
+                                .join(QLatin1Char('\r')));
+    }
+    lstItems->setRowTag(header, QStringLiteral("iCal [%1").arg(events.size()) + closing);
+    return true;
+}
+
+void wMain::abItems_AddButtonPressed()
+{
+    sNewTask();
+}
+
+void wMain::abItems_RemoveButtonPressed()
+{
+    if (pIcalEntry) {
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("You Cannot Delete iCal Entries in Voskel ..."));
+        return;
+    }
+    if (pItemSelected.isEmpty())
+        return;
+    // The guards read the editor, so they speak for the selected task only while it is there.
+    if (!fEditorHoldsSelectedTask())
+        return;
+    if (lstAttach->rowCount() > 0) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Cannot Delete:  Attachments Exist ..."));
+        return;
+    }
+    if (chk_tdosticky->isChecked())
+        return;
+    sDeleteItem(pItemSelected);
+}
+
+bool wMain::fEditorHoldsSelectedTask() const
+{
+    const bool inItems = pItemListName.compare(QLatin1String("Items"), Qt::CaseInsensitive) == 0;
+    const platform::ListBox* list = inItems ? lstItems : lstOngoing;
+    const int row = list->listIndex();
+    return row >= 0 && list->rowTag(row).toString() == pItemSelected &&
+           edtPK->text() == pItemSelected;
+}
+
+// Deletes the selected task, which the editor holds, and takes its row off the list.
+void wMain::sDeleteItem(const QString& itemTag)
+{
+    sttInfo->setText(QStringLiteral("Deleting Item ..."));
+    // The delete reports success also for a key that names no task: only a task still there
+    // counts as deleted.
+    if (!mCodeBaseDBd::fFetchItemByPK(itemTag) || !mCodeBaseDBd::fDeleteItem(itemTag.toInt())) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
+        return;
+    }
+    const bool inItems = pItemListName.compare(QLatin1String("Items"), Qt::CaseInsensitive) == 0;
+    platform::ListBox* list = inItems ? lstItems : lstOngoing;
+    {
+        const QSignalBlocker noSelectionHandling(list);
+        if (list->listIndex() >= 0)
+            list->removeRow(list->listIndex());
+    }
+    sttInfo->setText(QStringLiteral("Record Deleted ..."));
+    list->setHeading(0, inItems ? QStringLiteral("^") : QStringLiteral(" "));
+    list->setHeading(1,
+                     (inItems ? QStringLiteral("Tasks [%1]") : QStringLiteral("Ongoing Items [%1]"))
+                         .arg(list->rowCount()));
+    sClearScreen();
+}
+
+void wMain::adMain_AddButtonPressed()
+{
+    sClearScreen();
+    // The New Heading sheet opens here once it exists.
+}
+
+void wMain::adMain_RemoveButtonPressed()
+{
+    if (!fHeadingIsSelectedEntry(pHdrPK))
+        return;
+    sDeleteHeading(pHdrPK);
+    sBuildHeadings();
+    sCountTasksList();
+}
+
+// The heading that the last heading pick found is the one the navigation list still selects.
+bool wMain::fHeadingIsSelectedEntry(qint32 hdrPK) const
+{
+    const int row = lst1st->listIndex();
+    if (row < 0)
+        return false;
+    auto headings = mCodeBaseDBd::fFetchHeadingByHeading(lst1st->cell(row, 0));
+    if (!headings)
+        return false;
+    for (headings->moveFirst(); !headings->eof(); headings->moveNext()) {
+        if (headings->field(1).toInt() == hdrPK)
+            return true;
+    }
+    return false;
+}
+
+void wMain::sDeleteHeading(qint32 hdrPK)
+{
+    sttInfo->setText(QStringLiteral("Checking ..."));
+    const auto tasks = mCodeBaseDBd::fFetchItemsByHeading(QString::number(hdrPK));
+    {
+        const QSignalBlocker noSelectionHandling(lstItems);
+        lstItems->deleteAllRows();
+    }
+    pItemsSortColumn = 4;
+    if (tasks) {
+        auto rows = *tasks;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int row = lstItems->addRow(
+                {QString(), mCodebaseStd::fSQLFriendlyDecode(rows.field(14).toString())});
+            lstItems->setRowTag(row, rows.field(1).toString());
+        }
+    }
+    const auto refuse = [] {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Cannot Delete Headings while Associated Items Exist ..."));
+    };
+    if (tasks) {
+        refuse();
+        return;
+    }
+    // No rows also come back when the check could not run; only the count tells them apart.
+    const std::optional<qint32> filed = mCodeBaseDBd::fCountItemsByHeadingPK(hdrPK);
+    if (!filed) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Heading ..."));
+        return;
+    }
+    if (*filed > 0) {
+        refuse();
+        return;
+    }
+    sttInfo->setText(QStringLiteral("Deleting Heading ..."));
+    if (!mCodeBaseDBd::fDeleteHeading(hdrPK)) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Heading ..."));
+        return;
+    }
+    sttInfo->setText(QStringLiteral("Heading Deleted ..."));
+    sRefreshWindow();
+    sClearScreen();
+}
+
+// The list moves the dropped row itself; its order is stored when the pointer leaves it.
+bool wMain::lstItems_DragReorderRows(int, int)
+{
+    pItemReordered = true;
+    return false;
+}
+
+bool wMain::lstOngoing_DragReorderRows(int, int)
+{
+    pItemReordered = true;
+    return false;
+}
+
+void wMain::lstItems_MouseExit()
+{
+    if (pItemReordered)
+        sWriteRowReorder();
+}
+
+void wMain::lstOngoing_MouseExit()
+{
+    if (pItemReordered)
+        sWriteOngoingRowReorder();
+}
+
+void wMain::sWriteRowReorder()
+{
+    pItemReordered = false;
+    if (pItemsSortColumn != 0)
+        writePositions(lstItems, pItemsSortColumn);
+}
+
+// The ongoing list is read by the urgency's sort column.
+void wMain::sWriteOngoingRowReorder()
+{
+    pItemReordered = false;
+    writePositions(lstOngoing, 1);
+}
+
+wMain::StyleControls wMain::taskStyle() const
+{
+    return {edtItem, edtTitle, ColourF, ColourB, popupFONTNAME, popupFONTSIZE, lstItems, 1};
+}
+
+wMain::StyleControls wMain::vaultStyle() const
+{
+    return {edtVItem, edtVTitle, ColourFV, ColourBV, popupFONTNAMEV, popupFONTSIZEV, lstVItems, 0};
+}
+
+void wMain::bindStyleControls(const StyleControls& page)
+{
+    connect(page.fontPopup, &platform::PopupMenu::Open, this,
+            [this, page] { sFillFontPopup(page.fontPopup); });
+    connect(page.fontPopup, &platform::PopupMenu::Change, this,
+            [this, page] { sChooseFont(page); });
+    connect(page.sizePopup, &platform::PopupMenu::Open, this,
+            [this, page] { sFillSizePopup(page.sizePopup); });
+    connect(page.sizePopup, &platform::PopupMenu::Change, this,
+            [this, page] { sChooseSize(page); });
+    for (auto [swatch, role] :
+         {std::pair{page.textSwatch, QPalette::Text}, std::pair{page.backSwatch, QPalette::Base}}) {
+        connect(swatch, &platform::Canvas::Paint, this, [page, swatch, role](QPainter& g) {
+            paintSwatch(g, swatch, page.editor->palette().color(role));
+        });
+        swatch->onMouseDown = [this, page, role](int, int) {
+            sChooseColour(page, role);
+            return false;
+        };
+    }
+}
+
+// One set of display values: the editor's font, size and colours, the title's colours and
+// the style controls that show them.
+void wMain::sApplyDisplayValues(const StyleControls& page, const QString& fontName,
+                                const QString& size, const QString& textColour,
+                                const QString& backColour)
+{
+    page.editor->setFont(platform::Fonts::font(fontName, qRound(size.toDouble())));
+    const QColor text = mCodebaseStd::fStringToColor(textColour);
+    const QColor back = mCodebaseStd::fStringToColor(backColour);
+    for (QWidget* control :
+         {static_cast<QWidget*>(page.editor), static_cast<QWidget*>(page.title)}) {
+        setPaletteColour(control, QPalette::Text, text);
+        setPaletteColour(control, QPalette::Base, back);
+    }
+    page.textSwatch->update();
+    page.backSwatch->update();
+    // A Mac font that is not installed shows as the font that stands in for it.
+    const bool listed = page.fontPopup->findText(fontName, Qt::MatchFixedString) >= 0;
+    selectRowNamed(page.fontPopup,
+                   listed || fontName.isEmpty() ? fontName : page.editor->font().family());
+    selectRowNamed(page.sizePopup, size);
+}
+
+void wMain::sApplyDisplayValues(const QString& fontName, const QString& size,
+                                const QString& textColour, const QString& backColour)
+{
+    sApplyDisplayValues(taskStyle(), fontName, size, textColour, backColour);
+}
+
+// Without a stored row the look of a new cache applies.
+void wMain::sApplyStoredDisplayDefaults(const StyleControls& page)
+{
+    auto stored = mCodeBaseCsh::SQL_f_Cache_FetchMetaDataRecord();
+    if (!stored) {
+        sApplyDisplayValues(page, QStringLiteral("Verdana"), QStringLiteral("10"),
+                            QStringLiteral("&h000000"), QStringLiteral("&hfffEB9"));
+        return;
+    }
+    for (stored->moveFirst(); !stored->eof(); stored->moveNext())
+        sApplyDisplayValues(page, stored->field(2).toString(), stored->field(3).toString(),
+                            stored->field(4).toString(), stored->field(5).toString());
+}
+
+// The swatches show the editor's colours, so the editor's colours are what they hold.
+bool wMain::fStoreDisplayDefaults(const StyleControls& page)
+{
+    const QPalette editor = page.editor->palette();
+    return mCodeBaseCsh::SQL_s_Cache_UpdateDisplayDefaults(
+        page.fontPopup->text(), page.sizePopup->text(), mCodebaseStd::fColorToString(editor.color(QPalette::Text)),
+        mCodebaseStd::fColorToString(editor.color(QPalette::Base)));
+}
+
+void wMain::sSetupDisplayDefaults()
+{
+    sApplyStoredDisplayDefaults(taskStyle());
+}
+
+void wMain::sSetupVDisplayDefaults()
+{
+    sApplyStoredDisplayDefaults(vaultStyle());
+}
+
+void wMain::sResetDisplayDefaults(bool showMessage)
+{
+    if (storeResetValues() && showMessage)
+        sttInfo->setText(QStringLiteral("Display Settings Reset ..."));
+    sSetupDisplayDefaults();
+}
+
+void wMain::sResetVDisplayDefaults()
+{
+    if (storeResetValues())
+        sttInfo->setText(QStringLiteral("Display Settings Reset ..."));
+    sSetupVDisplayDefaults();
+}
+
+void wMain::sUpdateDisplayDefaults()
+{
+    if (fStoreDisplayDefaults(taskStyle()))
+        sttInfo->setText(QStringLiteral("Default Display Settings Updated ..."));
+}
+
+void wMain::sUpdateVDisplayDefaults()
+{
+    if (fStoreDisplayDefaults(vaultStyle()))
+        sttInfo->setText(QStringLiteral("Default Display Settings Updated ..."));
+}
+
+void wMain::sFillFontPopup(platform::PopupMenu* popup)
+{
+    // Filling the list chooses no font for the editor.
+    const QSignalBlocker noChoice(popup);
+    for (const QString& family : QFontDatabase::families())
+        popup->addRow(family);
+}
+
+void wMain::sFillSizePopup(platform::PopupMenu* popup)
+{
+    const QSignalBlocker noChoice(popup);
+    for (const QString& size : kFontSizes)
+        popup->addRow(size);
+}
+
+void wMain::sChooseFont(const StyleControls& page)
+{
+    QFont font = page.editor->font();
+    font.setFamily(platform::Fonts::font(page.fontPopup->text()).family());
+    page.editor->setFont(font);
+}
+
+void wMain::sChooseSize(const StyleControls& page)
+{
+    QFont font = page.editor->font();
+    font.setPixelSize(
+        platform::Fonts::font(QString(), qRound(page.sizePopup->text().toDouble())).pixelSize());
+    page.editor->setFont(font);
+}
+
+// The picker always opens on white.
+void wMain::sChooseColour(const StyleControls& page, QPalette::ColorRole role)
+{
+    const auto chosen = platform::Messages::chooseColour(
+        {QColor(Qt::white),
+         role == QPalette::Text ? QStringLiteral("Select a Text Colour ...")
+                                : QStringLiteral("Select a Background Colour ..."),
+         this});
+    if (!chosen)
+        return;
+    setPaletteColour(page.editor, role, *chosen);
+    setPaletteColour(page.title, role, *chosen);
+    (role == QPalette::Text ? page.textSwatch : page.backSwatch)->update();
+}
+
+// The boxes restyle the selected row at once; the item keeps the flags only when saved.
+void wMain::sHighlightSelectedRow(const StyleControls& page, QCheckBox* box)
+{
+    const int row = page.list->listIndex();
+    if (row < 0)
+        return;
+    const bool on = box->isChecked();
+    if (box == chk_Bold || box == chk_BoldV)
+        page.list->setCellBold(row, page.titleColumn, on);
+    else if (box == chk_Underline || box == chk_UnderlineV)
+        page.list->setCellUnderline(row, page.titleColumn, on);
+    else
+        page.list->setCellItalic(row, page.titleColumn, on);
+}
+
+void wMain::pilExpandTask_ButtonAction()
+{
+    // A new expanded task view opens here on every click once it exists.
+}
+
+void wMain::pilVAV_ButtonAction()
+{
+    if (edt_VauPK->text().toInt() == 0) {
+        showPlainMessage(QStringLiteral("This Task is Not Attached to a Vault Item ..."));
+        return;
+    }
+    tp1->setValue(1);
+    auto item = mCodeBaseDBd::fFetchVItemByPK(edt_VauPK->text());
+    lstVDummy->deleteAllRows();
+    if (!item)
+        return;
+    for (item->moveFirst(); !item->eof(); item->moveNext()) {
+        const int row =
+            lstVDummy->addRow({mCodebaseStd::fSQLFriendlyDecode(item->field(10).toString())});
+        lstVDummy->setRowTag(row, item->field(1).toString());
+        lstVDummy->setListIndex(row);
+    }
+}

@@ -1,0 +1,602 @@
+#include "../data/MainDatabaseFixture.h"
+
+#include "controls/AutoButton.h"
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
+#include "mainwindow/wMain.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/Timer.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+namespace {
+
+// Every column the save writes, as stored.
+const QString kColumns =
+    "tdo_updguid, tdo_encrypted, tdo_active, tdo_user, tdo_dateupdated, tdo_information, "
+    " tdo_priority, tdo_hdr_pk, tdo_type, tdo_urgency, tdo_title, "
+    "tdo_contact_pk, tdo_contact_name, tdo_sticky, tdo_bold, tdo_italic, tdo_underline, "
+    "tdo_complete, tdo_vau_pk";
+
+const QString kTyped = "Call \"Ann\"; it's late";
+const QString kTypedText = "Ask: who's \"in\"; when?";
+
+} // namespace
+
+// Saving the task in the editor as a user does it: the two clicks on Save, File > Save, what
+// reaches the database, what the lists and the editor show afterwards, and the failures
+// that must leave the user's typing in the editor. Also the ongoing list.
+class TestTaskSave : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+
+    // The window as the user meets it: opened, then its deferred set-up run. The update
+    // check never runs.
+    wMain* open()
+    {
+        window = wMain::instance();
+        window->timCheckUpdates->setMode(platform::Timer::ModeOff);
+        window->Show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("main window not shown");
+        window->timStart->fire();
+        return window;
+    }
+
+    QString addTask(const QString& storedTitle, const QString& urgency, int complete = 0,
+                    int bold = 0) const
+    {
+        db->exec("INSERT INTO bas_tdo_main (tdo_updguid, tdo_encrypted, tdo_active, tdo_user, "
+                 "tdo_dateinserted, tdo_dateupdated, tdo_metadata, tdo_information, tdo_priority, "
+                 "tdo_hdr_pk, tdo_type, tdo_urgency, tdo_title, tdo_contact_pk, tdo_contact_name, "
+                 "tdo_sticky, tdo_bold, tdo_italic, tdo_underline, tdo_complete, tdo_vau_pk) "
+                 "VALUES ('Virgin', 0, 1, 'Single', '2024/01/02 03:04:05', 'N/A', '', "
+                 "'stored text', 20, '1', 'Notes', ?, ?, 0, '', 0, ?, 0, 0, ?, NULL)",
+                 {urgency, storedTitle, bold, complete});
+        return db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+    }
+
+    QString stored(const QString& key, const QString& columns) const
+    {
+        return db->value("SELECT " + columns + " FROM bas_tdo_main WHERE tdo_pk = " + key);
+    }
+
+    int taskCount() const { return db->value("SELECT count(*) FROM bas_tdo_main").toInt(); }
+
+    int rowOf(const platform::ListBox* list, const QString& text, int column = 0) const
+    {
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->cell(row, column) == text)
+                return row;
+        }
+        return -1;
+    }
+
+    void pick(const QString& entry) const
+    {
+        window->lst1st->setListIndex(rowOf(window->lst1st, entry));
+    }
+
+    void clickRow(platform::ListBox* list, int row) const
+    {
+        const QModelIndex cell = list->model()->index(row, 1);
+        list->scrollTo(cell);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
+        QCOMPARE(list->listIndex(), row);
+    }
+
+    void clickTask(const QString& title) const
+    {
+        clickRow(window->lstItems, rowOf(window->lstItems, title, 1));
+    }
+
+    // The user's click on a row's completion box, once the row has been seen.
+    void clickCompletionBox(platform::ListBox* list, int row) const
+    {
+        list->scrollTo(list->model()->index(row, 0));
+        list->viewport()->grab();
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(list->model()->index(row, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    void clickSave() const
+    {
+        QTest::mouseClick(window->pilTaskSave, Qt::LeftButton, {},
+                          window->pilTaskSave->rect().center());
+    }
+
+    // Replaces the title and the text as the user would type them.
+    void type(const QString& title, const QString& text) const
+    {
+        window->edtTitle->selectAll();
+        QTest::keyClicks(window->edtTitle, title);
+        window->edtItem->selectAll();
+        QTest::keyClicks(window->edtItem, text);
+    }
+
+    void newTaskUnder(const QString& entry) const
+    {
+        pick(entry);
+        window->sNewTask();
+        type(kTyped, kTypedText);
+    }
+
+    void verifyEditorKeptTheTyping() const
+    {
+        QCOMPARE(window->edtTitle->text(), kTyped);
+        QCOMPARE(window->edtItem->toPlainText(), kTypedText);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        responder.reset(new platform::ScriptedResponder);
+        App()->SETpDirtyWindow(false);
+        for (const char* name : {"Personal", "Ideas"})
+            db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', ?)",
+                     {name});
+    }
+
+    void cleanup()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    // The first click asks for a second; only the second saves, and the time-out cancels.
+    void twoClickSave()
+    {
+        wMain* w = open();
+        newTaskUnder("Today");
+        const int before = taskCount();
+
+        clickSave();
+        QCOMPARE(w->pilTaskSave->caption(), QString("Confirm ?"));
+        QCOMPARE(w->sttInfo->text(), QString("Awaiting Save Confirmation ..."));
+        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeSingle);
+        QCOMPARE(w->timWrite->period(), 5000);
+        QCOMPARE(taskCount(), before);
+
+        w->timWrite->fire();
+        QCOMPARE(w->pilTaskSave->caption(), QString("Save"));
+        QCOMPARE(w->sttInfo->text(), QString("Save Cancelled ..."));
+        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeOff);
+        QCOMPARE(taskCount(), before);
+
+        // A click after the time-out arms again and writes nothing.
+        clickSave();
+        QCOMPARE(w->pilTaskSave->caption(), QString("Confirm ?"));
+        QCOMPARE(taskCount(), before);
+        clickSave();
+        QCOMPARE(w->pilTaskSave->caption(), QString("Save"));
+        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeOff);
+        QCOMPARE(taskCount(), before + 1);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    // File > Save writes at once and leaves a pending confirmation to time out.
+    void fileSaveWhileConfirming()
+    {
+        wMain* w = open();
+        newTaskUnder("Today");
+        clickSave();
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(stored(db->value("SELECT max(tdo_pk) FROM bas_tdo_main"), "tdo_title"),
+                 QString("Call hEx22AnnhEx22hEx3B ithEx27s late"));
+        QCOMPARE(w->pilTaskSave->caption(), QString("Confirm ?"));
+        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeSingle);
+        w->timWrite->fire();
+        QCOMPARE(w->sttInfo->text(), QString("Save Cancelled ..."));
+    }
+
+    void saveNeedsATitle()
+    {
+        wMain* w = open();
+        pick("Today");
+        QTest::keyClicks(w->edtTitle, " ");
+        QVERIFY(w->pilTaskSave->isEnabled());
+        w->edtTitle->clear();
+        QVERIFY(!w->pilTaskSave->isEnabled());
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|Please Populate the Title Field ..."});
+        QCOMPARE(taskCount(), 0);
+    }
+
+    void insertingANewTask_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("storedText");
+        QTest::newRow("encoded text") << kTypedText << "Ask: whohEx27s hEx22inhEx22hEx3B when?";
+        QTest::newRow("placeholder") << "detail..."
+                                     << "";
+    }
+
+    void insertingANewTask()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, storedText);
+        wMain* w = open();
+        pick("Ideas");
+        w->sNewTask();
+        w->popupURGENCY->setListIndex(3); // "Today"
+        w->chk_Bold->setChecked(true);
+        w->chk_tdosticky->setChecked(true);
+        type(kTyped, text);
+        const QString before = QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss");
+        clickSave();
+        clickSave();
+        const QString after = QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss");
+
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(stored(key, kColumns).split('|'),
+                 QStringList({"Virgin", "0", "1", "Single", "N/A", storedText, "20", "2", "",
+                              "Today", "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "1",
+                              "1", "0", "0", "0", "0"}));
+        // Font, size and the editor's two colours as colour text.
+        QVERIFY(QRegularExpression("^[^,]*,[^,]*,&h[0-9A-F]{6},&h[0-9A-F]{6}$")
+                    .match(stored(key, "tdo_metadata"))
+                    .hasMatch());
+        const QString inserted = stored(key, "tdo_dateinserted");
+        QVERIFY2(inserted >= before && inserted <= after, qPrintable(inserted));
+
+        // The list of the entry shows it, picked and loaded again from the database.
+        const int row = rowOf(w->lstItems, kTyped, 1);
+        QVERIFY(row >= 0);
+        QCOMPARE(w->lstItems->rowTag(row).toString(), key);
+        QCOMPARE(w->lstItems->listIndex(), row);
+        QVERIFY(w->lstItems->cellBold(row, 1));
+        QCOMPARE(w->edtPK->text(), key);
+        QCOMPARE(w->pUpdGUID, QString("Virgin"));
+        QCOMPARE(w->edtTitle->text(), kTyped);
+        QCOMPARE(w->edtItem->toPlainText(), text == "detail..." ? QString() : text);
+        QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Ideas"), 1), QString("[1]"));
+        QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Today"), 1), QString("[1]"));
+    }
+
+    // A task typed while the Inbox is shown stays in the Inbox.
+    void newTaskTypedIntoTheInbox()
+    {
+        wMain* w = open();
+        newTaskUnder("Inbox");
+        clickSave();
+        clickSave();
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(stored(key, "tdo_urgency"), QString("Inbox"));
+        QCOMPARE(w->lstItems->listIndex(), rowOf(w->lstItems, kTyped, 1));
+        QCOMPARE(w->edtPK->text(), key);
+        QCOMPARE(w->lst1st->cell(0, 1), QString("[1]"));
+    }
+
+    void updatingATask()
+    {
+        const QString key = addTask("Old title", "Next");
+        wMain* w = open();
+        pick("Next");
+        clickTask("Old title");
+        type(kTyped, kTypedText);
+        w->chk_Italic->setChecked(true);
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+
+        const QString token = stored(key, "tdo_updguid");
+        QVERIFY(token != "Virgin");
+        QCOMPARE(w->pUpdGUID, token);
+        QCOMPARE(stored(key, "tdo_title||'|'||tdo_information||'|'||tdo_italic"),
+                 QString("Call hEx22AnnhEx22hEx3B ithEx27s late|Ask: whohEx27s "
+                         "hEx22inhEx22hEx3B when?|1"));
+        QCOMPARE(stored(key, "tdo_dateinserted"), QString("2024/01/02 03:04:05"));
+        QVERIFY(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(stored(key, "tdo_dateupdated"))
+                    .hasMatch());
+        QCOMPARE(w->edtPK->text(), key);
+        QCOMPARE(w->lstItems->listIndex(), rowOf(w->lstItems, kTyped, 1));
+        QVERIFY(w->lstItems->cellItalic(w->lstItems->listIndex(), 1));
+        verifyEditorKeptTheTyping();
+
+        // The renewed token lets the next save through.
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QVERIFY(responder->shown.isEmpty());
+        QVERIFY(stored(key, "tdo_updguid") != token);
+    }
+
+    // A save that fails or is refused leaves the editor as the user typed it; nothing passes
+    // as "Updated Successfully".
+    void failedSavesKeepTheTyping_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("changed elsewhere")
+            << "token"
+            << "Update Not Accepted - Record [%1] Changed Elsewhere ..."
+            << "WARNING:|Your Update Was Not Accepted ... This Record Has Been Altered Elsewhere "
+               "...";
+        QTest::newRow("update fails") << "update"
+                                      << "Record [%1] Update Aborted with Error ..."
+                                      << "WARNING:|Warning:  Could Not Connect to Database (3) ...";
+        QTest::newRow("deleted elsewhere")
+            << "delete"
+            << "Record [%1] No Longer Exists ..."
+            << "WARNING:|Your Update Was Not Accepted ... This Record No Longer Exists ...";
+        QTest::newRow("insert fails") << "insert"
+                                      << "Record Insert Aborted with Error ..."
+                                      << "WARNING:|Warning:  Could Not Connect to Database (2) ...";
+    }
+
+    void failedSavesKeepTheTyping()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        const QString key = addTask("Shared", "Next");
+        wMain* w = open();
+        pick("Next");
+        if (failure == "insert") {
+            w->sNewTask();
+        } else {
+            clickTask("Shared");
+            status = status.arg(key);
+        }
+        type(kTyped, kTypedText);
+        if (failure == "token")
+            db->exec("UPDATE bas_tdo_main SET tdo_updguid = '1234' WHERE tdo_pk = " + key);
+        else if (failure == "update")
+            db->refuse("bas_tdo_main", "UPDATE");
+        else if (failure == "insert")
+            db->refuse("bas_tdo_main", "INSERT");
+        else
+            db->exec("DELETE FROM bas_tdo_main WHERE tdo_pk = " + key);
+        const QStringList rowsBefore = db->rows("SELECT * FROM bas_tdo_main");
+
+        clickSave();
+        clickSave();
+        QCOMPARE(w->sttInfo->text(), status);
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY2(responder->texts().at(0).startsWith(message),
+                 qPrintable(responder->texts().at(0)));
+        verifyEditorKeptTheTyping();
+        QCOMPARE(db->rows("SELECT * FROM bas_tdo_main"), rowsBefore);
+        if (failure != "delete")
+            return;
+        // The task is gone: saving again stores the editor as a new task.
+        QVERIFY(w->edtPK->text().isEmpty());
+        clickSave();
+        clickSave();
+        QCOMPARE(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_title = "
+                           "'Call hEx22AnnhEx22hEx3B ithEx27s late' AND tdo_updguid = 'Virgin'"),
+                 QString("1"));
+    }
+
+    // The duplicate test looks for the title as it is stored.
+    void duplicateTitle_data()
+    {
+        QTest::addColumn<QString>("storedTitle");
+        QTest::addColumn<QString>("typedTitle");
+        QTest::newRow("plain") << "Buy milk"
+                               << "Buy milk";
+        QTest::newRow("quotes and semicolon") << "BobhEx27s hEx22planhEx22hEx3B draft"
+                                              << "Bob's \"plan\"; draft";
+    }
+
+    void duplicateTitle()
+    {
+        QFETCH(QString, storedTitle);
+        QFETCH(QString, typedTitle);
+        addTask(storedTitle, "Inbox");
+        wMain* w = open();
+        pick("Today");
+        w->sNewTask();
+        type(typedTitle, kTypedText);
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|An Item With this Title Already Exists ..."});
+        QCOMPARE(w->sttInfo->text(), QString("Inserting ..."));
+        QCOMPARE(w->edtTitle->text(), typedTitle);
+        QCOMPARE(w->edtItem->toPlainText(), kTypedText);
+        QCOMPARE(taskCount(), 1);
+    }
+
+    // A save stores the mark of the task's own row, from the list it was picked in.
+    void completionMarkOfTheTaskItself_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("a later pick loaded nothing") << "stale row"
+                                                     << "0";
+        QTest::newRow("ticked in the ongoing list") << "ongoing"
+                                                    << "1";
+    }
+
+    void completionMarkOfTheTaskItself()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, mark);
+        const QString mine = addTask("Mine", "Next");
+        const QString done = addTask("Done", "Next", 1);
+        const QString ongoing = addTask("Running", "Ongoing");
+        wMain* w = open();
+        pick("Next");
+        QString key = mine;
+        if (how == "stale row") {
+            clickTask("Mine");
+            // Picking a task deleted elsewhere loads nothing; the editor keeps "Mine".
+            db->exec("DELETE FROM bas_tdo_main WHERE tdo_pk = " + done);
+            clickTask("Done");
+            QCOMPARE(w->edtPK->text(), mine);
+        } else {
+            key = ongoing;
+            clickRow(w->lstOngoing, 0);
+            clickCompletionBox(w->lstOngoing, 0);
+            QVERIFY(w->lstOngoing->cellCheck(0, 0));
+        }
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(stored(key, "tdo_complete"), mark);
+    }
+
+    // A click on a task's completion box stores the mark at once, and the refilled list
+    // shows it.
+    void completionBoxStoresTheMark()
+    {
+        const QString key = addTask("Mine", "Next");
+        addTask("Other", "Next", 1);
+        wMain* w = open();
+        pick("Next");
+        for (const QString mark : {"1", "0"}) {
+            const int row = rowOf(w->lstItems, "Mine", 1);
+            clickCompletionBox(w->lstItems, row);
+            QCOMPARE(stored(key, "tdo_complete"), mark);
+            QCOMPARE(w->lstItems->cellCheck(rowOf(w->lstItems, "Mine", 1), 0), mark == "1");
+            QCOMPARE(w->edtPK->text(), key);
+        }
+        QCOMPARE(db->value("SELECT tdo_complete FROM bas_tdo_main WHERE tdo_title = 'Other'"),
+                 QString("1"));
+    }
+
+    // Whatever the user picks after a calendar row, a save never writes it as a task.
+    void calendarRowsAreNeverSaved_data()
+    {
+        QTest::addColumn<QString>("bullet");
+        QTest::addColumn<QString>("thenPicked");
+        QTest::newRow("event row") << "•"
+                                   << "";
+        QTest::newRow("event row, then a gone ongoing task") << "•"
+                                                             << "ongoing";
+        QTest::newRow("header row, then a gone task") << ""
+                                                      << "items";
+    }
+
+    void calendarRowsAreNeverSaved()
+    {
+        QFETCH(QString, bullet);
+        QFETCH(QString, thenPicked);
+        addTask("Kept", "Next");
+        const QString gone = addTask("Gone", "Next");
+        const QString goneOngoing = addTask("Gone too", "Ongoing");
+        wMain* w = open();
+        pick("Next");
+        const int calendarRow = w->lstItems->addRow({bullet, "Dentist"});
+        w->lstItems->setRowTag(calendarRow, "iCal\rDentist at 10:00");
+        w->lstItems->setListIndex(calendarRow);
+        db->exec("DELETE FROM bas_tdo_main WHERE tdo_pk IN (" + gone + ", " + goneOngoing + ")");
+        if (thenPicked == "ongoing")
+            clickRow(w->lstOngoing, 0);
+        else if (thenPicked == "items")
+            clickTask("Gone");
+        QCOMPARE(w->edtTitle->text(), QString("Dentist"));
+        const QStringList rowsBefore = db->rows("SELECT * FROM bas_tdo_main");
+
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|You Cannot Change iCal Entries in Voskel ..."});
+        QCOMPARE(db->rows("SELECT * FROM bas_tdo_main"), rowsBefore);
+    }
+
+    // A task shown in both lists ends up picked in the ongoing list.
+    void savedOngoingTaskIsPickedInTheOngoingList()
+    {
+        const QString key = addTask("Both", "Ongoing");
+        wMain* w = open();
+        pick("Personal");
+        clickTask("Both");
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(w->lstOngoing->listIndex(), 0);
+        QCOMPARE(w->lstItems->listIndex(), -1);
+        QCOMPARE(w->pItemListName, QString("Ongoing"));
+        QCOMPARE(w->edtPK->text(), key);
+    }
+
+    void ongoingList()
+    {
+        addTask("Zeta", "Ongoing");
+        const QString apostrophe = addTask("ithEx27s on", "Ongoing", 1, 1);
+        addTask("Alpha", "Ongoing");
+        addTask("Not ongoing", "Next");
+        wMain* w = open();
+        platform::ListBox* list = w->lstOngoing;
+        QStringList rows;
+        for (int row = 0; row < list->rowCount(); ++row)
+            rows << list->cell(row, 0) + ' ' + list->cell(row, 1);
+        QCOMPARE(rows, QStringList({"• Alpha", "• Zeta", "• it's on"}));
+        QCOMPARE(list->horizontalHeaderItem(1)->text(), QString("Ongoing Items [3]"));
+        QCOMPARE(list->rowTag(2).toString(), apostrophe);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(list->cellBold(row, 1), row == 2);
+            QCOMPARE(list->cellCheck(row, 0), row == 2);
+            QCOMPARE(list->item(row, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(list->item(row, 1)->foreground().color(), QColor(0x00, 0x00, 0x80));
+        }
+
+        // Picking an ongoing task loads it and unselects the task list.
+        pick("Next");
+        clickTask("Not ongoing");
+        clickRow(list, 2);
+        QCOMPARE(w->edtPK->text(), apostrophe);
+        QCOMPARE(w->edtTitle->text(), QString("it's on"));
+        QCOMPARE(w->pItemListName, QString("Ongoing"));
+        QCOMPARE(w->pItemRowNum, 2);
+        QCOMPARE(w->lstItems->listIndex(), -1);
+
+        db->exec("DELETE FROM bas_tdo_main");
+        w->sBuildOngoingList();
+        QCOMPARE(list->rowCount(), 0);
+        QCOMPARE(list->horizontalHeaderItem(1)->text(), QString("Ongoing Items [0]"));
+    }
+
+    // A contextual click in the title or the text pops up the Edit menu.
+    void editMenuAsContextualMenu()
+    {
+        wMain* w = open();
+        auto* edit = mMenu::instance()->findChild<QMenu*>("EditMenu");
+        QVERIFY(edit);
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{w->edtTitle, w->edtItem->viewport()}) {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(field, &click);
+            QVERIFY(edit->isVisible());
+            edit->close();
+        }
+    }
+
+    void copyButton()
+    {
+        wMain* w = open();
+        pick("Today");
+        type("", "body");
+        QTest::mouseClick(w->abC2C1, Qt::LeftButton, {}, w->abC2C1->rect().center());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("\r\rbody"));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestTaskSave)
+#include "tst_tasksave.moc"
