@@ -1,4 +1,5 @@
 #include "../data/MainDatabaseFixture.h"
+#include "MainWindowDriver.h"
 
 #include "core/Pictures.h"
 #include "core/Voskelpro.h"
@@ -76,28 +77,17 @@ class TestTaskPage : public QObject
         }
     }
 
-    // The window as the user meets it: opened, then its deferred set-up run.
-    wMain* open()
-    {
-        window = wMain::instance();
-        window->timCheckUpdates->setMode(platform::Timer::ModeOff);
-        window->Show();
-        if (!QTest::qWaitForWindowExposed(window))
-            qFatal("main window not shown");
-        window->timStart->fire();
-        return window;
-    }
+    wMain* open() { return window = MainWindowDriver::open(); }
 
     int navigationRow(const QString& text) const
     {
-        for (int row = 0; row < window->lst1st->rowCount(); ++row) {
-            if (window->lst1st->cell(row, 0) == text)
-                return row;
-        }
-        qFatal("no navigation row %s", qPrintable(text));
+        const int row = MainWindowDriver::rowOf(window->lst1st, text);
+        if (row < 0)
+            qFatal("no navigation row %s", qPrintable(text));
+        return row;
     }
 
-    void pick(const QString& entry) const { window->lst1st->setListIndex(navigationRow(entry)); }
+    void pick(const QString& entry) const { MainWindowDriver::pick(window, entry); }
 
     QStringList taskTitles() const
     {

@@ -1,4 +1,5 @@
 #include "../data/MainDatabaseFixture.h"
+#include "MainWindowDriver.h"
 
 #include "controls/AutoButton.h"
 #include "controls/PillButton.h"
@@ -47,16 +48,7 @@ class TestTaskSave : public QObject
 
     // The window as the user meets it: opened, then its deferred set-up run. The update
     // check never runs.
-    wMain* open()
-    {
-        window = wMain::instance();
-        window->timCheckUpdates->setMode(platform::Timer::ModeOff);
-        window->Show();
-        if (!QTest::qWaitForWindowExposed(window))
-            qFatal("main window not shown");
-        window->timStart->fire();
-        return window;
-    }
+    wMain* open() { return window = MainWindowDriver::open(); }
 
     QString addTask(const QString& storedTitle, const QString& urgency, int complete = 0,
                     int bold = 0) const
@@ -78,19 +70,12 @@ class TestTaskSave : public QObject
 
     int taskCount() const { return db->value("SELECT count(*) FROM bas_tdo_main").toInt(); }
 
-    int rowOf(const platform::ListBox* list, const QString& text, int column = 0) const
+    static int rowOf(const platform::ListBox* list, const QString& text, int column = 0)
     {
-        for (int row = 0; row < list->rowCount(); ++row) {
-            if (list->cell(row, column) == text)
-                return row;
-        }
-        return -1;
+        return MainWindowDriver::rowOf(list, text, column);
     }
 
-    void pick(const QString& entry) const
-    {
-        window->lst1st->setListIndex(rowOf(window->lst1st, entry));
-    }
+    void pick(const QString& entry) const { MainWindowDriver::pick(window, entry); }
 
     void clickRow(platform::ListBox* list, int row) const
     {

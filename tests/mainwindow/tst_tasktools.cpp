@@ -1,4 +1,5 @@
 #include "../data/MainDatabaseFixture.h"
+#include "MainWindowDriver.h"
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
@@ -84,19 +85,14 @@ class TestTaskTools : public QObject
 
     wMain* open()
     {
-        window = wMain::instance();
-        window->timCheckUpdates->setMode(platform::Timer::ModeOff);
         const QString local = calendars->filePath("local");
         const QString program = calendars->filePath("Calendars");
-        window->m_newCalendarStore = [local, program] {
-            return std::make_unique<platform::CalendarStore>(local, program);
-        };
-        window->m_now = [] { return kNow; };
-        window->Show();
-        if (!QTest::qWaitForWindowExposed(window))
-            qFatal("main window not shown");
-        window->timStart->fire();
-        return window;
+        return window = MainWindowDriver::open([local, program](wMain* w) {
+                   w->m_newCalendarStore = [local, program] {
+                       return std::make_unique<platform::CalendarStore>(local, program);
+                   };
+                   w->m_now = [] { return kNow; };
+               });
     }
 
     void writeCalendar(const QString& relativePath, const QByteArray& content) const
@@ -109,16 +105,7 @@ class TestTaskTools : public QObject
         file.write(content);
     }
 
-    void pick(const QString& entry) const
-    {
-        for (int row = 0; row < window->lst1st->rowCount(); ++row) {
-            if (window->lst1st->cell(row, 0) == entry) {
-                window->lst1st->setListIndex(row);
-                return;
-            }
-        }
-        qFatal("no navigation row %s", qPrintable(entry));
-    }
+    void pick(const QString& entry) const { MainWindowDriver::pick(window, entry); }
 
     QStringList rows(const platform::ListBox* list, int from = 0) const
     {

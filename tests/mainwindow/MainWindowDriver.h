@@ -1,0 +1,48 @@
+#pragma once
+
+#include "mainwindow/wMain.h"
+#include "platform/ListBox.h"
+#include "platform/Timer.h"
+
+#include <QtTest>
+
+#include <functional>
+
+// Drives the main window as a user meets it in the page tests.
+namespace MainWindowDriver {
+
+// Opens the window with the update check off (no test reaches the network), lets the caller
+// set its test seams first, then runs the deferred set-up.
+inline wMain* open(const std::function<void(wMain*)>& prepare = {})
+{
+    wMain* window = wMain::instance();
+    window->timCheckUpdates->setMode(platform::Timer::ModeOff);
+    if (prepare)
+        prepare(window);
+    window->Show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("main window not shown");
+    window->timStart->fire();
+    return window;
+}
+
+// The first row whose cell in the column reads as the text, or -1.
+inline int rowOf(const platform::ListBox* list, const QString& text, int column = 0)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->cell(row, column) == text)
+            return row;
+    }
+    return -1;
+}
+
+// Picks a navigation entry as a click on its row would.
+inline void pick(wMain* window, const QString& entry)
+{
+    const int row = rowOf(window->lst1st, entry);
+    if (row < 0)
+        qFatal("no navigation row %s", qPrintable(entry));
+    window->lst1st->setListIndex(row);
+}
+
+} // namespace MainWindowDriver
