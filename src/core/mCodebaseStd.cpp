@@ -61,6 +61,13 @@ void sDisplayWarningMessage(const QString& text)
     sResetDockIcon();
 }
 
+void sDisplayPlainMessage(const QString& text)
+{
+    platform::MessageRequest request;
+    request.heading = text;
+    platform::Messages::show(request);
+}
+
 void sDrawNoteIconDock()
 {
     if (dockMarkWanted())

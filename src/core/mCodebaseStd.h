@@ -13,6 +13,8 @@ namespace mCodebaseStd {
 // Messages
 void sDisplayInformationMessage(const QString& text);
 void sDisplayWarningMessage(const QString& text);
+// A message box without heading or icon: the text alone.
+void sDisplayPlainMessage(const QString& text);
 void sDrawNoteIconDock();
 void sDrawCautionIconDock();
 void sResetDockIcon();

@@ -138,13 +138,6 @@ qint32 freshToken(const QString& storedToken)
     return now;
 }
 
-void showPlainMessage(const QString& text)
-{
-    platform::MessageRequest request;
-    request.heading = text;
-    platform::Messages::show(request);
-}
-
 // The token test and the write run in one write transaction, so of two saves prepared
 // on the same token only the first gets through.
 qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 key,
@@ -169,7 +162,7 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         sDisplayWarningMessage(QStringLiteral("Your Update Was Not Accepted ... This Record Has "
                                               "Been Altered Elsewhere ..."));
         if (showTokensWhenRefused)
-            showPlainMessage(QStringLiteral("pk: ") + loadedToken + QStringLiteral("  -  ") +
+            mCodebaseStd::sDisplayPlainMessage(QStringLiteral("pk: ") + loadedToken + QStringLiteral("  -  ") +
                              storedToken);
         return -2;
     }

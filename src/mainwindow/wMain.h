@@ -31,6 +31,9 @@ public:
 
     void Show();
 
+    // The window compares names and tags ignoring letter case.
+    static bool sameText(const QString& a, const QString& b);
+
     void setUpdGUID(const QString& token) override { pUpdGUID = token; }
     void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }
     void setMyUpdGUID(const QString& token) override { pMyUpdGUID = token; }

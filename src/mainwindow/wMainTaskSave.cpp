@@ -30,11 +30,6 @@ const QString kSave = QStringLiteral("Save");
 const QString kConfirm = QStringLiteral("Confirm ?");
 const QString kOngoing = QStringLiteral("Ongoing");
 
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The number a field's text starts with; 0 when it starts with none.
 qint32 numericValue(const QString& text)
 {
@@ -64,7 +59,7 @@ QString storedForm(const QString& text)
 int rowTagged(const platform::ListBox* list, const QString& key)
 {
     for (int row = 0; row < list->rowCount(); ++row) {
-        if (sameText(list->rowTag(row).toString(), key))
+        if (wMain::sameText(list->rowTag(row).toString(), key))
             return row;
     }
     return -1;

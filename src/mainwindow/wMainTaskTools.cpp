@@ -69,13 +69,6 @@ void paintSwatch(QPainter& g, const QWidget* swatch, const QColor& colour)
     g.fillRect(1, 1, w - 3, h - 3, colour);
 }
 
-void showPlainMessage(const QString& text)
-{
-    platform::MessageRequest request;
-    request.heading = text;
-    platform::Messages::show(request);
-}
-
 // Positions 0, 1, 2 ... of the rows as they stand, into one sort column. A failed write has
 // shown its warning; the rows after it would only repeat it.
 void writePositions(const platform::ListBox* list, qint32 sortColumn)
@@ -536,7 +529,7 @@ void wMain::pilExpandTask_ButtonAction()
 void wMain::pilVAV_ButtonAction()
 {
     if (edt_VauPK->text().toInt() == 0) {
-        showPlainMessage(QStringLiteral("This Task is Not Attached to a Vault Item ..."));
+        mCodebaseStd::sDisplayPlainMessage(QStringLiteral("This Task is Not Attached to a Vault Item ..."));
         return;
     }
     tp1->setValue(1);

@@ -37,11 +37,6 @@ const QStringList kGroupHeaders{QStringLiteral("URGENCY"), QStringLiteral("COLLE
 // The group header rows always come at these places, ahead of the headings.
 const QList<int> kGroupHeaderRows{2, 8, 15};
 
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool isOneOf(const QString& text, const QStringList& names)
 {
     return names.contains(text, Qt::CaseInsensitive);
@@ -75,7 +70,7 @@ void copyChosenTag(const platform::PopupMenu* popup, QLineEdit* field)
 void selectRowTagged(platform::PopupMenu* popup, const QString& text)
 {
     for (int row = 0; row < popup->listCount(); ++row) {
-        if (sameText(popup->rowTag(row).toString(), text))
+        if (wMain::sameText(popup->rowTag(row).toString(), text))
             popup->setListIndex(row);
     }
 }
@@ -86,6 +81,11 @@ QImage pictureOf(const QImage* picture)
 }
 
 } // namespace
+
+bool wMain::sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool wMain::isCalendarTag(const QVariant& tag)
 {
