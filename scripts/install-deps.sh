@@ -6,6 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev
+  qt6-charts-dev
   libsqlite3-dev sqlite3
   libbotan-2-dev
   libical-dev

@@ -33,11 +33,14 @@ Rows fFetchHeadingByHeading(const QString& heading);
 Rows fFetchHeadingsChartData();
 Rows fFetchItemByTitle(const QString& title);
 Rows fFetchItemsByHeading(const QString& headingKey);
+// The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
+// wildcards, and a backslash makes the character after it stand for itself.
 Rows fFetchItemsByQSearch(const QString& search);
 Rows fFetchItemsByType(const QString& type);
 Rows fFetchItemsByUrgency(const QString& urgency);
 Rows fFetchVItemByTitle(const QString& title);
 Rows fFetchVItemsByCategory(const QString& categoryKey);
+// The same over the vault items' titles and texts.
 Rows fFetchVItemsByQSearch(const QString& search);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);

@@ -359,7 +359,8 @@ Rows fFetchItemsByQSearch(const QString& search)
     const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
     return fetchLabelled(QStringLiteral("fFetchItemsByQSearch"),
                          QStringLiteral("SELECT tdo_pk, tdo_title FROM bas_tdo_main WHERE "
-                                        "(tdo_title LIKE ? OR tdo_information LIKE ?) AND "
+                                        "(tdo_title LIKE ? ESCAPE '\\' OR tdo_information LIKE ? "
+                                        "ESCAPE '\\') AND "
                                         "tdo_active = 1 ORDER BY tdo_priority, tdo_title"),
                          {pattern, pattern});
 }
@@ -391,7 +392,8 @@ Rows fFetchVItemsByQSearch(const QString& search)
     const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
     return fetchLabelled(QStringLiteral("fFetchVItemsByQSearch"),
                          QStringLiteral("SELECT vau_pk, vau_title FROM bas_vau_main WHERE "
-                                        "vau_title LIKE ? OR vau_information LIKE ? "
+                                        "vau_title LIKE ? ESCAPE '\\' OR vau_information LIKE ? "
+                                        "ESCAPE '\\' "
                                         "ORDER BY vau_title"),
                          {pattern, pattern});
 }

@@ -39,10 +39,13 @@ Rows fFetchHeadingbyHeading(const QString& heading);
 Rows fFetchHeadingsChartData();
 Rows fFetchItemByTitle(const QString& title);
 Rows fFetchItemsByHeading(const QString& headingKey);
+// The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
+// wildcards, and a backslash makes the character after it stand for itself.
 Rows fFetchItemsByQSearch(const QString& search);
 Rows fFetchItemsByType(const QString& type);
 Rows fFetchItemsByUrgency(const QString& urgency);
 Rows fFetchVItemByTitle(const QString& title);
+// The same over the vault items' titles and texts.
 Rows fFetchVItemsByQSearch(const QString& search);
 Rows fFetchItemListDataByPK(qint32 key);
 Rows fFetchVItemListDataByPK(qint32 key);

@@ -9,6 +9,7 @@
 #include "core/mProgramInfo.h"
 #include "core/mWindowGeometry.h"
 #include "core/wAbout.h"
+#include "itemtools/wCharts.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Keyboard.h"
@@ -132,6 +133,10 @@ void wMain::bindControlEvents()
     bindTaskToolEvents();
     // Saving tasks and the ongoing list.
     bindTaskSaveEvents();
+    // Attached files, the quick search, charts and the current item's output.
+    bindAttachmentEvents();
+    bindSearchEvents();
+    bindItemToolEvents();
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.
@@ -457,9 +462,13 @@ bool wMain::_HelpVisitOurWebsite_Action()
     return true;
 }
 
-// The charts are drawn off-screen and have no page of their own, so the page stays.
+// The charts have no page of their own: they come up in a window beside this one.
 bool wMain::_OptionsCharts_Action()
 {
+    wCharts* charts = wCharts::instance();
+    charts->show();
+    charts->raise();
+    sDrawCharts();
     return true;
 }
 
@@ -548,7 +557,7 @@ bool wMain::_HelpSupport_Action()
 
 bool wMain::_EditDeleteAttachmentRecord_Action()
 {
-    sDeleteAttachmentRecord(pAttachPK);
+    sDeleteAttachmentRecord();
     return true;
 }
 
@@ -560,7 +569,7 @@ bool wMain::_OptionsMy_Action()
 
 bool wMain::_EditCopyFilePathtoClipboard_Action()
 {
-    const QString path = txtPath->toPlainText();
+    const QString path = (tp1->value() == kPageTasks ? txtPathTask : txtPath)->toPlainText();
     if (!path.isEmpty())
         QGuiApplication::clipboard()->setText(path);
     return true;
@@ -573,7 +582,7 @@ bool wMain::_UtilitiesViewWindowSettings_Action()
 
 bool wMain::_EditDeleteDocumentandAttachmentRecord_Action()
 {
-    sDeleteDocumentandAttachmentRecord(pAttachPK);
+    sDeleteDocumentandAttachmentRecord();
     return true;
 }
 

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QPainter;
@@ -80,7 +82,11 @@ public:
 
     // Page routines other windows call. The pages fill these in.
     void sWrite_2V() {}
-    void sWriteAttachment(const QString&, const QString&, const QString&, qint32) {}
+    // Records a file placed in the attachments folder for the item in the Tasks page's editor
+    // (source 1) or the Vault page's (any other); fills the status and key of the side's last
+    // row. The new record's key, or -1 when it could not be written.
+    qint32 sWriteAttachment(const QString& url, const QString& diskName, const QString& viewName,
+                            qint32 source);
     void sWrite_2My() {}
     // Writes the number of active tasks beside every entry of the navigation list.
     void sCountTasksList();
@@ -113,6 +119,11 @@ private:
     void Event_Close();
     void Event_Open();
     void sGetWindowPosition();
+    void sPrint();
+    void sSpeak();
+    void sEmail();
+    void sDeleteAttachmentRecord();
+    void sDeleteDocumentandAttachmentRecord();
     void sKeyDown();
     // The lists' arrow keys without Shift turn the editor beside them to its other tab.
     void flipOnArrow(platform::TabPanel* editor, const QString& key);
@@ -130,10 +141,6 @@ private:
     void sRefreshMyWindow() {}
     void sCountVaultItemsList() {}
     void sClearMyScreen() {}
-    void sPrint() {}
-    void sSpeak() {}
-    void sDeleteAttachmentRecord(qint32) {}
-    void sDeleteDocumentandAttachmentRecord(qint32) {}
     void sEncrypt() {}
     void sDecrypt() {}
 
@@ -294,4 +301,57 @@ private:
     void sBuildOngoingList();
     void sDisplayOngoingListHighlights();
     void lstOngoing_Change();
+
+    // Attached files: the Files tabs of the Tasks and Vault pages
+    friend class TestAttachments;
+
+public:
+    // Fills an owner's attachment list from its records (source 1 a task, 0 a vault item),
+    // each row marked by whether its file is there.
+    void sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source);
+
+private:
+    // One page's attachment controls: the Tasks page's (source 1) or the Vault page's (0).
+    struct AttachmentSide
+    {
+        qint32 source;
+        platform::ListBox* list;
+        QLineEdit* ownerKey;
+        QTextEdit* pathField;
+        QString* dropAction;
+        QString noItemMessage;
+        QString movedOutMessage;
+    };
+    AttachmentSide attachmentSide(qint32 source);
+    // The side of the page shown, or none on the My Life page.
+    std::optional<AttachmentSide> currentAttachmentSide();
+    void bindAttachmentEvents();
+    bool fReadyToAttach(const AttachmentSide& side);
+    void sAttachByButton(const AttachmentSide& side);
+    void sAttachDropped(const AttachmentSide& side, const QStringList& paths);
+    bool fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
+                          bool vaultDrop);
+    void sAttachmentSelected(const AttachmentSide& side);
+    void sOpenAttachment(const AttachmentSide& side);
+    void sShowDecryptFileSheet();
+    void sCopyOut(const AttachmentSide& side);
+    void sDeleteSelectedRecord(const AttachmentSide& side, int row);
+    bool lstAttach_CellBackgroundPaint(QPainter& g, int row);
+
+    // The quick search
+    friend class TestQuickSearch;
+    void bindSearchEvents();
+    void edtSearch_TextChange();
+    void sSearchTasks(const QString& text);
+
+    // Statistics charts, printing, speaking and mailing
+    friend class TestItemTools;
+    void bindItemToolEvents();
+    void sDrawCharts();
+    void sChartRedraw(qint32 which);
+    void sRenderChart(qint32 which);
+    platform::Canvas* chartCanvas(qint32 which) const;
+    void timAnimation_Action(platform::Timer* timer, QSlider* counter);
+    // The title and text of the current page's editors, as plain text.
+    std::pair<QString, QString> fCurrentItem() const;
 };

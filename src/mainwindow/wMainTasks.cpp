@@ -13,10 +13,8 @@
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
-#include "platform/UrlPath.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
@@ -337,21 +335,7 @@ void wMain::sShowLockState()
 
 void wMain::sListAttachments()
 {
-    lstAttach->deleteAllRows();
-    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(edtPK->text().toInt(), 1)) {
-        for (files->moveFirst(); !files->eof(); files->moveNext()) {
-            const int row = lstAttach->addRow({files->field(1).toString()});
-            lstAttach->setCell(row, 1, files->field(2).toString());
-            lstAttach->setCell(row, 3, files->field(4).toString());
-            lstAttach->setRowTag(row, files->field(3).toString());
-        }
-    }
-    for (int row = 0; row < lstAttach->rowCount(); ++row) {
-        const auto path = platform::UrlPath::toLocalFile(lstAttach->rowTag(row).toString());
-        const bool available = path && QFileInfo::exists(*path);
-        lstAttach->setCell(
-            row, 2, available ? QStringLiteral("Available") : QStringLiteral("*Unavailable*"));
-    }
+    sFillAttachmentList(lstAttach, edtPK->text().toInt(), 1);
 }
 
 void wMain::sNewTask()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -15,6 +16,18 @@ namespace {
 constexpr int rowTagRole = Qt::UserRole + 1;
 constexpr int cellTagRole = Qt::UserRole + 2;
 constexpr int lastCheckRole = Qt::UserRole + 3;
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
 
 } // namespace
 
@@ -329,6 +342,40 @@ void ListBox::resizeEvent(QResizeEvent* event)
     QTableWidget::resizeEvent(event);
     if (m_columnWidths.contains(QLatin1Char('*')) || m_columnWidths.contains(QLatin1String(",,")))
         applyColumnWidths();
+}
+
+void ListBox::setAcceptFileDrops(bool accept)
+{
+    m_acceptFileDrops = accept;
+    setAcceptDrops(accept);
+    viewport()->setAcceptDrops(accept);
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_acceptFileDrops && !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_acceptFileDrops && !localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListBox::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = m_acceptFileDrops ? localFiles(event->mimeData()) : QStringList();
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT DropObject(paths);
 }
 
 QTableWidgetItem* ListBox::cellItem(int row, int column)

@@ -61,6 +61,8 @@ public:
     bool horizontalGridLines() const { return m_horizontalGrid; }
     void setHorizontalGridLines(bool shown);
     void setDragReorderRows(bool enabled) { m_dragReorder = enabled; }
+    // Lets files be dropped on the list from outside; DropObject hands them on.
+    void setAcceptFileDrops(bool accept);
 
     std::function<bool(const QString& key)> onKeyDown;
     std::function<bool(QPainter& g, int row, int column)> onCellBackgroundPaint;
@@ -77,6 +79,8 @@ Q_SIGNALS:
     void MouseExit();
     void DoubleClick();
     void CellAction(int row, int column);
+    // The local paths of the dropped files, in the drag's order.
+    void DropObject(const QStringList& localPaths);
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +92,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QTableWidgetItem* cellItem(int row, int column);
@@ -104,6 +111,7 @@ private:
     bool m_dragging = false;
     QPoint m_pressPos;
     bool m_settingCheck = false;
+    bool m_acceptFileDrops = false;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace platform {
@@ -77,6 +78,14 @@ std::optional<QColor> showColourDialog(const ColourRequest& request)
     return chosen;
 }
 
+// Modal for the whole program, never a sheet of the window.
+bool showPrintDialog(const PrintRequest& request)
+{
+    QPrintDialog dialog(request.printer, request.parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 namespace Messages {
@@ -94,6 +103,11 @@ QString chooseFile(const FileRequest& request)
 std::optional<QColor> chooseColour(const ColourRequest& request)
 {
     return g_responder ? g_responder->colour(request) : showColourDialog(request);
+}
+
+bool choosePrinter(const PrintRequest& request)
+{
+    return g_responder ? g_responder->print(request) : showPrintDialog(request);
 }
 
 void setResponder(MessageResponder* responder)

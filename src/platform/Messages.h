@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -42,6 +43,13 @@ struct ColourRequest
     QWidget* parent = nullptr;
 };
 
+// The platform's print dialog, set up on the printer that the page will go to.
+struct PrintRequest
+{
+    QPrinter* printer = nullptr;
+    QWidget* parent = nullptr;
+};
+
 // Answers what the real dialogs would ask the user; tests install a scripted one.
 class MessageResponder
 {
@@ -53,6 +61,8 @@ public:
     virtual QString fileName(const FileRequest& request) = 0;
     // Chosen colour, or none when the user cancelled.
     virtual std::optional<QColor> colour(const ColourRequest& request) = 0;
+    // True when the user confirmed the print dialog; the printer then holds the choices.
+    virtual bool print(const PrintRequest& request) = 0;
 };
 
 namespace Messages {
@@ -60,6 +70,7 @@ namespace Messages {
 int show(const MessageRequest& request);
 QString chooseFile(const FileRequest& request);
 std::optional<QColor> chooseColour(const ColourRequest& request);
+bool choosePrinter(const PrintRequest& request);
 
 // Replaces the real dialogs; nullptr brings them back. The responder is not owned.
 void setResponder(MessageResponder* responder);

@@ -1,5 +1,7 @@
 #include "ScriptedResponder.h"
 
+#include <QPrinter>
+
 namespace platform {
 
 ScriptedResponder::ScriptedResponder()
@@ -33,6 +35,16 @@ std::optional<QColor> ScriptedResponder::colour(const ColourRequest& request)
     return chosen;
 }
 
+bool ScriptedResponder::print(const PrintRequest& request)
+{
+    ++printRequests;
+    if (printFiles.isEmpty())
+        return false;
+    request.printer->setOutputFormat(QPrinter::PdfFormat);
+    request.printer->setOutputFileName(printFiles.dequeue());
+    return true;
+}
+
 QStringList ScriptedResponder::texts() const
 {
     QStringList result;
@@ -49,6 +61,8 @@ void ScriptedResponder::clear()
     fileNames.clear();
     colourRequests.clear();
     colours.clear();
+    printRequests = 0;
+    printFiles.clear();
 }
 
 } // namespace platform

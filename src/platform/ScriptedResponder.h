@@ -18,6 +18,7 @@ public:
     int message(const MessageRequest& request) override;
     QString fileName(const FileRequest& request) override;
     std::optional<QColor> colour(const ColourRequest& request) override;
+    bool print(const PrintRequest& request) override;
 
     QList<MessageRequest> shown;
     QList<FileRequest> fileRequests;
@@ -25,6 +26,8 @@ public:
     QQueue<QString> fileNames; // local paths; empty (cancel) when empty
     QList<ColourRequest> colourRequests;
     QQueue<QColor> colours; // an invalid colour, or none queued, cancels
+    int printRequests = 0;
+    QQueue<QString> printFiles; // PDF files the page goes to; none queued cancels
 
     // "HEADING|text" of each message shown, in order.
     QStringList texts() const;

@@ -1,0 +1,453 @@
+// Files attached to tasks and vault items: the Files tabs of the Tasks and Vault pages, the
+// attachments folder, attaching by button or drop, opening, copying or moving out to the
+// Desktop and deleting. Files are only ever placed, moved or deleted inside the attachments
+// folder (besides the copies put on the Desktop), and never replace another file.
+
+#include "wMain.h"
+
+#include "controls/PillButton.h"
+#include "core/Voskelpro.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "data/mCodeBaseDBd.h"
+#include "platform/Files.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/Messages.h"
+#include "platform/RadioGroup.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TabPanel.h"
+#include "platform/UrlPath.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+
+const qint32 kTaskSource = 1;
+const qint32 kVaultSource = 0;
+const int kKeyColumn = 3;
+const QString kNoAttachmentsFolder =
+    QStringLiteral("Please Setup the Attachments Folder from the Preferences Window ...");
+
+QString codeText(int code)
+{
+    switch (code) {
+    case platform::Files::DestinationMissing:
+        return QStringLiteral("Destination Does Not Exist ...");
+    case platform::Files::NotFound:
+        return QStringLiteral("File Not Found ...");
+    case platform::Files::AccessDenied:
+        return QStringLiteral("Access Denied ...");
+    case platform::Files::OutOfMemory:
+        return QStringLiteral("Out of Memory ...");
+    case platform::Files::InUse:
+        return QStringLiteral("File in Use ...");
+    case platform::Files::InvalidName:
+        return QStringLiteral("Invalid Name ...");
+    }
+    return QString();
+}
+
+// The message of a failed copy or move. A drop on the Vault page's list names a file that
+// is already there, and sets its texts apart with " : ".
+QString fileErrorMessage(int code, bool vaultDrop)
+{
+    const QString start = QStringLiteral("An Error Occured: ") + QString::number(code);
+    QString text = codeText(code);
+    if (vaultDrop && code == platform::Files::AlreadyExists)
+        text = QStringLiteral("File Already Exists ...");
+    if (text.isEmpty())
+        return start + (vaultDrop ? QStringLiteral(" : ") + QStringLiteral(" Unexpected Error ...")
+                                  : QStringLiteral(" - Unexpected Error ..."));
+    return start + (vaultDrop ? QStringLiteral(" : ") : QStringLiteral(" - ")) + text;
+}
+
+QString attachmentsFolder()
+{
+    return platform::UrlPath::toLocalFile(mGeneralSettings::GETpDocsPath()).value_or(QString());
+}
+
+// The local path of an attachment's URL when the file lies directly in the attachments
+// folder; a location anywhere else (a database from elsewhere) gives none.
+std::optional<QString> attachedFile(const QString& url)
+{
+    const auto path = platform::UrlPath::toLocalFile(url);
+    const QString folder = attachmentsFolder();
+    if (!path || folder.isEmpty())
+        return std::nullopt;
+    const QFileInfo file(*path);
+    const QString name = file.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return std::nullopt;
+    const QString home = QDir(folder).canonicalPath();
+    if (home.isEmpty() || QDir(file.absolutePath()).canonicalPath() != home)
+        return std::nullopt;
+    return *path;
+}
+
+void warnOutsideFolder(const QString& path)
+{
+    mCodebaseStd::sDisplayWarningMessage(
+        QStringLiteral("This File is Not in the Attachments Folder ...") + QChar(13) +
+        QStringLiteral("It Has Been Left Where It Is: ") + path);
+}
+
+bool exists(const std::optional<QString>& path)
+{
+    return path && QFileInfo::exists(*path);
+}
+
+} // namespace
+
+wMain::AttachmentSide wMain::attachmentSide(qint32 source)
+{
+    if (source == kTaskSource)
+        return {kTaskSource,
+                lstAttach,
+                edtPK,
+                txtPathTask,
+                &pDropActionTask,
+                QStringLiteral("Please Select a Task ..."),
+                QStringLiteral("The Selected File(s) have been Removed from the Task and Placed on "
+                               "Your Desktop ...")};
+    return {kVaultSource,
+            lstVAttach,
+            edtVPK,
+            txtPath,
+            &pDropAction,
+            QStringLiteral("Please Select a Vault Item ..."),
+            QStringLiteral("The Selected File(s) have been Removed from the Vault Item and Placed "
+                           "on Your Desktop ...")};
+}
+
+std::optional<wMain::AttachmentSide> wMain::currentAttachmentSide()
+{
+    switch (tp1->value()) {
+    case 0:
+        return attachmentSide(kTaskSource);
+    case 1:
+        return attachmentSide(kVaultSource);
+    }
+    return std::nullopt;
+}
+
+void wMain::bindAttachmentEvents()
+{
+    for (const AttachmentSide& side : {attachmentSide(kTaskSource), attachmentSide(kVaultSource)}) {
+        platform::ListBox* list = side.list;
+        list->setAcceptFileDrops(true);
+        connect(list, &platform::ListBox::DropObject, this,
+                [this, side](const QStringList& paths) { sAttachDropped(side, paths); });
+        connect(list, &platform::ListBox::Change, this, [this, side] { sAttachmentSelected(side); });
+        connect(list, &platform::ListBox::DoubleClick, this,
+                [this, side] { sOpenAttachment(side); });
+        list->onCellBackgroundPaint = [this](QPainter& g, int row, int) {
+            return lstAttach_CellBackgroundPaint(g, row);
+        };
+        // Every cell's text is drawn in this colour.
+        QPalette colours = list->palette();
+        colours.setColor(QPalette::Text, QColor(109, 1, 1));
+        list->setPalette(colours);
+    }
+    connect(pilAttachTask, &PillButton::ButtonAction, this,
+            [this] { sAttachByButton(attachmentSide(kTaskSource)); });
+    connect(pilAttach, &PillButton::ButtonAction, this,
+            [this] { sAttachByButton(attachmentSide(kVaultSource)); });
+    connect(pilCopyOutTask, &PillButton::ButtonAction, this,
+            [this] { sCopyOut(attachmentSide(kTaskSource)); });
+    connect(pilCopyOut, &PillButton::ButtonAction, this,
+            [this] { sCopyOut(attachmentSide(kVaultSource)); });
+    for (const auto& [radios, property] : {std::pair{rbDropActionTask, &pDropActionTask},
+                                           std::pair{rbDropAction, &pDropAction}}) {
+        QString* action = property;
+        connect(radios, &platform::RadioGroup::Action, this, [action](int index) {
+            if (index == 0)
+                *action = QStringLiteral("COPY");
+            else if (index == 1)
+                *action = QStringLiteral("MOVE");
+        });
+    }
+}
+
+bool wMain::lstAttach_CellBackgroundPaint(QPainter& g, int row)
+{
+    if (mGeneralSettings::isOn(mGeneralSettings::GETp2ColourGrid()))
+        g.fillRect(g.window(), row % 2 == 0 ? App()->pAltRowColour : QColor(Qt::white));
+    return false;
+}
+
+void wMain::sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source)
+{
+    list->deleteAllRows();
+    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source)) {
+        for (files->moveFirst(); !files->eof(); files->moveNext()) {
+            const int row = list->addRow({files->field(1).toString(), files->field(2).toString()});
+            list->setCell(row, kKeyColumn, files->field(4).toString());
+            list->setRowTag(row, files->field(3).toString());
+        }
+    }
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const bool available = exists(platform::UrlPath::toLocalFile(list->rowTag(row).toString()));
+        list->setCell(row, 2,
+                      available ? QStringLiteral("Available") : QStringLiteral("*Unavailable*"));
+    }
+}
+
+bool wMain::fReadyToAttach(const AttachmentSide& side)
+{
+    if (side.ownerKey->text().isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(side.noItemMessage);
+        return false;
+    }
+    if (mGeneralSettings::GETpDocsPath().isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(kNoAttachmentsFolder);
+        return false;
+    }
+    return true;
+}
+
+// The button always moves the chosen file in.
+void wMain::sAttachByButton(const AttachmentSide& side)
+{
+    if (!fReadyToAttach(side))
+        return;
+    const QString chosen = platform::Messages::chooseFile(
+        {platform::FileDialogKind::OpenFile, QString(), QString(), QString(), this});
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+        return;
+    fPlaceAttachment(side, chosen, false, false);
+}
+
+void wMain::sAttachDropped(const AttachmentSide& side, const QStringList& paths)
+{
+    if (!fReadyToAttach(side))
+        return;
+    const bool copy = sameText(*side.dropAction, QStringLiteral("COPY"));
+    bool attached = false;
+    for (const QString& path : paths) {
+        if (fPlaceAttachment(side, path, copy, side.source == kVaultSource))
+            attached = true;
+    }
+    if (!attached)
+        return;
+    const int selected = side.list->listIndex();
+    if (selected >= 0)
+        pAttachPK = side.list->cell(selected, kKeyColumn).toInt();
+    sttInfo->setText(QStringLiteral("Files(s) Attached ..."));
+}
+
+// The copy in the attachments folder gets the disk name: the name without apostrophes and
+// with "_" for every blank; the list shows it with blanks for "_". The user's own file keeps
+// its name. True when the file was placed and recorded.
+bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
+                             bool vaultDrop)
+{
+    const QFileInfo source(sourcePath);
+    QString diskName = source.fileName();
+    diskName.remove(QLatin1Char('\''));
+    diskName.replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString viewName = QString(diskName).replace(QLatin1Char('_'), QLatin1Char(' '));
+
+    const QString folder = attachmentsFolder();
+    const int code = copy ? platform::Files::copyInto(sourcePath, folder, diskName)
+                          : platform::Files::moveInto(sourcePath, folder, diskName);
+    if (code != platform::Files::Success) {
+        mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, vaultDrop));
+        return false;
+    }
+    const QString placed = QDir(folder).filePath(diskName);
+    const QString url = platform::UrlPath::fromLocalFile(placed);
+    const int row = side.list->addRow({viewName, mCodebaseStd::fGetLongDateDisplay()});
+    side.list->setRowTag(row, url);
+    if (sWriteAttachment(url, diskName, viewName, side.source) > 0)
+        return true;
+    // Without its record the file goes back: a moved one to where it came from, a copy away.
+    if (copy)
+        QFile::remove(placed);
+    else
+        platform::Files::moveInto(placed, source.absolutePath(), source.fileName());
+    return false;
+}
+
+qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName,
+                               const QString& viewName, qint32 source)
+{
+    QString header;
+    qint32 ownerKey = 0;
+    platform::ListBox* list = lstAttach;
+    if (source == kTaskSource) {
+        header = pTaskListSelectedItemName;
+        ownerKey = edtPK->text().toInt();
+    } else {
+        const int selected = lstVItems->listIndex();
+        header = selected >= 0 ? lstVItems->cell(selected, 0) : QString();
+        ownerKey = edtVPK->text().toInt();
+        list = lstVAttach;
+    }
+    const qint32 key = mCodeBaseDBd::fInsertAttachRecord(
+        QStringLiteral("Virgin"), header, ownerKey, mCodebaseStd::fGetLongDateDisplay(), url,
+        viewName, diskName, QString(), source);
+    const int row = list->rowCount() - 1;
+    // No key (no database set) is no record either.
+    if (key <= 0) {
+        list->setCell(row, 2, QStringLiteral("Error ..."));
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Record Insert Aborted with Error ..."));
+        return -1;
+    }
+    list->setCell(row, 2, QStringLiteral("Uploaded"));
+    list->setCell(row, kKeyColumn, QString::number(key));
+    return key;
+}
+
+// Losing the selection keeps the values of the last one.
+void wMain::sAttachmentSelected(const AttachmentSide& side)
+{
+    const int row = side.list->listIndex();
+    if (row < 0)
+        return;
+    const QString url = side.list->rowTag(row).toString();
+    if (url.isEmpty())
+        return;
+    pCurrentListLine = row;
+    pAttachPK = side.list->cell(row, kKeyColumn).toInt();
+    side.pathField->setPlainText(url);
+}
+
+void wMain::sOpenAttachment(const AttachmentSide& side)
+{
+    const int row = side.list->listIndex();
+    if (row < 0)
+        return;
+    const QString url = side.list->rowTag(row).toString();
+    const auto path = platform::UrlPath::toLocalFile(url);
+    if (!exists(path)) {
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("ERROR:  Cannot Find this File ...") +
+                                             QChar(13) +
+                                             QStringLiteral("Is the Media Mounted and Available ?"));
+        return;
+    }
+    App()->pfolFile = *path;
+    if (sameText(url.right(7), QStringLiteral(".q73Enc")))
+        sShowDecryptFileSheet();
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+}
+
+// An encrypted attachment goes to the file-decryption sheet, which decrypts App()->pfolFile;
+// the sheet is shown here once it exists.
+void wMain::sShowDecryptFileSheet() {}
+
+void wMain::sCopyOut(const AttachmentSide& side)
+{
+    if (side.ownerKey->text().isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(side.noItemMessage);
+        return;
+    }
+    if (mGeneralSettings::GETpDocsPath().isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(kNoAttachmentsFolder);
+        return;
+    }
+    const bool copy = sameText(*side.dropAction, QStringLiteral("COPY"));
+    const QString desktop = platform::SpecialFolders::desktop();
+    platform::ListBox* list = side.list;
+    bool succeeded = false;
+    for (int row = list->rowCount() - 1; row >= 0; --row) {
+        if (!list->isRowSelected(row))
+            continue;
+        const QString url = list->rowTag(row).toString();
+        const qint32 key = list->cell(row, kKeyColumn).toInt();
+        pCurrentListLine = row;
+        pAttachPK = key;
+        side.pathField->setPlainText(url);
+        const auto path = platform::UrlPath::toLocalFile(url);
+        if (!exists(path))
+            continue;
+        if (!attachedFile(url)) {
+            warnOutsideFolder(*path);
+            continue;
+        }
+        const QString name = QFileInfo(*path).fileName();
+        const int code = copy ? platform::Files::copyInto(*path, desktop, name)
+                              : platform::Files::moveInto(*path, desktop, name);
+        if (code != platform::Files::Success) {
+            mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, false));
+            continue;
+        }
+        if (copy) {
+            succeeded = true;
+            continue;
+        }
+        {
+            // The rows left selected must not take over the row being worked on.
+            const QSignalBlocker noSelectionHandling(list);
+            list->removeRow(row);
+        }
+        side.pathField->clear();
+        if (mCodeBaseDBd::fDeleteAttachmentRecord(key))
+            succeeded = true;
+    }
+    if (!succeeded)
+        return;
+    mCodebaseStd::sDisplayInformationMessage(
+        copy ? QStringLiteral("The Selected File(s) have been Copied to Your Desktop ...")
+             : side.movedOutMessage);
+}
+
+void wMain::sDeleteSelectedRecord(const AttachmentSide& side, int row)
+{
+    sttInfo->setText(QStringLiteral("Deleting Attachment Record ..."));
+    if (mCodeBaseDBd::fDeleteAttachmentRecord(side.list->cell(row, kKeyColumn).toInt())) {
+        const QSignalBlocker noSelectionHandling(side.list);
+        side.list->removeRow(row);
+        sttInfo->setText(QStringLiteral("Attachment Record Deleted ..."));
+    } else {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Attachment Record ..."));
+    }
+}
+
+// The record only: the file stays in the attachments folder.
+void wMain::sDeleteAttachmentRecord()
+{
+    const auto side = currentAttachmentSide();
+    if (!side)
+        return;
+    const int row = side->list->listIndex();
+    if (row >= 0 && side->list->cell(row, kKeyColumn).toInt() != 0)
+        sDeleteSelectedRecord(*side, row);
+    side->pathField->clear();
+}
+
+void wMain::sDeleteDocumentandAttachmentRecord()
+{
+    const auto side = currentAttachmentSide();
+    if (!side)
+        return;
+    const int row = side->list->listIndex();
+    if (row < 0 || side->list->cell(row, kKeyColumn).toInt() == 0) {
+        side->pathField->clear();
+        return;
+    }
+    const QString url = side->list->rowTag(row).toString();
+    const auto path = platform::UrlPath::toLocalFile(url);
+    if (exists(path) && !attachedFile(url)) {
+        warnOutsideFolder(*path);
+        return;
+    }
+    const int code = platform::Files::deleteFile(path.value_or(QString()));
+    if (code != platform::Files::Success) {
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("COULD NOT DELETE:") + QChar(13) +
+                                             QStringLiteral("Error : ") + QString::number(code));
+        return;
+    }
+    sDeleteSelectedRecord(*side, row);
+    side->pathField->clear();
+}

@@ -1,0 +1,70 @@
+// The quick search: every change of the search field's text lists the items of the page
+// shown whose title or text holds it.
+
+#include "wMain.h"
+
+#include "core/mCodebaseStd.h"
+#include "data/mCodeBaseDBd.h"
+#include "platform/ListBox.h"
+#include "platform/TabPanel.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+// The search text as the titles and texts are stored (apostrophes, double quotes and
+// semicolons encoded), with LIKE's wildcards and its escape character standing for
+// themselves.
+QString searchPattern(const QString& text)
+{
+    QString pattern = QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(text.toUpper()));
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    pattern.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return pattern;
+}
+
+} // namespace
+
+void wMain::bindSearchEvents()
+{
+    connect(edtSearch, &QLineEdit::textChanged, this, &wMain::edtSearch_TextChange);
+    edtSearch->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edtSearch, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { sShowEditMenu(edtSearch, position); });
+}
+
+void wMain::edtSearch_TextChange()
+{
+    if (tp1->value() == 0)
+        sSearchTasks(edtSearch->text());
+}
+
+// The list that the search replaced does not come back when the text is emptied.
+void wMain::sSearchTasks(const QString& text)
+{
+    mCodeBaseDBd::Rows tasks;
+    if (!text.isEmpty())
+        tasks = mCodeBaseDBd::fFetchItemsByQSearch(searchPattern(text));
+    {
+        const QSignalBlocker noSelectionHandling(lstItems);
+        lstItems->deleteAllRows();
+    }
+    // Rows of no one kind of list: their order is never stored.
+    pItemsSortColumn = 0;
+    lstItems->setHeading(0, QStringLiteral("^"));
+    if (text.isEmpty()) {
+        lstItems->setHeading(1, QStringLiteral("Tasks"));
+        return;
+    }
+    if (tasks) {
+        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
+            const int row = lstItems->addRow({QString()});
+            lstItems->setCell(row, 1, mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString()));
+            lstItems->setRowTag(row, tasks->field(1).toString());
+        }
+    }
+    lstItems->setHeading(1, QStringLiteral("Tasks [%1]").arg(lstItems->rowCount()));
+    sDisplayListHighlights();
+}

@@ -1,0 +1,665 @@
+#include "../data/MainDatabaseFixture.h"
+#include "MainWindowDriver.h"
+
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
+#include "mainwindow/wMain.h"
+#include "platform/Label.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RadioGroup.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/SpecialFolders.h"
+#include "platform/TabPanel.h"
+#include "platform/UrlPath.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+
+// Stands in for the desktop's handler of the file URLs that attachments open with.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+// Files attached to tasks and vault items, driven through the Files tabs as a user would:
+// attaching by button and by drop, the rows and their status, opening, copying or moving
+// out to the Desktop and the two delete commands.
+class TestAttachments : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QScopedPointer<QTemporaryDir> outside; // the user's own folders
+    OpenedUrls opened;
+    QPointer<wMain> window;
+    QString docs;
+    qint64 task = 0;
+
+    void setDocsPath(const QString& url, const QString& twoColourGrid = "FALSE") const
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE", "[SQLite] " + db->url, {}, twoColourGrid,
+                                     url, "FALSE", "FALSE");
+    }
+
+    QString userFile(const QString& name, const QByteArray& content = "user data") const
+    {
+        const QString path = outside->filePath(name);
+        writeFile(path, content);
+        return path;
+    }
+
+    QString docsUrl(const QString& diskName) const
+    {
+        return platform::UrlPath::fromLocalFile(docs + '/' + diskName);
+    }
+
+    // Opens the window with the task "Bob's plan" in the editor.
+    void openOnTask()
+    {
+        window = MainWindowDriver::open();
+        MainWindowDriver::pick(window, "Personal");
+        window->lstItems->setListIndex(MainWindowDriver::rowOf(window->lstItems, "Bob's plan", 1));
+        QCOMPARE(window->edtPK->text(), QString::number(task));
+        window->tpT->setValue(1);
+    }
+
+    // A vault item in the editor as the Vault page shows it: its row selected, its key held.
+    void showVaultItem(qint64 key, const QString& title) const
+    {
+        window->tp1->setValue(1);
+        const QSignalBlocker noLoading(window->lstVItems);
+        window->lstVItems->deleteAllRows();
+        window->lstVItems->setRowTag(window->lstVItems->addRow({title}), QString::number(key));
+        window->lstVItems->setListIndex(0);
+        window->edtVPK->setText(QString::number(key));
+    }
+
+    void drop(platform::ListBox* list, const QStringList& paths) const
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        QDropEvent event(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+
+    QStringList rows(const platform::ListBox* list) const
+    {
+        QStringList result;
+        for (int row = 0; row < list->rowCount(); ++row)
+            result << list->cell(row, 0) + '|' + list->cell(row, 2) + '|' + list->cell(row, 3) +
+                          '|' + list->rowTag(row).toString();
+        return result;
+    }
+
+    QStringList records() const
+    {
+        return db->rows("SELECT doc_updguid, doc_header, doc_hdr_pk, doc_directory, doc_viewname, "
+                        "doc_diskname, doc_freetext, doc_source FROM bas_doc_main ORDER BY doc_pk");
+    }
+
+    qint64 addRecord(qint64 owner, const QString& viewName, const QString& url, int source = 1)
+    {
+        db->exec("INSERT INTO bas_doc_main (doc_updguid, doc_header, doc_hdr_pk, doc_date, "
+                 "doc_directory, doc_viewname, doc_diskname, doc_freetext, doc_source) VALUES "
+                 "('Virgin', 'h', ?, '2024/05/06 07:08:09', ?, ?, 'd', '', ?)",
+                 {owner, url, viewName, source});
+        return db->value("SELECT max(doc_pk) FROM bas_doc_main").toLongLong();
+    }
+
+    // Three attached files of the task, a.txt, b.txt and c.txt, listed in that order.
+    void attachThree()
+    {
+        for (const QString name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(docs + '/' + name, name.toUtf8());
+            addRecord(task, name, docsUrl(name));
+        }
+        openOnTask();
+        QCOMPARE(window->lstAttach->rowCount(), 3);
+    }
+
+    void selectRows(platform::ListBox* list, const QList<int>& selected) const
+    {
+        list->clearSelection();
+        for (int row : selected)
+            list->setRowSelected(row, true);
+    }
+
+    QStringList desktopFiles() const { return filesIn(platform::SpecialFolders::desktop()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        responder.reset(new platform::ScriptedResponder);
+        outside.reset(new QTemporaryDir);
+        docs = db->folder.filePath("Documents");
+        QDir().mkpath(docs);
+        setDocsPath(platform::UrlPath::fromLocalFolder(docs));
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', 'Personal')");
+        task = db->addTask("BobhEx27s plan", "Today", "Notes", "1");
+        opened.urls.clear();
+        QDir desktop(platform::SpecialFolders::desktop());
+        for (const QString& name : desktop.entryList(QDir::Files))
+            desktop.remove(name);
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        outside.reset();
+        db.reset();
+    }
+
+    // The copy in the attachments folder gets the cleaned name; the user's own file keeps
+    // its name, and is gone only after a move.
+    void attachingByDrop_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("diskName");
+        QTest::addColumn<QString>("viewName");
+        QTest::newRow("apostrophe and blank, moved to a task")
+            << "Bob's Notes.txt" << false << false << "Bobs_Notes.txt" << "Bobs Notes.txt";
+        QTest::newRow("underscore, copied to a task")
+            << "my_file.txt" << false << true << "my_file.txt" << "my file.txt";
+        QTest::newRow("apostrophe, copied to a vault item")
+            << "Bob's Notes.txt" << true << true << "Bobs_Notes.txt" << "Bobs Notes.txt";
+        QTest::newRow("moved to a vault item") << "plan.pdf" << true << false << "plan.pdf"
+                                               << "plan.pdf";
+    }
+
+    void attachingByDrop()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, vault);
+        QFETCH(bool, copy);
+        QFETCH(QString, diskName);
+        QFETCH(QString, viewName);
+        const qint64 item = db->addVaultItem("Passwords");
+        openOnTask();
+        if (vault)
+            showVaultItem(item, "Passwords");
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        platform::RadioGroup* radios = vault ? window->rbDropAction : window->rbDropActionTask;
+        radios->button(copy ? 0 : 1)->click();
+        const QString source = userFile(name, "the content");
+
+        drop(list, {source});
+
+        QCOMPARE(filesIn(docs), QStringList{diskName});
+        QCOMPARE(readFile(docs + '/' + diskName), QByteArray("the content"));
+        QCOMPARE(filesIn(outside->path()), copy ? QStringList{name} : QStringList());
+        const QString key = db->value("SELECT max(doc_pk) FROM bas_doc_main");
+        QCOMPARE(rows(list), QStringList{viewName + "|Uploaded|" + key + '|' + docsUrl(diskName)});
+        QVERIFY(!list->cell(0, 1).isEmpty());
+        const QString owner = QString::number(vault ? item : task);
+        QCOMPARE(records(), QStringList{"Virgin|" + QString(vault ? "Passwords" : "Bob's plan") +
+                                        '|' + owner + '|' + docsUrl(diskName) + '|' + viewName +
+                                        '|' + diskName + "||" + (vault ? "0" : "1")});
+        QCOMPARE(window->sttInfo->text(), QString("Files(s) Attached ..."));
+    }
+
+    // Right after the start both pages move what is dropped; the button moves whatever the
+    // radio buttons say.
+    void movingIsTheDefaultAndTheButtonAlwaysMoves()
+    {
+        openOnTask();
+        drop(window->lstAttach, {userFile("one.txt")});
+        window->rbDropActionTask->button(0)->click();
+        QCOMPARE(window->pDropActionTask, QString("COPY"));
+        responder->fileNames.enqueue(userFile("two.txt"));
+        window->pilAttachTask->ButtonAction();
+        QCOMPARE(filesIn(docs), QStringList({"one.txt", "two.txt"}));
+        QCOMPARE(filesIn(outside->path()), QStringList());
+        QCOMPARE(window->lstAttach->cell(1, 2), QString("Uploaded"));
+
+        // A cancelled dialog attaches nothing.
+        window->pilAttachTask->ButtonAction();
+        QCOMPARE(window->lstAttach->rowCount(), 2);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<bool>("docsSet");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no task") << false << true << "Please Select a Task ...";
+        QTest::newRow("no vault item") << true << true << "Please Select a Vault Item ...";
+        QTest::newRow("no attachments folder")
+            << false << false << "Please Setup the Attachments Folder from the Preferences Window ...";
+    }
+
+    // Nothing is asked, renamed or moved; the status line stays as it was.
+    void refusals()
+    {
+        QFETCH(bool, vault);
+        QFETCH(bool, docsSet);
+        QFETCH(QString, message);
+        if (docsSet) {
+            window = MainWindowDriver::open();
+            window->tp1->setValue(vault ? 1 : 0);
+        } else {
+            setDocsPath(QString());
+            openOnTask();
+        }
+        window->sttInfo->setText("before");
+        const QString source = userFile("Bob's Notes.txt");
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        (vault ? window->pilAttach : window->pilAttachTask)->ButtonAction();
+        drop(list, {source});
+        QCOMPARE(responder->texts(), QStringList(2, "INFORMATION:|" + message));
+        QVERIFY(responder->fileRequests.isEmpty());
+        QCOMPARE(filesIn(outside->path()), QStringList{"Bob's Notes.txt"});
+        QCOMPARE(window->sttInfo->text(), QString("before"));
+        QCOMPARE(list->rowCount(), 0);
+        responder->clear();
+    }
+
+    void placingFails_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name taken, task drop")
+            << false << false << false << "An Error Occured: -1407 - Unexpected Error ...";
+        QTest::newRow("name taken, vault drop")
+            << true << false << false << "An Error Occured: -1407 : File Already Exists ...";
+        QTest::newRow("name taken, vault button")
+            << true << true << false << "An Error Occured: -1407 - Unexpected Error ...";
+        QTest::newRow("folder missing, task button")
+            << false << true << true << "An Error Occured: 100 - Destination Does Not Exist ...";
+        QTest::newRow("folder missing, vault drop")
+            << true << false << true << "An Error Occured: 100 : Destination Does Not Exist ...";
+    }
+
+    // No row, no record, the stored file untouched, the user's file where and as it was, and
+    // no claim that anything was attached.
+    void placingFails()
+    {
+        QFETCH(bool, vault);
+        QFETCH(bool, byButton);
+        QFETCH(bool, folderMissing);
+        QFETCH(QString, message);
+        const qint64 item = db->addVaultItem("Passwords");
+        writeFile(docs + "/Bobs_Notes.txt", "stored before");
+        openOnTask();
+        if (vault)
+            showVaultItem(item, "Passwords");
+        if (folderMissing)
+            QDir(docs).removeRecursively();
+        window->sttInfo->setText("before");
+        const QString source = userFile("Bob's Notes.txt");
+        if (byButton) {
+            responder->fileNames.enqueue(source);
+            (vault ? window->pilAttach : window->pilAttachTask)->ButtonAction();
+        } else {
+            drop(vault ? window->lstVAttach : window->lstAttach, {source});
+        }
+        QCOMPARE(responder->texts(), QStringList{"INFORMATION:|" + message});
+        responder->clear();
+        QCOMPARE((vault ? window->lstVAttach : window->lstAttach)->rowCount(), 0);
+        QVERIFY(records().isEmpty());
+        QCOMPARE(filesIn(outside->path()), QStringList{"Bob's Notes.txt"});
+        if (!folderMissing)
+            QCOMPARE(readFile(docs + "/Bobs_Notes.txt"), QByteArray("stored before"));
+        QCOMPARE(window->sttInfo->text(), QString("before"));
+    }
+
+    void dropOfThreeWhoseSecondFails()
+    {
+        writeFile(docs + "/b.txt", "stored before");
+        openOnTask();
+        drop(window->lstAttach, {userFile("a.txt"), userFile("b.txt"), userFile("c.txt")});
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|An Error Occured: -1407 - Unexpected Error ..."});
+        responder->clear();
+        QCOMPARE(window->lstAttach->rowCount(), 2);
+        QCOMPARE(window->lstAttach->cell(0, 0), QString("a.txt"));
+        QCOMPARE(window->lstAttach->cell(1, 0), QString("c.txt"));
+        QCOMPARE(records().size(), 2);
+        QCOMPARE(filesIn(outside->path()), QStringList{"b.txt"});
+        QCOMPARE(window->sttInfo->text(), QString("Files(s) Attached ..."));
+    }
+
+    // The data layer warns first; the file then goes back as it came: a moved one to the
+    // user's folder under its own name, a copy away, so that nothing lies unrecorded in the
+    // attachments folder.
+    void failedRecordPutsTheFileBack_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("move") << false;
+        QTest::newRow("copy") << true;
+    }
+
+    void failedRecordPutsTheFileBack()
+    {
+        QFETCH(bool, copy);
+        openOnTask();
+        db->refuse("bas_doc_main", "INSERT");
+        window->rbDropActionTask->button(copy ? 0 : 1)->click();
+        window->sttInfo->setText("before");
+        drop(window->lstAttach, {userFile("Bob's Notes.txt", "precious")});
+        const QStringList shown = responder->texts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(0).startsWith("WARNING:|Warning:  Could Not Connect to Database (2)"),
+                 qPrintable(shown.at(0)));
+        QCOMPARE(shown.at(1), QString("INFORMATION:|Record Insert Aborted with Error ..."));
+        responder->clear();
+        QCOMPARE(rows(window->lstAttach),
+                 QStringList{"Bobs Notes.txt|Error ...||" + docsUrl("Bobs_Notes.txt")});
+        QCOMPARE(filesIn(docs), QStringList());
+        QCOMPARE(readFile(outside->filePath("Bob's Notes.txt")), QByteArray("precious"));
+        QCOMPARE(window->sttInfo->text(), QString("before"));
+    }
+
+    void rowsShowWhetherTheFileIsThere()
+    {
+        writeFile(docs + "/here.txt", "x");
+        const qint64 here = addRecord(task, "here.txt", docsUrl("here.txt"));
+        const qint64 gone = addRecord(task, "gone.txt", docsUrl("gone.txt"));
+        addRecord(task, "of a vault item.txt", docsUrl("here.txt"), 0);
+        addRecord(task + 1, "of another task.txt", docsUrl("here.txt"));
+        openOnTask();
+        QCOMPARE(rows(window->lstAttach),
+                 QStringList({"gone.txt|*Unavailable*|" + QString::number(gone) + '|' +
+                                  docsUrl("gone.txt"),
+                              "here.txt|Available|" + QString::number(here) + '|' +
+                                  docsUrl("here.txt")}));
+        QCOMPARE(window->lstAttach->cell(0, 1), QString("2024/05/06 07:08:09"));
+        QCOMPARE(window->lstAttach->columnWidth(3), 0);
+    }
+
+    // Selecting records the row in the page's path field; Edit > "Copy File Path to
+    // Clipboard" takes the path of the page shown.
+    void selectingARow()
+    {
+        writeFile(docs + "/a.txt", "x");
+        const qint64 key = addRecord(task, "a.txt", docsUrl("a.txt"));
+        openOnTask();
+        window->txtPath->setPlainText("vault path");
+        window->lstAttach->setListIndex(0);
+        QCOMPARE(window->pAttachPK, qint32(key));
+        QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
+        window->lstAttach->clearSelection();
+        QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
+        mMenu::instance()->item("EditCopyFilePathtoClipboard")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), docsUrl("a.txt"));
+    }
+
+    void doubleClick_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("opensWithItsApplication");
+        QTest::newRow("plain file") << "notes.txt" << true << true;
+        QTest::newRow("encrypted file") << "safe.Q73ENC" << true << false;
+        QTest::newRow("missing file") << "notes.txt" << false << false;
+    }
+
+    void doubleClick()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, present);
+        QFETCH(bool, opensWithItsApplication);
+        if (present)
+            writeFile(docs + '/' + name, "x");
+        addRecord(task, name, docsUrl(name));
+        openOnTask();
+        App()->pfolFile = "before";
+
+        // No row selected: nothing happens.
+        window->lstAttach->DoubleClick();
+        QCOMPARE(App()->pfolFile, QString("before"));
+
+        window->lstAttach->setListIndex(0);
+        window->lstAttach->DoubleClick();
+        if (!present) {
+            QCOMPARE(responder->texts(), QStringList{"WARNING:|ERROR:  Cannot Find this File ...\r"
+                                                     "Is the Media Mounted and Available ?"});
+            responder->clear();
+            QCOMPARE(App()->pfolFile, QString("before"));
+            return;
+        }
+        QCOMPARE(App()->pfolFile, docs + '/' + name);
+        QCOMPARE(opened.urls, opensWithItsApplication
+                                  ? QList<QUrl>{QUrl::fromLocalFile(docs + '/' + name)}
+                                  : QList<QUrl>());
+    }
+
+    void copyingOutTwoRows()
+    {
+        attachThree();
+        window->rbDropActionTask->button(0)->click();
+        selectRows(window->lstAttach, {0, 2});
+        window->pilCopyOutTask->ButtonAction();
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|The Selected File(s) have been Copied to Your Desktop ..."});
+        responder->clear();
+        QCOMPARE(desktopFiles(), QStringList({"a.txt", "c.txt"}));
+        QCOMPARE(filesIn(docs), QStringList({"a.txt", "b.txt", "c.txt"}));
+        QCOMPARE(window->lstAttach->rowCount(), 3);
+        QCOMPARE(records().size(), 3);
+        QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
+    }
+
+    void movingOutTheFirstAndThird()
+    {
+        attachThree();
+        selectRows(window->lstAttach, {0, 2});
+        window->pilCopyOutTask->ButtonAction();
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|The Selected File(s) have been Removed from the Task "
+                             "and Placed on Your Desktop ..."});
+        responder->clear();
+        QCOMPARE(desktopFiles(), QStringList({"a.txt", "c.txt"}));
+        QCOMPARE(filesIn(docs), QStringList{"b.txt"});
+        QCOMPARE(rows(window->lstAttach).size(), 1);
+        QCOMPARE(window->lstAttach->cell(0, 0), QString("b.txt"));
+        QCOMPARE(db->rows("SELECT doc_viewname FROM bas_doc_main"), QStringList{"b.txt"});
+        QVERIFY(window->txtPathTask->toPlainText().isEmpty());
+    }
+
+    void copyOutThatDoesNothing_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no row selected") << QList<int>() << QStringList();
+        QTest::newRow("file already on the Desktop")
+            << QList<int>{1} << QStringList{"INFORMATION:|An Error Occured: -1407 - Unexpected "
+                                            "Error ..."};
+        QTest::newRow("file missing") << QList<int>{2} << QStringList();
+    }
+
+    // The Desktop's file is never replaced; rows, records and attached files stay.
+    void copyOutThatDoesNothing()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QStringList, messages);
+        attachThree();
+        QFile::remove(docs + "/c.txt");
+        writeFile(platform::SpecialFolders::desktop() + "/b.txt", "the user's own");
+        selectRows(window->lstAttach, selected);
+        window->pilCopyOutTask->ButtonAction();
+        QCOMPARE(responder->texts(), messages);
+        responder->clear();
+        QCOMPARE(readFile(platform::SpecialFolders::desktop() + "/b.txt"),
+                 QByteArray("the user's own"));
+        QCOMPARE(desktopFiles(), QStringList{"b.txt"});
+        QCOMPARE(filesIn(docs), QStringList({"a.txt", "b.txt"}));
+        QCOMPARE(window->lstAttach->rowCount(), 3);
+        QCOMPARE(records().size(), 3);
+    }
+
+    void copyOutWithoutATask()
+    {
+        setDocsPath(QString());
+        window = MainWindowDriver::open();
+        window->pilCopyOutTask->ButtonAction();
+        window->tp1->setValue(1);
+        window->pilCopyOut->ButtonAction();
+        QCOMPARE(responder->texts(), QStringList({"INFORMATION:|Please Select a Task ...",
+                                                  "INFORMATION:|Please Select a Vault Item ..."}));
+        responder->clear();
+    }
+
+    // A record that names a file elsewhere (a database from another computer) never moves,
+    // copies out or deletes that file.
+    void filesOutsideTheAttachmentsFolderAreLeftAlone()
+    {
+        const QString elsewhere = userFile("elsewhere.txt", "not ours");
+        const qint64 key = addRecord(task, "elsewhere.txt", platform::UrlPath::fromLocalFile(elsewhere));
+        openOnTask();
+        const QString refusal = "WARNING:|This File is Not in the Attachments Folder ...\rIt Has "
+                                "Been Left Where It Is: " + elsewhere;
+        window->lstAttach->setListIndex(0);
+        window->pilCopyOutTask->ButtonAction();
+        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        QCOMPARE(responder->texts(), QStringList(2, refusal));
+        responder->clear();
+        QCOMPARE(readFile(elsewhere), QByteArray("not ours"));
+        QVERIFY(desktopFiles().isEmpty());
+        QCOMPARE(db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " +
+                           QString::number(key)),
+                 QString("1"));
+    }
+
+    void deletingTheRecordOnly()
+    {
+        attachThree();
+        window->lstAttach->setListIndex(1);
+        // Another selection on the Vault page does not change which record goes.
+        window->pAttachPK = 999;
+        mMenu::instance()->item("EditDeleteAttachmentRecord")->trigger();
+        QCOMPARE(window->sttInfo->text(), QString("Attachment Record Deleted ..."));
+        QCOMPARE(db->rows("SELECT doc_viewname FROM bas_doc_main ORDER BY doc_pk"),
+                 QStringList({"a.txt", "c.txt"}));
+        QCOMPARE(window->lstAttach->rowCount(), 2);
+        QCOMPARE(filesIn(docs), QStringList({"a.txt", "b.txt", "c.txt"}));
+        QVERIFY(window->txtPathTask->toPlainText().isEmpty());
+    }
+
+    void deletingTheFileAndItsRecord()
+    {
+        attachThree();
+        window->lstAttach->setListIndex(0);
+        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        QCOMPARE(filesIn(docs), QStringList({"b.txt", "c.txt"}));
+        QCOMPARE(db->rows("SELECT doc_viewname FROM bas_doc_main ORDER BY doc_pk"),
+                 QStringList({"b.txt", "c.txt"}));
+        QCOMPARE(window->lstAttach->cell(0, 0), QString("b.txt"));
+
+        // A file already gone cannot be deleted; its record and row stay.
+        QFile::remove(docs + "/b.txt");
+        window->lstAttach->setListIndex(0);
+        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        QCOMPARE(responder->texts(), QStringList{"WARNING:|COULD NOT DELETE:\rError : 101"});
+        responder->clear();
+        QCOMPARE(window->lstAttach->rowCount(), 2);
+        QCOMPARE(records().size(), 2);
+    }
+
+    // With no row selected the delete commands delete nothing, whatever row was selected
+    // before; on the My Life page they do nothing at all.
+    void deletingWithoutASelectedRow()
+    {
+        attachThree();
+        window->lstAttach->setListIndex(0);
+        window->lstAttach->clearSelection();
+        mMenu::instance()->item("EditDeleteAttachmentRecord")->trigger();
+        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        QVERIFY(window->txtPathTask->toPlainText().isEmpty());
+        window->lstAttach->setListIndex(0);
+        window->tp1->setValue(2);
+        mMenu::instance()->item("EditDeleteAttachmentRecord")->trigger();
+        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
+        QCOMPARE(records().size(), 3);
+        QCOMPARE(filesIn(docs), QStringList({"a.txt", "b.txt", "c.txt"}));
+    }
+
+    void rowColours_data()
+    {
+        QTest::addColumn<QString>("twoColourGrid");
+        QTest::addColumn<QColor>("row0");
+        QTest::addColumn<QColor>("row1");
+        QTest::newRow("two colours") << "TRUE" << QColor(0xE6, 0xED, 0xF5) << QColor(Qt::white);
+        QTest::newRow("plain") << "FALSE" << QColor(Qt::black) << QColor(Qt::black);
+    }
+
+    void rowColours()
+    {
+        QFETCH(QString, twoColourGrid);
+        QFETCH(QColor, row0);
+        QFETCH(QColor, row1);
+        setDocsPath(platform::UrlPath::fromLocalFolder(docs), twoColourGrid);
+        window = MainWindowDriver::open();
+        for (platform::ListBox* list : {window->lstAttach, window->lstVAttach}) {
+            for (auto [row, colour] : {std::pair{0, row0}, std::pair{1, row1}}) {
+                QImage cell(10, 10, QImage::Format_RGB32);
+                cell.fill(Qt::black);
+                QPainter g(&cell);
+                QVERIFY(!list->onCellBackgroundPaint(g, row, 2));
+                g.end();
+                QCOMPARE(cell.pixelColor(5, 5), colour);
+            }
+            QCOMPARE(list->palette().color(QPalette::Text), QColor(109, 1, 1));
+        }
+    }
+};
+
+VOSKEL_TEST_MAIN(TestAttachments)
+#include "tst_attachments.moc"
