@@ -18,6 +18,9 @@
 #include "platform/RoundedBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
+#include "settingswindows/wGeneralSettings.h"
+#include "settingswindows/wSQLiteDB.h"
+#include "settingswindows/wViewWinSettings.h"
 #include "tbMain.h"
 
 #include <QAction>
@@ -345,7 +348,9 @@ void wMain::tbMain1_Action(QAction* item)
         sDecrypt();
     else if (name == QLatin1String("tooprint"))
         sPrint();
-    // "tooPrefs" shows the preferences window once it exists; the spaces do nothing.
+    else if (name == QLatin1String("tooprefs"))
+        wGeneralSettings::instance(this)->Show();
+    // The spaces do nothing.
 }
 
 void wMain::timCheckUpdates_Action()
@@ -399,10 +404,13 @@ bool wMain::isCalendarRowSelected() const
     return row >= 0 && isCalendarTag(lstItems->rowTag(row));
 }
 
-// Windows of later parts of the program (database sheet, preferences, quick entry, window
-// settings, export) are shown here once they exist.
+// Windows of later parts of the program (quick entry, export) are shown here once they exist.
 bool wMain::_DatabaseOpenCreateLocalDB_Action()
 {
+    wSQLiteDB::instance(this, [this] {
+        sSetupWindow();
+        sBuildHeadings();
+    })->Show();
     return true;
 }
 
@@ -532,6 +540,7 @@ bool wMain::_SecurityEncrypt_Action()
 
 bool wMain::_QMBPreferences_Action()
 {
+    wGeneralSettings::instance(this)->Show();
     return true;
 }
 
@@ -568,6 +577,7 @@ bool wMain::_EditCopyFilePathtoClipboard_Action()
 
 bool wMain::_UtilitiesViewWindowSettings_Action()
 {
+    wViewWinSettings::instance()->Show();
     return true;
 }
 

@@ -60,6 +60,8 @@ public:
     void setDefaultRowHeight(int pixels);
     bool horizontalGridLines() const { return m_horizontalGrid; }
     void setHorizontalGridLines(bool shown);
+    bool verticalGridLines() const { return m_verticalGrid; }
+    void setVerticalGridLines(bool shown);
     void setDragReorderRows(bool enabled) { m_dragReorder = enabled; }
 
     std::function<bool(const QString& key)> onKeyDown;
@@ -99,6 +101,7 @@ private:
 
     QString m_columnWidths;
     bool m_horizontalGrid = false;
+    bool m_verticalGrid = false;
     bool m_dragReorder = false;
     int m_dragRow = -1;
     bool m_dragging = false;
