@@ -38,6 +38,10 @@ QString GETpDocsPath();
 QString GETpSaveWindowSettings();
 QString GETpHideToolbar();
 
+// Names another database in memory only, leaving the file as it is: the database sheet
+// tries a database this way before it saves the choice.
+void SETpLastDB(const QString& value);
+
 // A switch setting is on when it reads "TRUE" in any letter case.
 bool isOn(const QString& value);
 

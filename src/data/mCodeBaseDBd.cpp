@@ -418,6 +418,13 @@ bool fCreateDBIfNotExist(const QString& urlPath)
     return mDatabase_SQLiteSchema::fCreateDBIfNotExists(urlPath);
 }
 
+bool fIsMainDatabase(const QString& urlPath)
+{
+    if (!isSQLite(App()->GETpDatabaseType()))
+        return false;
+    return mDatabase_SQLiteSchema::fIsMainDatabase(urlPath);
+}
+
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
 {
     platform::SqlConnection db;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace mDatabase_SQLiteSchema {
@@ -113,6 +114,28 @@ bool fCreateDBIfNotExists(const QString& urlPath)
     if (db.isConnected())
         QFile::remove(path);
     return false;
+}
+
+bool fIsMainDatabase(const QString& urlPath)
+{
+    const auto path = platform::UrlPath::toLocalFile(urlPath);
+    SqlConnection db(path.value_or(QString()));
+    const auto tables =
+        path && db.connect()
+            ? db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            : std::nullopt;
+    if (!tables)
+        return false;
+    QStringList present;
+    for (platform::RecordSet rows = *tables; !rows.eof(); rows.moveNext())
+        present << rows.field(1).toString();
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE (\\w+)"));
+    for (const QString& statement : creationStatements()) {
+        const QRegularExpressionMatch match = tableName.match(statement);
+        if (match.hasMatch() && !present.contains(match.captured(1), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
 }
 
 bool fCreateDefaultRecords()

@@ -10,6 +10,10 @@ namespace mDatabase_SQLiteSchema {
 // True when the file exists afterwards.
 bool fCreateDBIfNotExists(const QString& urlPath);
 
+// True when the file at the URL path is an SQLite database holding every table of the main
+// database. Reads only; no message.
+bool fIsMainDatabase(const QString& urlPath);
+
 // Seed the tables of the database setting's file that are still empty. True when the
 // rows are there (added now or not needed).
 bool fCreateDefaultRecords();

@@ -19,6 +19,9 @@
 #include "platform/RoundedBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
+#include "settingswindows/wGeneralSettings.h"
+#include "settingswindows/wSQLiteDB.h"
+#include "settingswindows/wViewWinSettings.h"
 #include "tbMain.h"
 
 #include <QAction>
@@ -350,7 +353,9 @@ void wMain::tbMain1_Action(QAction* item)
         sDecrypt();
     else if (name == QLatin1String("tooprint"))
         sPrint();
-    // "tooPrefs" shows the preferences window once it exists; the spaces do nothing.
+    else if (name == QLatin1String("tooprefs"))
+        wGeneralSettings::instance(this)->Show();
+    // The spaces do nothing.
 }
 
 void wMain::timCheckUpdates_Action()
@@ -404,10 +409,13 @@ bool wMain::isCalendarRowSelected() const
     return row >= 0 && isCalendarTag(lstItems->rowTag(row));
 }
 
-// Windows of later parts of the program (database sheet, preferences, quick entry, window
-// settings, export) are shown here once they exist.
+// Windows of later parts of the program (quick entry, export) are shown here once they exist.
 bool wMain::_DatabaseOpenCreateLocalDB_Action()
 {
+    wSQLiteDB::instance(this, [this] {
+        sSetupWindow();
+        sBuildHeadings();
+    })->Show();
     return true;
 }
 
@@ -541,6 +549,7 @@ bool wMain::_SecurityEncrypt_Action()
 
 bool wMain::_QMBPreferences_Action()
 {
+    wGeneralSettings::instance(this)->Show();
     return true;
 }
 
@@ -577,6 +586,7 @@ bool wMain::_EditCopyFilePathtoClipboard_Action()
 
 bool wMain::_UtilitiesViewWindowSettings_Action()
 {
+    wViewWinSettings::instance()->Show();
     return true;
 }
 

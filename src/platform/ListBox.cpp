@@ -259,6 +259,12 @@ void ListBox::setHorizontalGridLines(bool shown)
     viewport()->update();
 }
 
+void ListBox::setVerticalGridLines(bool shown)
+{
+    m_verticalGrid = shown;
+    viewport()->update();
+}
+
 bool ListBox::event(QEvent* event)
 {
     if (event->type() == OpenEvent::eventType()) {

@@ -60,6 +60,8 @@ public:
     void setDefaultRowHeight(int pixels);
     bool horizontalGridLines() const { return m_horizontalGrid; }
     void setHorizontalGridLines(bool shown);
+    bool verticalGridLines() const { return m_verticalGrid; }
+    void setVerticalGridLines(bool shown);
     void setDragReorderRows(bool enabled) { m_dragReorder = enabled; }
     // Lets files be dropped on the list from outside; DropObject hands them on.
     void setAcceptFileDrops(bool accept);
@@ -106,6 +108,7 @@ private:
 
     QString m_columnWidths;
     bool m_horizontalGrid = false;
+    bool m_verticalGrid = false;
     bool m_dragReorder = false;
     int m_dragRow = -1;
     bool m_dragging = false;

@@ -86,6 +86,12 @@ void ListBoxCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawLine(cell.bottomLeft(), cell.bottomRight());
         painter->restore();
     }
+    if (m_list->verticalGridLines()) {
+        painter->save();
+        painter->setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1, Qt::SolidLine));
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->restore();
+    }
 }
 
 } // namespace platform

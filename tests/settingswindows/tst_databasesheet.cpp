@@ -1,0 +1,392 @@
+#include "../data/MainDatabaseFixture.h"
+#include "../mainwindow/MainWindowDriver.h"
+#include "SettingsFile.h"
+
+#include "core/Voskelpro.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mGeneralSettings.h"
+#include "core/mMenu.h"
+#include "data/mCodeBaseDBd.h"
+#include "data/mDatabase_SQLite.h"
+#include "platform/Form.h"
+#include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "settingswindows/wGeneralSettings.h"
+#include "settingswindows/wSQLiteDB.h"
+#include "settingswindows/wViewWinSettings.h"
+#include "tbMain.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kFennarse = "file:///crm/FennarCRM_DB";
+const QString kDocs = "file:///docs/";
+
+const QStringList kNewHeadings{"1|Virgin|Personal", "2|Virgin|Ideas", "3|Virgin|Business"};
+const QStringList kNewCategories{"1|Virgin|Serial Numbers", "2|Virgin|Credit Cards",
+                                 "3|Virgin|Passwords"};
+const QStringList kNewPages{"My Mission", "My Values", "My Thoughts", "My Inspiration", "My Focus"};
+
+} // namespace
+
+// The database sheet on the running main window: choosing a folder, opening or creating
+// "Voskelpro_DB" there, the main window's pages rebuilt on it, and every failure leaving
+// the program on the database it had.
+class TestDatabaseSheet : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QScopedPointer<QTemporaryDir> other;
+    QPointer<wMain> window;
+
+    QStringList settingsFor(const QString& lastDB) const
+    {
+        return SettingsFile::linesFor(
+            {"r1", "r2", "FALSE", lastDB, kFennarse, "TRUE", kDocs, "FALSE", "TRUE"});
+    }
+
+    QString lastDBOf(const QString& folder) const
+    {
+        return "[SQLite] " + platform::UrlPath::fromLocalFolder(folder) + "Voskelpro_DB";
+    }
+
+    wSQLiteDB* openSheet() const
+    {
+        mMenu::instance()->dispatch("DatabaseOpenCreateLocalDB");
+        return wSQLiteDB::s_instance;
+    }
+
+    // Picks the folder in the sheet and proceeds, as the user would.
+    void choose(const QString& folder) const
+    {
+        wSQLiteDB* sheet = openSheet();
+        responder->fileNames.enqueue(folder);
+        sheet->pbSelect->click();
+        sheet->pbProceed->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wSQLiteDB::s_instance);
+    }
+
+    QString count(const QString& entry) const
+    {
+        return window->lst1st->cell(MainWindowDriver::rowOf(window->lst1st, entry), 1);
+    }
+
+    QStringList taskTitles(const QString& entry) const
+    {
+        MainWindowDriver::pick(window, entry);
+        QStringList titles;
+        for (int row = 0; row < window->lstItems->rowCount(); ++row)
+            titles << window->lstItems->cell(row, 1);
+        return titles;
+    }
+
+    static QStringList tables(const QString& file)
+    {
+        return MainDatabaseFixture::rowsOf(
+            file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                  "'sqlite%' ORDER BY name");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR); }
+
+    void init()
+    {
+        mCodeBaseGlv::SETpPlatform("L");
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        SettingsFile::write({"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE", kDocs,
+                             "FALSE", "TRUE"});
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', 'Garden')");
+        db->addTask("Buy milk", "Inbox", "Notes", "1");
+        db->addTask("Prune roses", "Today", "Calls", "1");
+        other.reset(new QTemporaryDir(QDir::tempPath() + "/Other Folder XXXXXX"));
+        responder.reset(new platform::ScriptedResponder);
+        QVERIFY(mCodeBaseDBd::fConnectLastDB());
+        window = MainWindowDriver::open();
+        QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
+    }
+
+    void cleanup()
+    {
+        mDatabase_SQLite::setConnectionProbe({});
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != window)
+                top->close();
+        }
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        other.reset();
+        db.reset();
+    }
+
+    void commandsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("windowName");
+        QTest::newRow("Database menu") << "DatabaseOpenCreateLocalDB"
+                                       << "wSQLiteDB";
+        QTest::newRow("Preferences menu") << "QMBPreferences"
+                                          << "wGeneralSettings";
+        QTest::newRow("Prefs tool") << "tooPrefs"
+                                    << "wGeneralSettings";
+        QTest::newRow("View Window Settings") << "UtilitiesViewWindowSettings"
+                                              << "wViewWinSettings";
+    }
+
+    void commandsOpenTheirWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, windowName);
+        if (command.startsWith("too"))
+            window->tbMain1->findChild<QAction*>(command)->trigger();
+        else
+            QVERIFY(mMenu::instance()->dispatch(command));
+        QWidget* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == windowName && top->isVisible())
+                shown = top;
+        }
+        QVERIFY(shown);
+        if (windowName == "wSQLiteDB") {
+            QCOMPARE(shown->parentWidget(), window.data());
+            QCOMPARE(shown->windowModality(), Qt::WindowModal);
+        }
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<int>("buttonHeight");
+        QTest::newRow("connected") << "L" << true << 30;
+        QTest::newRow("not connected") << "L" << false << 30;
+        QTest::newRow("Mac") << "M" << true << 20;
+    }
+
+    void opening()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, connected);
+        QFETCH(int, buttonHeight);
+        mCodeBaseGlv::SETpPlatform(platform);
+        App()->SETpDBConnected(connected);
+        wSQLiteDB* sheet = openSheet();
+        QCOMPARE(sheet->windowTitle(), QString("Select / Create New Voskelpro Database"));
+        QCOMPARE(sheet->edtDBPath->toPlainText(), connected ? "[SQLite] " + db->url : QString());
+        QVERIFY(!sheet->pbProceed->isEnabled());
+        for (QPushButton* button : {sheet->pbSelect, sheet->pbProceed, sheet->pbCancel})
+            QCOMPARE(sheet->form->bounds(button).height(), buttonHeight);
+    }
+
+    void selectingFolders()
+    {
+        wSQLiteDB* sheet = openSheet();
+        responder->fileNames.enqueue("");
+        sheet->pbSelect->click();
+        QCOMPARE(sheet->edtDBPath->toPlainText(), "[SQLite] " + db->url);
+        QVERIFY(!sheet->pbProceed->isEnabled());
+
+        for (const QString& folder : {QString("/first"), other->path(), QString()}) {
+            responder->fileNames.enqueue(folder);
+            sheet->pbSelect->click();
+        }
+        QCOMPARE(sheet->edtDBPath->toPlainText(), lastDBOf(other->path()).mid(9));
+        QVERIFY(sheet->pbProceed->isEnabled());
+        QVERIFY(sheet->pbProceed->isDefault());
+        QCOMPARE(responder->fileRequests.last().kind, platform::FileDialogKind::ChooseFolder);
+    }
+
+    // A new database is made, seeded and connected; the main window shows it, the settings
+    // name it, and choosing the first folder again brings its tasks back.
+    void newDatabaseAndBack()
+    {
+        choose(other->path());
+        const QString file = other->filePath("Voskelpro_DB");
+        QCOMPARE(tables(file), QStringList({"bas_cat_main", "bas_doc_main", "bas_hdr_main",
+                                            "bas_myy_main", "bas_tdo_main", "bas_vau_main"}));
+        QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT * FROM bas_hdr_main"), kNewHeadings);
+        QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT * FROM bas_cat_main"), kNewCategories);
+        QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT myy_title FROM bas_myy_main"),
+                 kNewPages);
+        QCOMPARE(mGeneralSettings::GETpLastDB(), lastDBOf(other->path()));
+        QCOMPARE(SettingsFile::lines(), settingsFor(lastDBOf(other->path())));
+        QVERIFY(App()->GETpDBConnected());
+        QVERIFY(!App()->GETpDirtyWindow());
+        QVERIFY(!App()->GETpVDirtyWindow());
+        QCOMPARE(count("Inbox"), QString("[0]"));
+        QCOMPARE(MainWindowDriver::rowOf(window->lst1st, "Garden"), -1);
+        QVERIFY(MainWindowDriver::rowOf(window->lst1st, "Business") >= 0);
+        QCOMPARE(window->popupHEADING->count(), 3);
+        QVERIFY(taskTitles("Inbox").isEmpty());
+
+        choose(db->folder.path());
+        QCOMPARE(SettingsFile::lines(), settingsFor("[SQLite] " + db->url));
+        QCOMPARE(count("Inbox"), QString("[1]"));
+        QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
+        QCOMPARE(taskTitles("Today"), QStringList{"Prune roses"});
+        // Its one heading kept it from being seeded; its empty tables were seeded.
+        QCOMPARE(db->rows("SELECT hdr_heading FROM bas_hdr_main"), QStringList{"Garden"});
+        QCOMPARE(db->rows("SELECT * FROM bas_cat_main"), kNewCategories);
+    }
+
+    void failureKeepsTheDatabaseInUse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("warnings");
+        const QString notOurs = "WARNING:|The Voskelpro_DB File in this Folder is Not a "
+                                "Voskelpro Database ...";
+        const QString seeding = "WARNING:|Warning:  Could Not Connect to Database (6) ...\n"
+                                "Code: 26  Message: FILE IS NOT A DATABASE";
+        QTest::newRow("folder gone") << "folder gone"
+                                     << QStringList{"WARNING:|Warning:  Could Not Create "
+                                                    "Database (2) ...\nCode: 14  Message: "
+                                                    "UNABLE TO OPEN DATABASE FILE"};
+        QTest::newRow("text file") << "text file" << QStringList{notOurs};
+        QTest::newRow("contact database") << "contact database" << QStringList{notOurs};
+        QTest::newRow("seeding fails") << "seeding fails" << QStringList{seeding, seeding, seeding};
+        QTest::newRow("connection fails")
+            << "connection fails"
+            << QStringList{"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26  "
+                           "Message: FILE IS NOT A DATABASE"};
+    }
+
+    void failureKeepsTheDatabaseInUse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, warnings);
+        const QString file = other->filePath("Voskelpro_DB");
+        QByteArray foreign;
+        if (kind == "text file") {
+            foreign = "just some notes\n";
+        } else if (kind == "contact database") {
+            platform::SqlConnection contacts(file);
+            QVERIFY(contacts.createDatabase());
+            QVERIFY(contacts.execute("CREATE TABLE bas_con_main (con_pk INTEGER)"));
+        }
+        if (!foreign.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(foreign);
+        }
+        QFile before(file);
+        const QByteArray contentsBefore = before.open(QIODevice::ReadOnly) ? before.readAll() : "";
+        before.close();
+        // Spoils the new file just before the connection of that number.
+        const int spoilAt = kind == "seeding fails" ? 1 : kind == "connection fails" ? 4 : 0;
+        int connections = 0;
+        mDatabase_SQLite::setConnectionProbe([&] {
+            if (++connections != spoilAt)
+                return;
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write("spoilt");
+        });
+        const QString chosen = kind == "folder gone" ? other->path() + "/gone" : other->path();
+
+        choose(chosen);
+        QCOMPARE(responder->texts(), warnings);
+        responder->clear();
+        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
+        QCOMPARE(SettingsFile::lines(), settingsFor("[SQLite] " + db->url));
+        QVERIFY(App()->GETpDBConnected());
+        QCOMPARE(QFileInfo::exists(file), !contentsBefore.isEmpty());
+        if (QFileInfo::exists(file)) {
+            QFile after(file);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), contentsBefore);
+        }
+        QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
+    }
+
+    // The settings writer's failure ends the handler with the application's report; by
+    // then the program is back on its database and the new file is gone.
+    void unwritableSettingsFileKeepsTheDatabaseInUse()
+    {
+        QVERIFY(QFile::remove(mGeneralSettings::settingsFilePath()));
+        QVERIFY(QDir().mkdir(mGeneralSettings::settingsFilePath()));
+        wSQLiteDB* sheet = openSheet();
+        responder->fileNames.enqueue(other->path());
+        sheet->pbSelect->click();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, sheet->pbProceed_Action());
+        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
+        QVERIFY(App()->GETpDBConnected());
+        QVERIFY(!QFileInfo::exists(other->filePath("Voskelpro_DB")));
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
+    }
+
+    void cancelAndCloseBox_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<QString>("saveWindows");
+        QTest::newRow("cancel, geometry kept") << false << "TRUE";
+        QTest::newRow("close box, geometry kept") << true << "TRUE";
+        QTest::newRow("cancel, setting off") << false << "FALSE";
+    }
+
+    void cancelAndCloseBox()
+    {
+        QFETCH(bool, closeBox);
+        QFETCH(QString, saveWindows);
+        SettingsFile::write({"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE", kDocs,
+                             saveWindows, "TRUE"});
+        const QStringList settings = SettingsFile::lines();
+        wSQLiteDB* sheet = openSheet();
+        responder->fileNames.enqueue(other->path());
+        sheet->pbSelect->click();
+        const QRect geometry = sheet->geometry();
+        if (closeBox)
+            sheet->close();
+        else
+            sheet->pbCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wSQLiteDB::s_instance);
+        QCOMPARE(SettingsFile::lines(), settings);
+        QVERIFY(!QFileInfo::exists(other->filePath("Voskelpro_DB")));
+        const QString row = QString("Create Database|%1|%2|%3|%4|100")
+                                .arg(geometry.height())
+                                .arg(geometry.width())
+                                .arg(geometry.x())
+                                .arg(geometry.y());
+        QCOMPARE(SettingsFile::cacheRows(),
+                 saveWindows == "TRUE" ? QStringList{row} : QStringList{});
+    }
+
+    void restoredPlaceKeepsClearOfTheCorner_data()
+    {
+        QTest::addColumn<QPoint>("cached");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("near the corner") << QPoint(5, 30) << QPoint(20, 60);
+        QTest::newRow("off the left") << QPoint(-300, 200) << QPoint(-300, 200);
+        QTest::newRow("well inside") << QPoint(300, 200) << QPoint(300, 200);
+    }
+
+    void restoredPlaceKeepsClearOfTheCorner()
+    {
+        QFETCH(QPoint, cached);
+        QFETCH(QPoint, placed);
+        SettingsFile::write(
+            {"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE", kDocs, "TRUE", "TRUE"});
+        SettingsFile::addCacheRow("Create Database", 10, 10, cached.x(), cached.y(), 100);
+        wSQLiteDB* sheet = wSQLiteDB::instance(window, {});
+        QCOMPARE(sheet->geometry().topLeft(), placed);
+        QCOMPARE(sheet->size(), sheet->minimumSize());
+    }
+};
+
+VOSKEL_TEST_MAIN(TestDatabaseSheet)
+#include "tst_databasesheet.moc"

@@ -1,0 +1,259 @@
+#include "SettingsFile.h"
+#include "TestEnvironment.h"
+
+#include "core/Voskelpro.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "platform/Form.h"
+#include "platform/ListBox.h"
+#include "platform/ScriptedResponder.h"
+#include "settingswindows/wViewWinSettings.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+#include <optional>
+
+// The viewer of the window geometry in the local cache: every row listed, one window's
+// row reset to zeros or deleted.
+class TestWindowSettings : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempProgramFolder> folder;
+    QScopedPointer<platform::ScriptedResponder> responder;
+
+    static void setSaveWindowSettings(const QString& value, const QString& grid = "FALSE")
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "TRUE", {}, {}, grid, {}, value, "FALSE");
+    }
+
+    static QStringList listed(const wViewWinSettings* viewer)
+    {
+        QStringList rows;
+        for (int row = 0; row < viewer->lstWindows->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 6; ++column)
+                cells << viewer->lstWindows->cell(row, column);
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+
+    static void select(wViewWinSettings* viewer, const QString& name)
+    {
+        for (int row = 0; row < viewer->lstWindows->rowCount(); ++row) {
+            if (viewer->lstWindows->cell(row, 0) == name)
+                viewer->lstWindows->setListIndex(row);
+        }
+    }
+
+    // True only while both buttons are enabled; false only while both are disabled.
+    static std::optional<bool> buttonsEnabled(const wViewWinSettings* viewer)
+    {
+        if (viewer->btnReset->isEnabled() != viewer->btnDelete->isEnabled())
+            return std::nullopt;
+        return viewer->btnReset->isEnabled();
+    }
+
+    static void closeViewer()
+    {
+        if (wViewWinSettings::s_instance)
+            wViewWinSettings::s_instance->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        mCodebaseStd::sSetFileNameConstants();
+        mCodeBaseGlv::SETpMainScreenWidth(1600);
+        mCodeBaseGlv::SETpMainScreenHeight(1001);
+    }
+
+    void init()
+    {
+        folder.reset(new TempProgramFolder);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        setSaveWindowSettings("TRUE");
+        responder.reset(new platform::ScriptedResponder);
+        App()->pDontWriteWinPosZero = false;
+        SettingsFile::addCacheRow("Main", 600, 900, 10, 20, 100);
+        SettingsFile::addCacheRow("", 1, 2, 3, 4, 5);
+        SettingsFile::addCacheRow("NanoVoskel", 300, 400, 50, 60, 0);
+    }
+
+    void cleanup()
+    {
+        closeViewer();
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+        responder.reset();
+    }
+
+    void listsEveryNamedRow()
+    {
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        QCOMPARE(viewer->windowTitle(), QString("Window Settings"));
+        QCOMPARE(viewer->geometry(), QRect(516, 364, 568, 272));
+        QStringList headings;
+        for (int column = 0; column < 6; ++column)
+            headings << viewer->lstWindows->horizontalHeaderItem(column)->text();
+        QCOMPARE(headings, QStringList({"Name", "Height", "Width", "Left", "Top", "TransP"}));
+        QCOMPARE(listed(viewer),
+                 QStringList({"Main|600|900|10|20|100", "NanoVoskel|300|400|50|60|0"}));
+        QCOMPARE(SettingsFile::cacheRows(),
+                 QStringList({"Main|600|900|10|20|100", "NanoVoskel|300|400|50|60|0"}));
+        QCOMPARE(viewer->lstWindows->listIndex(), -1);
+        QCOMPARE(buttonsEnabled(viewer), false);
+        select(viewer, "NanoVoskel");
+        QCOMPARE(buttonsEnabled(viewer), true);
+    }
+
+    void nothingToList_data()
+    {
+        QTest::addColumn<bool>("cacheMissing");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("empty cache") << false << QStringList{};
+        QTest::newRow("no cache file")
+            << true
+            << QStringList{"WARNING:|Warning:  Could Not Connect to Local Cache (7) ...\nCode: 14"
+                           "\nMessage: UNABLE TO OPEN DATABASE FILE"};
+    }
+
+    void nothingToList()
+    {
+        QFETCH(bool, cacheMissing);
+        QFETCH(QStringList, warnings);
+        if (cacheMissing)
+            QVERIFY(QFile::remove(mCodeBaseCsh::cacheFilePath()));
+        else
+            for (const QString& name : {"Main", "NanoVoskel"})
+                mCodeBaseCsh::SQL_s_Cache_DeleteWindowRecord(name);
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        QCOMPARE(responder->texts(), warnings);
+        responder->clear();
+        QCOMPARE(viewer->lstWindows->rowCount(), 0);
+        QCOMPARE(buttonsEnabled(viewer), false);
+    }
+
+    void reset_data()
+    {
+        QTest::addColumn<QString>("saveWindows");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("zeros") << "TRUE"
+                               << "Main"
+                               << QStringList({"Main|0|0|0|0|0", "NanoVoskel|300|400|50|60|0"});
+        QTest::newRow("already reset")
+            << "TRUE"
+            << "NanoVoskel"
+            << QStringList({"Main|600|900|10|20|100", "NanoVoskel|300|400|50|60|0"});
+        QTest::newRow("setting off")
+            << "FALSE"
+            << "Main" << QStringList({"Main|600|900|10|20|100", "NanoVoskel|300|400|50|60|0"});
+    }
+
+    // Reset rows stay reset for the rest of the run, also when their window closes later.
+    void reset()
+    {
+        QFETCH(QString, saveWindows);
+        QFETCH(QString, name);
+        QFETCH(QStringList, after);
+        setSaveWindowSettings(saveWindows);
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        select(viewer, name);
+        viewer->btnReset->click();
+        QVERIFY(App()->pDontWriteWinPosZero);
+        QCOMPARE(SettingsFile::cacheRows(), after);
+        QCOMPARE(listed(viewer), after);
+        QCOMPARE(viewer->lstWindows->listIndex(), -1);
+        QCOMPARE(buttonsEnabled(viewer), true);
+
+        viewer->btnReset->click();
+        viewer->btnDelete->click();
+        QCOMPARE(SettingsFile::cacheRows(), after);
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition(name, 1, 2, 3, 4, 100);
+        QCOMPARE(SettingsFile::cacheRows(), after);
+    }
+
+    void deleteWhateverTheSetting_data()
+    {
+        QTest::addColumn<QString>("saveWindows");
+        QTest::newRow("setting on") << "TRUE";
+        QTest::newRow("setting off") << "FALSE";
+    }
+
+    void deleteWhateverTheSetting()
+    {
+        QFETCH(QString, saveWindows);
+        setSaveWindowSettings(saveWindows);
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        select(viewer, "Main");
+        viewer->btnDelete->click();
+        QCOMPARE(SettingsFile::cacheRows(), QStringList{"NanoVoskel|300|400|50|60|0"});
+        QCOMPARE(listed(viewer), QStringList{"NanoVoskel|300|400|50|60|0"});
+        QCOMPARE(buttonsEnabled(viewer), true);
+        QVERIFY(!App()->pDontWriteWinPosZero);
+    }
+
+    void rowStripes_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("striped");
+        QTest::newRow("on") << "TRUE" << true;
+        QTest::newRow("lower case") << "true" << true;
+        QTest::newRow("off") << "FALSE" << false;
+    }
+
+    void rowStripes()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, striped);
+        setSaveWindowSettings("TRUE", grid);
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        viewer->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        platform::ListBox* list = viewer->lstWindows;
+        const QImage shot = list->viewport()->grab().toImage();
+        const auto colourOf = [&](int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 3));
+            return QColor(shot.pixel(cell.right() - 4, cell.center().y()));
+        };
+        QCOMPARE(colourOf(0) == QColor(0xE6, 0xED, 0xF5), striped);
+        QCOMPARE(colourOf(1), QColor(Qt::white));
+    }
+
+    void secondRequestKeepsTheOpenViewer()
+    {
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        select(viewer, "Main");
+        SettingsFile::addCacheRow("Preferences", 400, 549, 30, 40, 100);
+        QCOMPARE(wViewWinSettings::instance(), viewer);
+        QCOMPARE(viewer->lstWindows->rowCount(), 2);
+
+        closeViewer();
+        QVERIFY(!SettingsFile::cacheRows().join(' ').contains("View Window Settings"));
+        viewer = wViewWinSettings::instance();
+        QCOMPARE(viewer->lstWindows->rowCount(), 3);
+        QCOMPARE(buttonsEnabled(viewer), false);
+    }
+
+    void growsWithTheWindow()
+    {
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        viewer->Show();
+        QCOMPARE(viewer->minimumSize(), QSize(568, 272));
+        viewer->resize(300, 200);
+        QCOMPARE(viewer->size(), QSize(568, 272));
+        const QRect group = viewer->grpBox1->geometry();
+        const QRect reset = viewer->btnReset->geometry();
+        viewer->resize(800, 400);
+        QCOMPARE(viewer->grpBox1->geometry(), group.adjusted(0, 0, 232, 128));
+        QCOMPARE(viewer->btnReset->geometry(), reset.translated(232, 128));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestWindowSettings)
+#include "tst_windowsettings.moc"
