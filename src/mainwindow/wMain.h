@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TaskRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "platform/CalendarStore.h"
 #include "wMainForm.h"
@@ -281,8 +282,9 @@ private:
     void timWrite_Action();
     void sGetWriteStatus();
     bool fEditorHoldsCalendarRow() const;
-    bool fInsertTask(const QString& style, const QString& information, const QString& title);
-    bool fUpdateTask(const QString& style, const QString& information, const QString& title);
+    TaskRecord fEditorTask(const QString& information, const QString& title) const;
+    bool fInsertTask(TaskRecord task);
+    bool fUpdateTask(TaskRecord task);
     qint32 fCompletionMark(const QString& key) const;
     QString fStyleString() const;
     void sReselectSavedTask();

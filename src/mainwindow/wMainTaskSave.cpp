@@ -178,22 +178,44 @@ void wMain::sWrite_2()
     if (sameText(information, QStringLiteral("Detail...")))
         information.clear();
 
-    const bool written = pWrite == 0 ? fInsertTask(fStyleString(), information, title)
-                                     : fUpdateTask(fStyleString(), information, title);
+    const TaskRecord task = fEditorTask(information, title);
+    const bool written = pWrite == 0 ? fInsertTask(task) : fUpdateTask(task);
     // After a failure the editor is left as it is, so nothing typed is lost.
     if (written)
         sReselectSavedTask();
 }
 
-bool wMain::fInsertTask(const QString& style, const QString& information, const QString& title)
+// What the editor shows, as the insert and the update both store it.
+TaskRecord wMain::fEditorTask(const QString& information, const QString& title) const
 {
-    const qint32 key = mCodeBaseDBd::fInsertItem(
-        QStringLiteral("Virgin"), 0, 1, QStringLiteral("Single"),
-        mCodebaseStd::fGetLongDateDisplay(), QStringLiteral("N/A"), style, information,
-        numericValue(edtPriority->text()), edtHeadingPK->text(), edtType->text(),
-        edtUrgency->text(), title, pContactPK, sttTodoContact->text(), flagOf(chk_tdosticky),
-        flagOf(chk_Bold), flagOf(chk_Italic), flagOf(chk_Underline), 0,
-        numericValue(edt_VauPK->text()));
+    TaskRecord task;
+    task.encrypted = 0;
+    task.active = 1;
+    task.user = QStringLiteral("Single");
+    task.metadata = fStyleString();
+    task.information = information;
+    task.priority = numericValue(edtPriority->text());
+    task.headingKey = edtHeadingPK->text();
+    task.type = edtType->text();
+    task.urgency = edtUrgency->text();
+    task.title = title;
+    task.contactKey = pContactPK;
+    task.contactName = sttTodoContact->text();
+    task.sticky = flagOf(chk_tdosticky);
+    task.bold = flagOf(chk_Bold);
+    task.italic = flagOf(chk_Italic);
+    task.underline = flagOf(chk_Underline);
+    task.vaultKey = numericValue(edt_VauPK->text());
+    return task;
+}
+
+bool wMain::fInsertTask(TaskRecord task)
+{
+    task.updGuid = QStringLiteral("Virgin");
+    task.dateInserted = mCodebaseStd::fGetLongDateDisplay();
+    task.dateUpdated = QStringLiteral("N/A");
+    task.complete = 0;
+    const qint32 key = mCodeBaseDBd::fInsertItem(task);
     // With no database set the insert gives 0: no row was written either.
     if (key <= 0) {
         edtPK->clear();
@@ -205,16 +227,15 @@ bool wMain::fInsertTask(const QString& style, const QString& information, const 
     return true;
 }
 
-bool wMain::fUpdateTask(const QString& style, const QString& information, const QString& title)
+bool wMain::fUpdateTask(TaskRecord task)
 {
     const QString keyText = edtPK->text();
     const qint32 key = keyText.toInt();
-    const qint32 result = mCodeBaseDBd::fUpdateItem(
-        pUpdGUID, 0, 1, QStringLiteral("Single"), mCodebaseStd::fGetLongDateDisplay(), style,
-        information, numericValue(edtPriority->text()), edtHeadingPK->text(), edtType->text(),
-        edtUrgency->text(), title, pContactPK, sttTodoContact->text(), flagOf(chk_tdosticky),
-        flagOf(chk_Bold), flagOf(chk_Italic), flagOf(chk_Underline), fCompletionMark(keyText),
-        numericValue(edt_VauPK->text()), key);
+    task.key = key;
+    task.updGuid = pUpdGUID;
+    task.dateUpdated = mCodebaseStd::fGetLongDateDisplay();
+    task.complete = fCompletionMark(keyText);
+    const qint32 result = mCodeBaseDBd::fUpdateItem(task);
     if (result == key) {
         sttInfo->setText(QStringLiteral("Record [%1] Updated Successfully ...").arg(key));
         return true;

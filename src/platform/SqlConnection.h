@@ -21,6 +21,11 @@ public:
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
+    // How long a statement waits for another connection's lock before it fails; tests
+    // shorten it to meet a held lock without waiting out the full time.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
     void setDatabaseFile(const QString& localPath);
     QString databaseFile() const { return m_path; }
 

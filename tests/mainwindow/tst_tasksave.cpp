@@ -12,6 +12,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 #include "platform/Timer.h"
 
 #include <QCheckBox>
@@ -29,6 +30,8 @@ const QString kColumns =
     " tdo_priority, tdo_hdr_pk, tdo_type, tdo_urgency, tdo_title, "
     "tdo_contact_pk, tdo_contact_name, tdo_sticky, tdo_bold, tdo_italic, tdo_underline, "
     "tdo_complete, tdo_vau_pk";
+
+const int kBusyTimeout = platform::SqlConnection::busyTimeout();
 
 const QString kTyped = "Call \"Ann\"; it's late";
 const QString kTypedText = "Ask: who's \"in\"; when?";
@@ -151,6 +154,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        platform::SqlConnection::setBusyTimeout(kBusyTimeout);
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         responder.reset();
@@ -234,8 +238,9 @@ private Q_SLOTS:
         pick("Ideas");
         w->sNewTask();
         w->popupURGENCY->setListIndex(3); // "Today"
+        // Neighbouring flags differ, so two that trade columns show.
         w->chk_Bold->setChecked(true);
-        w->chk_tdosticky->setChecked(true);
+        w->chk_Underline->setChecked(true);
         type(kTyped, text);
         const QString before = QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss");
         clickSave();
@@ -245,8 +250,8 @@ private Q_SLOTS:
         const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
         QCOMPARE(stored(key, kColumns).split('|'),
                  QStringList({"Virgin", "0", "1", "Single", "N/A", storedText, "20", "2", "",
-                              "Today", "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "1",
-                              "1", "0", "0", "0", "0"}));
+                              "Today", "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "0",
+                              "1", "0", "1", "0", "0"}));
         // Font, size and the editor's two colours as colour text.
         QVERIFY(QRegularExpression("^[^,]*,[^,]*,&h[0-9A-F]{6},&h[0-9A-F]{6}$")
                     .match(stored(key, "tdo_metadata"))
@@ -284,20 +289,24 @@ private Q_SLOTS:
 
     void updatingATask()
     {
-        const QString key = addTask("Old title", "Next");
+        const QString key = addTask("Old title", "Next", 1);
         wMain* w = open();
         pick("Next");
         clickTask("Old title");
         type(kTyped, kTypedText);
+        // Neighbouring flags differ, so two that trade columns show.
+        w->chk_tdosticky->setChecked(true);
         w->chk_Italic->setChecked(true);
         QVERIFY(mMenu::instance()->dispatch("FileSave"));
 
         const QString token = stored(key, "tdo_updguid");
         QVERIFY(token != "Virgin");
         QCOMPARE(w->pUpdGUID, token);
-        QCOMPARE(stored(key, "tdo_title||'|'||tdo_information||'|'||tdo_italic"),
-                 QString("Call hEx22AnnhEx22hEx3B ithEx27s late|Ask: whohEx27s "
-                         "hEx22inhEx22hEx3B when?|1"));
+        QCOMPARE(stored(key, QString(kColumns).remove("tdo_updguid, ")).split('|'),
+                 QStringList({"0", "1", "Single", stored(key, "tdo_dateupdated"),
+                              "Ask: whohEx27s hEx22inhEx22hEx3B when?", "20", "1", "Notes", "Next",
+                              "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "1", "0", "1",
+                              "0", "1", "0"}));
         QCOMPARE(stored(key, "tdo_dateinserted"), QString("2024/01/02 03:04:05"));
         QVERIFY(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")
                     .match(stored(key, "tdo_dateupdated"))
@@ -335,6 +344,17 @@ private Q_SLOTS:
         QTest::newRow("insert fails") << "insert"
                                       << "Record Insert Aborted with Error ..."
                                       << "WARNING:|Warning:  Could Not Connect to Database (2) ...";
+        // Another program holds its write lock for longer than a save waits for it.
+        QTest::newRow("locked update")
+            << "locked update"
+            << "Record [%1] Update Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  Message: "
+               "DATABASE IS LOCKED";
+        QTest::newRow("locked insert")
+            << "locked insert"
+            << "Record Insert Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: 5  Message: "
+               "DATABASE IS LOCKED";
     }
 
     void failedSavesKeepTheTyping()
@@ -345,7 +365,7 @@ private Q_SLOTS:
         const QString key = addTask("Shared", "Next");
         wMain* w = open();
         pick("Next");
-        if (failure == "insert") {
+        if (failure.endsWith("insert")) {
             w->sNewTask();
         } else {
             clickTask("Shared");
@@ -358,8 +378,13 @@ private Q_SLOTS:
             db->refuse("bas_tdo_main", "UPDATE");
         else if (failure == "insert")
             db->refuse("bas_tdo_main", "INSERT");
-        else
+        else if (failure == "delete")
             db->exec("DELETE FROM bas_tdo_main WHERE tdo_pk = " + key);
+        platform::SqlConnection otherProgram(db->path);
+        if (failure.startsWith("locked")) {
+            platform::SqlConnection::setBusyTimeout(50);
+            QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
+        }
         const QStringList rowsBefore = db->rows("SELECT * FROM bas_tdo_main");
 
         clickSave();
