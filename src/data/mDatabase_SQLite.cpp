@@ -99,15 +99,34 @@ Assignments assignmentsOf(const Record& record, const FieldColumn<Record> (&colu
     return assignments;
 }
 
+// SQLite's own code for a file that is not a database.
+constexpr int kNotOurDatabase = 26;
+
 std::function<void()> g_connectionProbe;
 std::function<void()> g_tokenCheckProbe;
 
+// Only a file that holds the main tables is taken: an empty file or another program's
+// database is never written to, nor read as ours.
 bool connectTo(SqlConnection& db, const QString& localPath)
 {
     if (g_connectionProbe)
         g_connectionProbe();
     db.setDatabaseFile(localPath);
-    return db.connect();
+    if (!db.connect())
+        return false;
+    const Rows tables = db.select(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                       "('bas_tdo_main', 'bas_vau_main', 'bas_cat_main', 'bas_hdr_main', "
+                       "'bas_doc_main', 'bas_myy_main')"));
+    if (!tables) {
+        db.closeWithError(db.errorCode(), db.errorMessage());
+        return false;
+    }
+    if (tables->field(1).toInt() != 6) {
+        db.closeWithError(kNotOurDatabase, QStringLiteral("file is not a Voskelpro database"));
+        return false;
+    }
+    return true;
 }
 
 QString connectionWarning(int number, const SqlConnection& db)

@@ -387,7 +387,8 @@ bool wMain::tp1_KeyDown(const QString&)
     return false;
 }
 
-// The page stub keeps its documented effect on the reload flag until the page lands.
+// The Vault page holds nothing to reload yet; clearing the flag answers the request, so
+// an activation does not ask again.
 void wMain::sRefreshVWindow()
 {
     App()->SETpVDirtyWindow(false);
@@ -399,8 +400,8 @@ bool wMain::isCalendarRowSelected() const
     return row >= 0 && isCalendarTag(lstItems->rowTag(row));
 }
 
-// Windows of later parts of the program (database sheet, preferences, quick entry, window
-// settings, export) are shown here once they exist.
+// The database sheet is not part of this window yet: the command is taken, so the menu
+// does not pass it on, and does nothing.
 bool wMain::_DatabaseOpenCreateLocalDB_Action()
 {
     return true;

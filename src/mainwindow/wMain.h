@@ -220,6 +220,7 @@ private:
                              const QString& backColour);
     void sApplyStoredDisplayDefaults(const StyleControls& page);
     bool fStoreDisplayDefaults(const StyleControls& page);
+    QString fStyleString(const StyleControls& page) const;
     void sSetupDisplayDefaults();
     void sSetupVDisplayDefaults();
     void sResetDisplayDefaults(bool showMessage);
@@ -296,4 +297,5 @@ private:
     void sBuildOngoingList();
     void sDisplayOngoingListHighlights();
     void lstOngoing_Change();
+    void lstOngoing_CellAction(int row, int column);
 };

@@ -98,6 +98,7 @@ void wMain::bindTaskSaveEvents()
     connect(edtTitle, &QLineEdit::textChanged, this, &wMain::edtTitle_TextChange);
     connect(abC2C1, &AutoButton::Action, this, &wMain::abC2C1_Action);
     connect(lstOngoing, &platform::ListBox::Change, this, &wMain::lstOngoing_Change);
+    connect(lstOngoing, &platform::ListBox::CellAction, this, &wMain::lstOngoing_CellAction);
     for (QWidget* field : std::initializer_list<QWidget*>{edtTitle, edtItem}) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this,
@@ -119,8 +120,6 @@ void wMain::sWrite_1()
         timWrite->setPeriod(5000);
         timWrite->setMode(platform::Timer::ModeSingle);
     } else if (sameText(pilTaskSave->caption(), kConfirm)) {
-        pilTaskSave->setCaption(kSave);
-        timWrite->setMode(platform::Timer::ModeOff);
         sWrite_2();
     }
     // A new caption is not drawn by itself.
@@ -155,6 +154,11 @@ bool wMain::fEditorHoldsCalendarRow() const
 
 void wMain::sWrite_2()
 {
+    // Whichever way the save came, a wait for the Save button's second click is over, so
+    // it can no longer say the save was cancelled.
+    pilTaskSave->setCaption(kSave);
+    timWrite->setMode(platform::Timer::ModeOff);
+    pilTaskSave->Refresh();
     if (fEditorHoldsCalendarRow()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("You Cannot Change iCal Entries in Voskel ..."));
@@ -274,20 +278,16 @@ qint32 wMain::fCompletionMark(const QString& key) const
     return 0;
 }
 
-// The swatches show the editor's colours, so those are the colours the style holds.
 QString wMain::fStyleString() const
 {
-    const QPalette colours = edtItem->palette();
-    return QStringList{popupFONTNAME->text(), popupFONTSIZE->text(),
-                       mCodebaseStd::fColorToString(colours.color(QPalette::Text)),
-                       mCodebaseStd::fColorToString(colours.color(QPalette::Base))}
-        .join(QLatin1Char(','));
+    return fStyleString(taskStyle());
 }
 
 // Reloads the lists and picks the saved task again, as a click on its row would.
 void wMain::sReselectSavedTask()
 {
     const QString key = edtPK->text();
+    const QString outcome = sttInfo->text();
     sHeadingSelected(pHeadingString);
     const int row = rowTagged(lstItems, key);
     if (row >= 0)
@@ -296,9 +296,14 @@ void wMain::sReselectSavedTask()
     const int ongoingRow = rowTagged(lstOngoing, key);
     if (ongoingRow >= 0)
         lstOngoing->setListIndex(ongoingRow);
+    // A task that neither list on screen holds (no entry picked, or filed under a heading
+    // not shown) is loaded all the same, so what was just saved stays in view.
+    if (edtPK->text() != key)
+        sItemSelected(key);
     sShowLockState();
     sCountTasksList();
     sDisplayOngoingListHighlights();
+    sttInfo->setText(outcome);
 }
 
 void wMain::edtTitle_TextChange()
@@ -330,6 +335,18 @@ void wMain::lstItems_Change()
 void wMain::lstOngoing_Change()
 {
     sTaskRowSelected(lstOngoing, kOngoing, lstItems);
+}
+
+// A tick is stored at once, as in the task list: the task is loaded and saved with it.
+void wMain::lstOngoing_CellAction(int row, int)
+{
+    {
+        const QSignalBlocker noSelectionHandling(lstOngoing);
+        lstOngoing->setListIndex(row);
+    }
+    sTaskRowSelected(lstOngoing, kOngoing, lstItems);
+    if (edtPK->text() == lstOngoing->rowTag(row).toString())
+        sWrite_2();
 }
 
 // The task list and the ongoing list load a picked task alike; only one of them shows a
@@ -379,7 +396,7 @@ void wMain::sBuildOngoingList()
                 lstOngoing->addRow({QStringLiteral("•"),
                                     mCodebaseStd::fSQLFriendlyDecode(tasks->field(14).toString())});
             lstOngoing->setRowTag(row, tasks->field(1).toString());
-            // The mark can be changed here; the next save of the task stores it.
+            // A tick here is stored at once (lstOngoing_CellAction).
             lstOngoing->setCellCheckBox(row, 0);
             lstOngoing->item(row, 0)->setForeground(QColor(0x80, 0x80, 0x80));
             lstOngoing->item(row, 1)->setForeground(QColor(0x00, 0x00, 0x80));

@@ -138,6 +138,12 @@ bool SqlConnection::connect()
     return true;
 }
 
+void SqlConnection::closeWithError(int code, const QString& message)
+{
+    close();
+    setError(code, message);
+}
+
 bool SqlConnection::createDatabase()
 {
     if (!open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))

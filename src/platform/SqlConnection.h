@@ -35,6 +35,9 @@ public:
     // Opens the file, creating it when missing, and makes sure it is on disk.
     bool createDatabase();
     bool isConnected() const { return m_db != nullptr; }
+    // Closes the connection and keeps the error, for a caller that finds the file is not
+    // the database it wants.
+    void closeWithError(int code, const QString& message);
 
     bool execute(const QString& sql, const QVariantList& values = {});
     // No value when the statement fails; a record set (perhaps without rows) otherwise.

@@ -192,19 +192,88 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
-    // File > Save writes at once and leaves a pending confirmation to time out.
+    // File > Save writes at once and ends the wait for a second click, so the save is never
+    // reported as cancelled afterwards.
     void fileSaveWhileConfirming()
     {
         wMain* w = open();
         newTaskUnder("Today");
         clickSave();
         QVERIFY(mMenu::instance()->dispatch("FileSave"));
-        QCOMPARE(stored(db->value("SELECT max(tdo_pk) FROM bas_tdo_main"), "tdo_title"),
-                 QString("Call hEx22AnnhEx22hEx3B ithEx27s late"));
-        QCOMPARE(w->pilTaskSave->caption(), QString("Confirm ?"));
-        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeSingle);
-        w->timWrite->fire();
-        QCOMPARE(w->sttInfo->text(), QString("Save Cancelled ..."));
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(stored(key, "tdo_title"), QString("Call hEx22AnnhEx22hEx3B ithEx27s late"));
+        QCOMPARE(w->pilTaskSave->caption(), QString("Save"));
+        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeOff);
+        QCOMPARE(w->sttInfo->text(), QString("Record [%1] Inserted Successfully ...").arg(key));
+    }
+
+    // A new task the list on screen does not hold stays in the editor, and is counted.
+    void savedTaskStaysInView_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("no entry picked") << "";
+        QTest::newRow("filed under a heading not shown") << "Personal";
+    }
+
+    void savedTaskStaysInView()
+    {
+        QFETCH(QString, entry);
+        wMain* w = open();
+        if (!entry.isEmpty())
+            pick(entry);
+        w->sNewTask();
+        type(kTyped, kTypedText);
+        w->popupHEADING->setListIndex(w->popupHEADING->findText("Ideas"));
+        w->popupURGENCY->setListIndex(3); // "Today"
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(stored(key, "tdo_hdr_pk"), QString("2"));
+        QCOMPARE(w->edtPK->text(), key);
+        QCOMPARE(w->pUpdGUID, QString("Virgin"));
+        verifyEditorKeptTheTyping();
+        QCOMPARE(w->sttInfo->text(), QString("Record [%1] Inserted Successfully ...").arg(key));
+        QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Ideas"), 1), QString("[1]"));
+        QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Today"), 1), QString("[1]"));
+    }
+
+    // A stored font shown through its stand-in, and a size not offered, are saved as stored
+    // until the user picks another.
+    void unchangedStyleIsSavedAsStored()
+    {
+        const QString key = addTask("Styled", "Next");
+        db->exec("UPDATE bas_tdo_main SET tdo_metadata = 'Verdana,11,&h111111,&h222222'");
+        wMain* w = open();
+        pick("Next");
+        clickTask("Styled");
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(stored(key, "tdo_metadata"), QString("Verdana,11,&h111111,&h222222"));
+
+        w->sFillSizePopup(w->popupFONTSIZE);
+        w->popupFONTSIZE->setListIndex(w->popupFONTSIZE->findText("14"));
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(stored(key, "tdo_metadata"), QString("Verdana,14,&h111111,&h222222"));
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void taskWithoutPriorityLeavesTheVaultFont()
+    {
+        addTask("No priority", "Next");
+        db->exec("UPDATE bas_tdo_main SET tdo_priority = NULL");
+        wMain* w = open();
+        w->popupPRIORITY_Open();
+        {
+            // A row other than the one a load falls back to.
+            const QSignalBlocker quiet(w->popupPRIORITY);
+            w->popupPRIORITY->setListIndex(1);
+        }
+        QFont vaultFont = w->edtVItem->font();
+        vaultFont.setFamily("DejaVu Serif");
+        w->edtVItem->setFont(vaultFont);
+        pick("Next");
+        clickTask("No priority");
+        QCOMPARE(w->edtPriority->text(), QString());
+        QCOMPARE(w->edtVItem->font().family(), QString("DejaVu Serif"));
     }
 
     void saveNeedsATitle()
@@ -490,6 +559,18 @@ private Q_SLOTS:
         }
         QCOMPARE(db->value("SELECT tdo_complete FROM bas_tdo_main WHERE tdo_title = 'Other'"),
                  QString("1"));
+    }
+
+    // A tick in the ongoing list is stored at once, as one in the task list is.
+    void ongoingTickIsStoredAtOnce()
+    {
+        const QString key = addTask("Running", "Ongoing");
+        wMain* w = open();
+        pick("Next");
+        clickCompletionBox(w->lstOngoing, 0);
+        QCOMPARE(stored(key, "tdo_complete"), QString("1"));
+        QVERIFY(w->lstOngoing->cellCheck(0, 0));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     // Whatever the user picks after a calendar row, a save never writes it as a task.
