@@ -12,6 +12,7 @@ packages=(
   libical-dev
   libxcb1-dev libxcb-keysyms1-dev libxkbcommon-dev
   fonts-dejavu-core
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xdotool poppler-utils
 )
 

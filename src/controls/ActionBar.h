@@ -24,7 +24,8 @@ public:
 Q_SIGNALS:
     void AddButtonPressed();
     void Resized(int width);
-    // Declared for the action button; no press raises it.
+    // The bar draws no action button, so nothing raises this; it stays for windows that
+    // connect to it.
     void ActionButtonAction();
     void RemoveButtonPressed();
 

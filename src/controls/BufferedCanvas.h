@@ -6,11 +6,10 @@
 #include <functional>
 #include <optional>
 
-// A canvas that can draw through an off-screen picture of its own size. Whether it does is
-// decided from the system version ("sysv" encoding, 0x1049 for 10.4.9): only below 10.0, or
-// when no version can be had. Qt composes every widget off-screen already, as the 10.0
-// systems did, so the version reported here is 10.0 and the canvas paints directly; the
-// buffered path stays for a query that says otherwise.
+// A canvas that can draw through an off-screen picture of its own size, for a window system
+// that would otherwise show a drawing half done. Qt already composes every widget off-screen,
+// so here it paints directly; the buffered path is kept for a system version query that says
+// the screen is drawn to straight away.
 class BufferedCanvas : public platform::Canvas
 {
     Q_OBJECT

@@ -39,16 +39,12 @@ void Voskelpro::sStartup()
 
     const QString pleaseSelect =
         QStringLiteral("Please Open or Select a Database from the Database Menu ...");
-    if (mGeneralSettings::GETpLastDB().isEmpty()) {
-        sDisplayInformationMessage(pleaseSelect);
-    } else if (m_services && m_services->connectLastDB()) {
+    // A database that cannot be reached now (a disk not mounted, a file briefly gone) stays
+    // set: forgetting it would switch the next start to the empty starter database.
+    if (!mGeneralSettings::GETpLastDB().isEmpty() && m_services && m_services->connectLastDB())
         m_services->runSchemaUpdates();
-    } else {
-        using namespace mGeneralSettings;
-        sSavePrefs(GETpReserved1(), GETpReserved2(), GETpUpdateAtStartup(), QString(), QString(),
-                   GETp2ColourGrid(), GETpDocsPath(), GETpSaveWindowSettings(), GETpHideToolbar());
+    else
         sDisplayInformationMessage(pleaseSelect);
-    }
     if (m_services)
         m_services->showMainWindow();
 }

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SqlConnection.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace mCodeBaseCsh {
@@ -98,6 +99,25 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
     }
     db.commit();
     return true;
+// A file that is no database, or one left without tables when its making was cut short.
+// A file that cannot be opened at all (locked, no permission) is not judged here.
+bool isUnreadableCache(const QString& path)
+{
+    constexpr int notADatabase = 26;
+    SqlConnection db(path);
+    if (!db.connect())
+        return db.errorCode() == notADatabase;
+    const auto tables = db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return tables && tables->field(1).toInt() == 0;
+}
+
+// A free name beside the file for keeping it.
+QString asideName(const QString& path)
+{
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable") + QString::number(n);
+    return aside;
 }
 
 } // namespace
@@ -111,6 +131,14 @@ QString cacheFilePath()
 void sZQDB_CreateCacheDatabaseIfNotExist()
 {
     const QString path = cacheFilePath();
+    // An unreadable cache would keep the program from starting: it is kept under another
+    // name, in case it holds something, and a new one takes its place.
+    QString setAside;
+    if (!path.isEmpty() && QFileInfo::exists(path) && isUnreadableCache(path)) {
+        setAside = asideName(path);
+        if (!QFile::rename(path, setAside))
+            setAside.clear();
+    }
     if (!path.isEmpty() && QFileInfo::exists(path))
         return;
     SqlConnection db(path);
@@ -133,6 +161,12 @@ void sZQDB_CreateCacheDatabaseIfNotExist()
                {1, QStringLiteral("Verdana"), QStringLiteral("10"), QStringLiteral("&h000000"),
                 QStringLiteral("&hfffEB9")});
     db.commit();
+    if (!setAside.isEmpty()) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("The Local Cache Could Not Be Read ...\rIt Has Been Kept as:  ") +
+            QFileInfo(setAside).fileName() +
+            QStringLiteral("\rA New Local Cache Has Been Made ..."));
+    }
 }
 
 bool fZQDB_ConnectToLocalCache()

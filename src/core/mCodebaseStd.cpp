@@ -15,6 +15,7 @@
 #include "platform/WindowTransition.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -205,12 +206,12 @@ bool sSetupLocalCache()
 
 void sSetupLocalDB_InitNew()
 {
-    const QString starterCrm = platform::ProgramFolder::filePath(QStringLiteral("FennarCRM_DB"));
-    const QString starterMain = platform::ProgramFolder::filePath(QStringLiteral("Voskelpro_DB"));
-
     if (!mGeneralSettings::GETpLastDB().isEmpty() || !mGeneralSettings::GETpFennarseDB().isEmpty())
         return;
 
+    const QString configuringFailed =
+        QStringLiteral("An Error Occurred Configuring FennarCRM ...\r"
+                       "Please Check Permissions on your Documents Folder ...");
     try {
         const QString documents = platform::SpecialFolders::documents();
         const QString root = documents + QStringLiteral("/FennarCRM");
@@ -221,10 +222,24 @@ void sSetupLocalDB_InitNew()
             QDir().mkpath(folder);
         }
         const QString databases = root + QStringLiteral("/Databases/");
-        platform::Files::moveWithoutReplacing(starterCrm,
-                                              databases + QStringLiteral("FennarCRM_DB"));
-        platform::Files::moveWithoutReplacing(starterMain,
-                                              databases + QStringLiteral("Voskelpro_DB"));
+        // The starters ship beside the executable. When the program's folder had to fall
+        // back elsewhere, the install is not the user's to change: they are copied.
+        const QString install = platform::ProgramFolder::installPath();
+        const bool move = QDir(install) == QDir(platform::ProgramFolder::path());
+        bool inPlace = true;
+        for (const QString& name : {QStringLiteral("FennarCRM_DB"), QStringLiteral("Voskelpro_DB")}) {
+            const QString starter = QDir(install).filePath(name);
+            if (move)
+                platform::Files::moveWithoutReplacing(starter, databases + name);
+            else
+                platform::Files::copyWithoutReplacing(starter, databases + name);
+            inPlace = inPlace && QFileInfo::exists(databases + name);
+        }
+        // Settings that point at no database would only fail at every later start.
+        if (!inPlace) {
+            sDisplayWarningMessage(configuringFailed);
+            return;
+        }
 
         const QString databasesUrl = platform::UrlPath::fromLocalFolder(databases);
         mGeneralSettings::sSavePrefs(
@@ -236,9 +251,7 @@ void sSetupLocalDB_InitNew()
             mGeneralSettings::GETpHideToolbar());
         sFirstTimeInstallMessage();
     } catch (const std::exception&) {
-        sDisplayWarningMessage(
-            QStringLiteral("An Error Occurred Configuring FennarCRM ...\r"
-                           "Please Check Permissions on your Documents Folder ..."));
+        sDisplayWarningMessage(configuringFailed);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/StandardCommands.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 QPointer<mMenu> mMenu::s_instance;
@@ -16,6 +18,23 @@ mMenu* mMenu::instance()
 mMenu::mMenu()
 {
     Constructor();
+    // Text fields claim some of the menu's keys for themselves (on X11 a single-line field
+    // takes Ctrl+E, Ctrl+K and others): the menu's own keys go to the menu.
+    qApp->installEventFilter(this);
+}
+
+bool mMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMenuBar::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* entry : findChildren<QAction*>()) {
+        if (entry->isEnabled() && !entry->shortcut().isEmpty() && entry->shortcut() == pressed) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMenuBar::eventFilter(watched, event);
 }
 
 void mMenu::Constructor()

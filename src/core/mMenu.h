@@ -36,6 +36,9 @@ public:
     void Untitled5();
     void Untitled6();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     mMenu();
     void Constructor();

@@ -11,8 +11,8 @@ namespace mWindowGeometry {
 
 // While "Save Window Settings" is on: the cached geometry of the window name.
 void sRestore(QWidget* window, const QString& windowName);
-// Sheets: as sRestore, except on the Mac platform letter, where a sheet keeps its designed
-// geometry.
+// Sheets: as sRestore. Where sheets hang from their window's title (the "M" platform letter)
+// their place is their window's, so they keep the size they were made with.
 void sRestoreSheet(QWidget* window, const QString& windowName);
 // The vault export window: whatever the setting, with a left below 20 or a top below 60
 // (but not negative) moved to 20 or 60.

@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 QPointer<wAbout> wAbout::s_instance;
 
@@ -95,6 +96,15 @@ void wAbout::closeEvent(QCloseEvent* event)
 {
     Event_Close();
     event->accept();
+}
+
+void wAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void wAbout::Event_Open()

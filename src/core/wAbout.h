@@ -22,6 +22,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes it, as it closes every dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     wAbout();

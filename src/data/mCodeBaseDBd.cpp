@@ -196,60 +196,32 @@ qint32 fInsertHeading(const QString& updGuid, const QString& heading)
     return mDatabase_SQLite::fInsertHeading(updGuid, heading);
 }
 
-qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
-                   const QString& information, qint32 priority, const QString& headingKey,
-                   const QString& type, const QString& urgency, const QString& title,
-                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey)
+qint32 fInsertItem(const TaskRecord& task)
 {
     if (!sqliteSelected())
         return 0;
-    return mDatabase_SQLite::fInsertItem(updGuid, encrypted, active, user, dateInserted,
-                                         dateUpdated, metadata, information, priority, headingKey,
-                                         type, urgency, title, contactKey, contactName, sticky,
-                                         bold, italic, underline, complete, vaultKey);
+    return mDatabase_SQLite::fInsertItem(task);
 }
 
-qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
-                    const QString& dateInserted, const QString& dateUpdated,
-                    const QString& metadata, const QString& information, const QString& categoryKey,
-                    const QString& title, qint32 contactKey, const QString& contactName,
-                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain)
+qint32 fInsertVItem(const VaultRecord& item)
 {
     if (!sqliteSelected())
         return 0;
-    return mDatabase_SQLite::fInsertVItem(updGuid, encrypted, user, dateInserted, dateUpdated,
-                                          metadata, information, categoryKey, title, contactKey,
-                                          contactName, sticky, bold, italic, underline, attachMain);
+    return mDatabase_SQLite::fInsertVItem(item);
 }
 
-qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateUpdated, const QString& metadata, const QString& information,
-                   qint32 priority, const QString& headingKey, const QString& type,
-                   const QString& urgency, const QString& title, qint32 contactKey,
-                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key)
+qint32 fUpdateItem(const TaskRecord& task)
 {
     if (!sqliteSelected())
         return 0;
-    return mDatabase_SQLite::fUpdateItem(loadedToken, encrypted, active, user, dateUpdated,
-                                         metadata, information, priority, headingKey, type, urgency,
-                                         title, contactKey, contactName, sticky, bold, italic,
-                                         underline, complete, vaultKey, key);
+    return mDatabase_SQLite::fUpdateItem(task);
 }
 
-qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
-                    const QString& dateUpdated, const QString& metadata, const QString& information,
-                    const QString& categoryKey, const QString& title, qint32 contactKey,
-                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                    qint32 underline, qint32 attachMain, qint32 key)
+qint32 fUpdateVItem(const VaultRecord& item)
 {
     if (!sqliteSelected())
         return 0;
-    return mDatabase_SQLite::fUpdateVItem(loadedToken, encrypted, user, dateUpdated, metadata,
-                                          information, categoryKey, title, contactKey, contactName,
-                                          sticky, bold, italic, underline, attachMain, key);
+    return mDatabase_SQLite::fUpdateVItem(item);
 }
 
 Rows fFetchItemListDataByPK(qint32 key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TaskRecord.h"
+#include "data/VaultRecord.h"
 #include "platform/RecordSet.h"
 
 #include <QString>
@@ -47,28 +49,10 @@ Rows fFetchVItemsByCategory(const QString& categoryKey);
 Rows fFetchVItemsByQSearch(const QString& search);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);
-qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
-                   const QString& information, qint32 priority, const QString& headingKey,
-                   const QString& type, const QString& urgency, const QString& title,
-                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey);
-qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
-                    const QString& dateInserted, const QString& dateUpdated,
-                    const QString& metadata, const QString& information, const QString& categoryKey,
-                    const QString& title, qint32 contactKey, const QString& contactName,
-                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain);
-qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateUpdated, const QString& metadata, const QString& information,
-                   qint32 priority, const QString& headingKey, const QString& type,
-                   const QString& urgency, const QString& title, qint32 contactKey,
-                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key);
-qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
-                    const QString& dateUpdated, const QString& metadata, const QString& information,
-                    const QString& categoryKey, const QString& title, qint32 contactKey,
-                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                    qint32 underline, qint32 attachMain, qint32 key);
+qint32 fInsertItem(const TaskRecord& task);
+qint32 fInsertVItem(const VaultRecord& item);
+qint32 fUpdateItem(const TaskRecord& task);
+qint32 fUpdateVItem(const VaultRecord& item);
 Rows fFetchItemListDataByPK(qint32 key);
 Rows fFetchVItemListDataByPK(qint32 key);
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <utility>
+#include <variant>
 
 namespace mDatabase_SQLite {
 namespace {
@@ -22,14 +23,110 @@ using platform::SqlConnection;
 using Assignments = QList<std::pair<QString, QVariant>>;
 using TokenSetter = void (UpdateTokenSink::*)(const QString&);
 
-std::function<void()> g_connectionProbe;
+enum class Write
+{
+    Insert,
+    Update
+};
 
+// A record field and the column that stores it. The token and the day the row was made
+// are the insert's alone: an update checks and renews the one and keeps the other.
+template <typename Record>
+struct FieldColumn
+{
+    const char* column;
+    std::variant<QString Record::*, qint32 Record::*> field;
+    bool insertOnly = false;
+};
+
+// The one list of a table's written columns, in stored order, that the insert and the
+// update both take theirs from.
+const FieldColumn<TaskRecord> kTaskColumns[] = {
+    {"tdo_updguid", &TaskRecord::updGuid, true},
+    {"tdo_encrypted", &TaskRecord::encrypted},
+    {"tdo_active", &TaskRecord::active},
+    {"tdo_user", &TaskRecord::user},
+    {"tdo_dateinserted", &TaskRecord::dateInserted, true},
+    {"tdo_dateupdated", &TaskRecord::dateUpdated},
+    {"tdo_metadata", &TaskRecord::metadata},
+    {"tdo_information", &TaskRecord::information},
+    {"tdo_priority", &TaskRecord::priority},
+    {"tdo_hdr_pk", &TaskRecord::headingKey},
+    {"tdo_type", &TaskRecord::type},
+    {"tdo_urgency", &TaskRecord::urgency},
+    {"tdo_title", &TaskRecord::title},
+    {"tdo_contact_pk", &TaskRecord::contactKey},
+    {"tdo_contact_name", &TaskRecord::contactName},
+    {"tdo_sticky", &TaskRecord::sticky},
+    {"tdo_bold", &TaskRecord::bold},
+    {"tdo_italic", &TaskRecord::italic},
+    {"tdo_underline", &TaskRecord::underline},
+    {"tdo_complete", &TaskRecord::complete},
+    {"tdo_vau_pk", &TaskRecord::vaultKey},
+};
+
+const FieldColumn<VaultRecord> kVaultColumns[] = {
+    {"vau_updguid", &VaultRecord::updGuid, true},
+    {"vau_encrypted", &VaultRecord::encrypted},
+    {"vau_user", &VaultRecord::user},
+    {"vau_dateinserted", &VaultRecord::dateInserted, true},
+    {"vau_dateupdated", &VaultRecord::dateUpdated},
+    {"vau_metadata", &VaultRecord::metadata},
+    {"vau_information", &VaultRecord::information},
+    {"vau_cat_pk", &VaultRecord::categoryKey},
+    {"vau_title", &VaultRecord::title},
+    {"vau_contact_pk", &VaultRecord::contactKey},
+    {"vau_contact_name", &VaultRecord::contactName},
+    {"vau_sticky", &VaultRecord::sticky},
+    {"vau_bold", &VaultRecord::bold},
+    {"vau_italic", &VaultRecord::italic},
+    {"vau_underline", &VaultRecord::underline},
+    {"vau_attachmain", &VaultRecord::attachMain},
+};
+
+template <typename Record, std::size_t N>
+Assignments assignmentsOf(const Record& record, const FieldColumn<Record> (&columns)[N],
+                          Write write)
+{
+    Assignments assignments;
+    for (const FieldColumn<Record>& column : columns) {
+        if (column.insertOnly && write == Write::Update)
+            continue;
+        const QVariant value =
+            std::visit([&record](auto field) { return QVariant(record.*field); }, column.field);
+        assignments.append({QString::fromLatin1(column.column), value});
+    }
+    return assignments;
+}
+
+// SQLite's own code for a file that is not a database.
+constexpr int kNotOurDatabase = 26;
+
+std::function<void()> g_connectionProbe;
+std::function<void()> g_tokenCheckProbe;
+
+// Only a file that holds the main tables is taken: an empty file or another program's
+// database is never written to, nor read as ours.
 bool connectTo(SqlConnection& db, const QString& localPath)
 {
     if (g_connectionProbe)
         g_connectionProbe();
     db.setDatabaseFile(localPath);
-    return db.connect();
+    if (!db.connect())
+        return false;
+    const Rows tables = db.select(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                       "('bas_tdo_main', 'bas_vau_main', 'bas_cat_main', 'bas_hdr_main', "
+                       "'bas_doc_main', 'bas_myy_main')"));
+    if (!tables) {
+        db.closeWithError(db.errorCode(), db.errorMessage());
+        return false;
+    }
+    if (tables->field(1).toInt() != 6) {
+        db.closeWithError(kNotOurDatabase, QStringLiteral("file is not a Voskelpro database"));
+        return false;
+    }
+    return true;
 }
 
 QString connectionWarning(int number, const SqlConnection& db)
@@ -167,6 +264,8 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         return -2;
     }
 
+    if (g_tokenCheckProbe)
+        g_tokenCheckProbe();
     const QString token = QString::number(freshToken(storedToken));
     QStringList sets{tokenColumn + QStringLiteral(" = ?")};
     QVariantList values{token};
@@ -249,6 +348,11 @@ void abandonWrite(SqlConnection& db, int warningNumber)
 void setConnectionProbe(std::function<void()> probe)
 {
     g_connectionProbe = std::move(probe);
+}
+
+void setTokenCheckProbe(std::function<void()> probe)
+{
+    g_tokenCheckProbe = std::move(probe);
 }
 
 bool fConnectSQLite()
@@ -587,60 +691,16 @@ qint32 fInsertHeading(const QString& updGuid, const QString& heading)
         {{QStringLiteral("hdr_updguid"), updGuid}, {QStringLiteral("hdr_heading"), heading}});
 }
 
-qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
-                   const QString& information, qint32 priority, const QString& headingKey,
-                   const QString& type, const QString& urgency, const QString& title,
-                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey)
+qint32 fInsertItem(const TaskRecord& task)
 {
     return insertRow(2, QStringLiteral("bas_tdo_main"),
-                     {{QStringLiteral("tdo_updguid"), updGuid},
-                      {QStringLiteral("tdo_encrypted"), encrypted},
-                      {QStringLiteral("tdo_active"), active},
-                      {QStringLiteral("tdo_user"), user},
-                      {QStringLiteral("tdo_dateinserted"), dateInserted},
-                      {QStringLiteral("tdo_dateupdated"), dateUpdated},
-                      {QStringLiteral("tdo_metadata"), metadata},
-                      {QStringLiteral("tdo_information"), information},
-                      {QStringLiteral("tdo_priority"), priority},
-                      {QStringLiteral("tdo_hdr_pk"), headingKey},
-                      {QStringLiteral("tdo_type"), type},
-                      {QStringLiteral("tdo_urgency"), urgency},
-                      {QStringLiteral("tdo_title"), title},
-                      {QStringLiteral("tdo_contact_pk"), contactKey},
-                      {QStringLiteral("tdo_contact_name"), contactName},
-                      {QStringLiteral("tdo_sticky"), sticky},
-                      {QStringLiteral("tdo_bold"), bold},
-                      {QStringLiteral("tdo_italic"), italic},
-                      {QStringLiteral("tdo_underline"), underline},
-                      {QStringLiteral("tdo_complete"), complete},
-                      {QStringLiteral("tdo_vau_pk"), vaultKey}});
+                     assignmentsOf(task, kTaskColumns, Write::Insert));
 }
 
-qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
-                    const QString& dateInserted, const QString& dateUpdated,
-                    const QString& metadata, const QString& information, const QString& categoryKey,
-                    const QString& title, qint32 contactKey, const QString& contactName,
-                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain)
+qint32 fInsertVItem(const VaultRecord& item)
 {
     return insertRow(2, QStringLiteral("bas_vau_main"),
-                     {{QStringLiteral("vau_updguid"), updGuid},
-                      {QStringLiteral("vau_encrypted"), encrypted},
-                      {QStringLiteral("vau_user"), user},
-                      {QStringLiteral("vau_dateinserted"), dateInserted},
-                      {QStringLiteral("vau_dateupdated"), dateUpdated},
-                      {QStringLiteral("vau_metadata"), metadata},
-                      {QStringLiteral("vau_information"), information},
-                      {QStringLiteral("vau_cat_pk"), categoryKey},
-                      {QStringLiteral("vau_title"), title},
-                      {QStringLiteral("vau_contact_pk"), contactKey},
-                      {QStringLiteral("vau_contact_name"), contactName},
-                      {QStringLiteral("vau_sticky"), sticky},
-                      {QStringLiteral("vau_bold"), bold},
-                      {QStringLiteral("vau_italic"), italic},
-                      {QStringLiteral("vau_underline"), underline},
-                      {QStringLiteral("vau_attachmain"), attachMain}});
+                     assignmentsOf(item, kVaultColumns, Write::Insert));
 }
 
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
@@ -659,59 +719,19 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
                       {QStringLiteral("doc_source"), source}});
 }
 
-qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateUpdated, const QString& metadata, const QString& information,
-                   qint32 priority, const QString& headingKey, const QString& type,
-                   const QString& urgency, const QString& title, qint32 contactKey,
-                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key)
+qint32 fUpdateItem(const TaskRecord& task)
 {
-    return updateUnderToken(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), key,
-                            QStringLiteral("tdo_updguid"), loadedToken,
-                            {{QStringLiteral("tdo_encrypted"), encrypted},
-                             {QStringLiteral("tdo_active"), active},
-                             {QStringLiteral("tdo_user"), user},
-                             {QStringLiteral("tdo_dateupdated"), dateUpdated},
-                             {QStringLiteral("tdo_metadata"), metadata},
-                             {QStringLiteral("tdo_information"), information},
-                             {QStringLiteral("tdo_priority"), priority},
-                             {QStringLiteral("tdo_hdr_pk"), headingKey},
-                             {QStringLiteral("tdo_type"), type},
-                             {QStringLiteral("tdo_urgency"), urgency},
-                             {QStringLiteral("tdo_title"), title},
-                             {QStringLiteral("tdo_contact_pk"), contactKey},
-                             {QStringLiteral("tdo_contact_name"), contactName},
-                             {QStringLiteral("tdo_sticky"), sticky},
-                             {QStringLiteral("tdo_bold"), bold},
-                             {QStringLiteral("tdo_italic"), italic},
-                             {QStringLiteral("tdo_underline"), underline},
-                             {QStringLiteral("tdo_complete"), complete},
-                             {QStringLiteral("tdo_vau_pk"), vaultKey}},
+    return updateUnderToken(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), task.key,
+                            QStringLiteral("tdo_updguid"), task.updGuid,
+                            assignmentsOf(task, kTaskColumns, Write::Update),
                             &UpdateTokenSink::setUpdGUID, false);
 }
 
-qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
-                    const QString& dateUpdated, const QString& metadata, const QString& information,
-                    const QString& categoryKey, const QString& title, qint32 contactKey,
-                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                    qint32 underline, qint32 attachMain, qint32 key)
+qint32 fUpdateVItem(const VaultRecord& item)
 {
-    return updateUnderToken(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key,
-                            QStringLiteral("vau_updguid"), loadedToken,
-                            {{QStringLiteral("vau_encrypted"), encrypted},
-                             {QStringLiteral("vau_user"), user},
-                             {QStringLiteral("vau_dateupdated"), dateUpdated},
-                             {QStringLiteral("vau_metadata"), metadata},
-                             {QStringLiteral("vau_information"), information},
-                             {QStringLiteral("vau_cat_pk"), categoryKey},
-                             {QStringLiteral("vau_title"), title},
-                             {QStringLiteral("vau_contact_pk"), contactKey},
-                             {QStringLiteral("vau_contact_name"), contactName},
-                             {QStringLiteral("vau_sticky"), sticky},
-                             {QStringLiteral("vau_bold"), bold},
-                             {QStringLiteral("vau_italic"), italic},
-                             {QStringLiteral("vau_underline"), underline},
-                             {QStringLiteral("vau_attachmain"), attachMain}},
+    return updateUnderToken(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), item.key,
+                            QStringLiteral("vau_updguid"), item.updGuid,
+                            assignmentsOf(item, kVaultColumns, Write::Update),
                             &UpdateTokenSink::setVUpdGuid, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/TaskRecord.h"
+#include "data/VaultRecord.h"
 #include "platform/RecordSet.h"
 #include "platform/SqlConnection.h"
 
@@ -24,6 +26,9 @@ bool openConnection(platform::SqlConnection& db);
 void abandonWrite(platform::SqlConnection& db, int warningNumber);
 // Test seam: runs at the start of every connection step (a test makes it throw).
 void setConnectionProbe(std::function<void()> probe);
+// Test seam: runs after an update's token check has passed and before its write, where a
+// test starts a second save on the same row.
+void setTokenCheckProbe(std::function<void()> probe);
 
 bool fConnectSQLite();
 
@@ -75,33 +80,15 @@ qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
 qint32 fReturnLastRowID(platform::SqlConnection& db);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);
-qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateInserted, const QString& dateUpdated, const QString& metadata,
-                   const QString& information, qint32 priority, const QString& headingKey,
-                   const QString& type, const QString& urgency, const QString& title,
-                   qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline, qint32 complete, qint32 vaultKey);
-qint32 fInsertVItem(const QString& updGuid, qint32 encrypted, const QString& user,
-                    const QString& dateInserted, const QString& dateUpdated,
-                    const QString& metadata, const QString& information, const QString& categoryKey,
-                    const QString& title, qint32 contactKey, const QString& contactName,
-                    qint32 sticky, qint32 bold, qint32 italic, qint32 underline, qint32 attachMain);
+qint32 fInsertItem(const TaskRecord& task);
+qint32 fInsertVItem(const VaultRecord& item);
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
                            const QString& date, const QString& directory, const QString& viewName,
                            const QString& diskName, const QString& freeText, qint32 source);
 
 // Updates under the update-token rule; the fresh token goes to the registered sink.
-qint32 fUpdateItem(const QString& loadedToken, qint32 encrypted, qint32 active, const QString& user,
-                   const QString& dateUpdated, const QString& metadata, const QString& information,
-                   qint32 priority, const QString& headingKey, const QString& type,
-                   const QString& urgency, const QString& title, qint32 contactKey,
-                   const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                   qint32 underline, qint32 complete, qint32 vaultKey, qint32 key);
-qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString& user,
-                    const QString& dateUpdated, const QString& metadata, const QString& information,
-                    const QString& categoryKey, const QString& title, qint32 contactKey,
-                    const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
-                    qint32 underline, qint32 attachMain, qint32 key);
+qint32 fUpdateItem(const TaskRecord& task);
+qint32 fUpdateVItem(const VaultRecord& item);
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
                  qint32 sortOrder, const QString& dateUpdated, qint32 key);
 

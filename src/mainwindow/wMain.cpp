@@ -397,7 +397,8 @@ bool wMain::tp1_KeyDown(const QString&)
     return false;
 }
 
-// The page stub keeps its documented effect on the reload flag until the page lands.
+// The Vault page holds nothing to reload yet; clearing the flag answers the request, so
+// an activation does not ask again.
 void wMain::sRefreshVWindow()
 {
     App()->SETpVDirtyWindow(false);
@@ -409,7 +410,6 @@ bool wMain::isCalendarRowSelected() const
     return row >= 0 && isCalendarTag(lstItems->rowTag(row));
 }
 
-// Windows of later parts of the program (quick entry, export) are shown here once they exist.
 bool wMain::_DatabaseOpenCreateLocalDB_Action()
 {
     wSQLiteDB::instance(this, [this] {

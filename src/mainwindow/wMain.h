@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/TaskRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "platform/CalendarStore.h"
 #include "wMainForm.h"
@@ -226,6 +227,7 @@ private:
                              const QString& backColour);
     void sApplyStoredDisplayDefaults(const StyleControls& page);
     bool fStoreDisplayDefaults(const StyleControls& page);
+    QString fStyleString(const StyleControls& page) const;
     void sSetupDisplayDefaults();
     void sSetupVDisplayDefaults();
     void sResetDisplayDefaults(bool showMessage);
@@ -288,8 +290,9 @@ private:
     void timWrite_Action();
     void sGetWriteStatus();
     bool fEditorHoldsCalendarRow() const;
-    bool fInsertTask(const QString& style, const QString& information, const QString& title);
-    bool fUpdateTask(const QString& style, const QString& information, const QString& title);
+    TaskRecord fEditorTask(const QString& information, const QString& title) const;
+    bool fInsertTask(TaskRecord task);
+    bool fUpdateTask(TaskRecord task);
     qint32 fCompletionMark(const QString& key) const;
     QString fStyleString() const;
     void sReselectSavedTask();
@@ -354,4 +357,5 @@ private:
     void timAnimation_Action(platform::Timer* timer, QSlider* counter);
     // The title and text of the current page's editors, as plain text.
     std::pair<QString, QString> fCurrentItem() const;
+    void lstOngoing_CellAction(int row, int column);
 };

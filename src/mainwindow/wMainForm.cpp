@@ -243,7 +243,8 @@ void wMainForm::CreateControls(QMainWindow* window)
 
 void wMainForm::_CreateControls0()
 {
-    // The toolbar stands above the content; its form place (695, 1005) has no use here.
+    // A Qt main window keeps its toolbar in the area above the content, where it stays out
+    // of the way of the placed controls.
     tbMain1 = new tbMain(m_window);
     m_window->addToolBar(Qt::TopToolBarArea, tbMain1);
 

@@ -98,6 +98,7 @@ void wMain::bindTaskSaveEvents()
     connect(edtTitle, &QLineEdit::textChanged, this, &wMain::edtTitle_TextChange);
     connect(abC2C1, &AutoButton::Action, this, &wMain::abC2C1_Action);
     connect(lstOngoing, &platform::ListBox::Change, this, &wMain::lstOngoing_Change);
+    connect(lstOngoing, &platform::ListBox::CellAction, this, &wMain::lstOngoing_CellAction);
     for (QWidget* field : std::initializer_list<QWidget*>{edtTitle, edtItem}) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this,
@@ -119,8 +120,6 @@ void wMain::sWrite_1()
         timWrite->setPeriod(5000);
         timWrite->setMode(platform::Timer::ModeSingle);
     } else if (sameText(pilTaskSave->caption(), kConfirm)) {
-        pilTaskSave->setCaption(kSave);
-        timWrite->setMode(platform::Timer::ModeOff);
         sWrite_2();
     }
     // A new caption is not drawn by itself.
@@ -155,6 +154,11 @@ bool wMain::fEditorHoldsCalendarRow() const
 
 void wMain::sWrite_2()
 {
+    // Whichever way the save came, a wait for the Save button's second click is over, so
+    // it can no longer say the save was cancelled.
+    pilTaskSave->setCaption(kSave);
+    timWrite->setMode(platform::Timer::ModeOff);
+    pilTaskSave->Refresh();
     if (fEditorHoldsCalendarRow()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("You Cannot Change iCal Entries in Voskel ..."));
@@ -178,22 +182,44 @@ void wMain::sWrite_2()
     if (sameText(information, QStringLiteral("Detail...")))
         information.clear();
 
-    const bool written = pWrite == 0 ? fInsertTask(fStyleString(), information, title)
-                                     : fUpdateTask(fStyleString(), information, title);
+    const TaskRecord task = fEditorTask(information, title);
+    const bool written = pWrite == 0 ? fInsertTask(task) : fUpdateTask(task);
     // After a failure the editor is left as it is, so nothing typed is lost.
     if (written)
         sReselectSavedTask();
 }
 
-bool wMain::fInsertTask(const QString& style, const QString& information, const QString& title)
+// What the editor shows, as the insert and the update both store it.
+TaskRecord wMain::fEditorTask(const QString& information, const QString& title) const
 {
-    const qint32 key = mCodeBaseDBd::fInsertItem(
-        QStringLiteral("Virgin"), 0, 1, QStringLiteral("Single"),
-        mCodebaseStd::fGetLongDateDisplay(), QStringLiteral("N/A"), style, information,
-        numericValue(edtPriority->text()), edtHeadingPK->text(), edtType->text(),
-        edtUrgency->text(), title, pContactPK, sttTodoContact->text(), flagOf(chk_tdosticky),
-        flagOf(chk_Bold), flagOf(chk_Italic), flagOf(chk_Underline), 0,
-        numericValue(edt_VauPK->text()));
+    TaskRecord task;
+    task.encrypted = 0;
+    task.active = 1;
+    task.user = QStringLiteral("Single");
+    task.metadata = fStyleString();
+    task.information = information;
+    task.priority = numericValue(edtPriority->text());
+    task.headingKey = edtHeadingPK->text();
+    task.type = edtType->text();
+    task.urgency = edtUrgency->text();
+    task.title = title;
+    task.contactKey = pContactPK;
+    task.contactName = sttTodoContact->text();
+    task.sticky = flagOf(chk_tdosticky);
+    task.bold = flagOf(chk_Bold);
+    task.italic = flagOf(chk_Italic);
+    task.underline = flagOf(chk_Underline);
+    task.vaultKey = numericValue(edt_VauPK->text());
+    return task;
+}
+
+bool wMain::fInsertTask(TaskRecord task)
+{
+    task.updGuid = QStringLiteral("Virgin");
+    task.dateInserted = mCodebaseStd::fGetLongDateDisplay();
+    task.dateUpdated = QStringLiteral("N/A");
+    task.complete = 0;
+    const qint32 key = mCodeBaseDBd::fInsertItem(task);
     // With no database set the insert gives 0: no row was written either.
     if (key <= 0) {
         edtPK->clear();
@@ -205,16 +231,15 @@ bool wMain::fInsertTask(const QString& style, const QString& information, const 
     return true;
 }
 
-bool wMain::fUpdateTask(const QString& style, const QString& information, const QString& title)
+bool wMain::fUpdateTask(TaskRecord task)
 {
     const QString keyText = edtPK->text();
     const qint32 key = keyText.toInt();
-    const qint32 result = mCodeBaseDBd::fUpdateItem(
-        pUpdGUID, 0, 1, QStringLiteral("Single"), mCodebaseStd::fGetLongDateDisplay(), style,
-        information, numericValue(edtPriority->text()), edtHeadingPK->text(), edtType->text(),
-        edtUrgency->text(), title, pContactPK, sttTodoContact->text(), flagOf(chk_tdosticky),
-        flagOf(chk_Bold), flagOf(chk_Italic), flagOf(chk_Underline), fCompletionMark(keyText),
-        numericValue(edt_VauPK->text()), key);
+    task.key = key;
+    task.updGuid = pUpdGUID;
+    task.dateUpdated = mCodebaseStd::fGetLongDateDisplay();
+    task.complete = fCompletionMark(keyText);
+    const qint32 result = mCodeBaseDBd::fUpdateItem(task);
     if (result == key) {
         sttInfo->setText(QStringLiteral("Record [%1] Updated Successfully ...").arg(key));
         return true;
@@ -253,20 +278,16 @@ qint32 wMain::fCompletionMark(const QString& key) const
     return 0;
 }
 
-// The swatches show the editor's colours, so those are the colours the style holds.
 QString wMain::fStyleString() const
 {
-    const QPalette colours = edtItem->palette();
-    return QStringList{popupFONTNAME->text(), popupFONTSIZE->text(),
-                       mCodebaseStd::fColorToString(colours.color(QPalette::Text)),
-                       mCodebaseStd::fColorToString(colours.color(QPalette::Base))}
-        .join(QLatin1Char(','));
+    return fStyleString(taskStyle());
 }
 
 // Reloads the lists and picks the saved task again, as a click on its row would.
 void wMain::sReselectSavedTask()
 {
     const QString key = edtPK->text();
+    const QString outcome = sttInfo->text();
     sHeadingSelected(pHeadingString);
     const int row = rowTagged(lstItems, key);
     if (row >= 0)
@@ -275,9 +296,14 @@ void wMain::sReselectSavedTask()
     const int ongoingRow = rowTagged(lstOngoing, key);
     if (ongoingRow >= 0)
         lstOngoing->setListIndex(ongoingRow);
+    // A task that neither list on screen holds (no entry picked, or filed under a heading
+    // not shown) is loaded all the same, so what was just saved stays in view.
+    if (edtPK->text() != key)
+        sItemSelected(key);
     sShowLockState();
     sCountTasksList();
     sDisplayOngoingListHighlights();
+    sttInfo->setText(outcome);
 }
 
 void wMain::edtTitle_TextChange()
@@ -309,6 +335,18 @@ void wMain::lstItems_Change()
 void wMain::lstOngoing_Change()
 {
     sTaskRowSelected(lstOngoing, kOngoing, lstItems);
+}
+
+// A tick is stored at once, as in the task list: the task is loaded and saved with it.
+void wMain::lstOngoing_CellAction(int row, int)
+{
+    {
+        const QSignalBlocker noSelectionHandling(lstOngoing);
+        lstOngoing->setListIndex(row);
+    }
+    sTaskRowSelected(lstOngoing, kOngoing, lstItems);
+    if (edtPK->text() == lstOngoing->rowTag(row).toString())
+        sWrite_2();
 }
 
 // The task list and the ongoing list load a picked task alike; only one of them shows a
@@ -358,7 +396,7 @@ void wMain::sBuildOngoingList()
                 lstOngoing->addRow({QStringLiteral("•"),
                                     mCodebaseStd::fSQLFriendlyDecode(tasks->field(14).toString())});
             lstOngoing->setRowTag(row, tasks->field(1).toString());
-            // The mark can be changed here; the next save of the task stores it.
+            // A tick here is stored at once (lstOngoing_CellAction).
             lstOngoing->setCellCheckBox(row, 0);
             lstOngoing->item(row, 0)->setForeground(QColor(0x80, 0x80, 0x80));
             lstOngoing->item(row, 1)->setForeground(QColor(0x00, 0x00, 0x80));

@@ -8,6 +8,7 @@
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -32,6 +33,22 @@ const QStringList kFontSizes{"8",  "9",  "10", "12", "14", "18", "20", "22", "24
 
 // Every entry whose text reads as the text becomes the selection in turn; an empty text
 // selects none.
+// While a pop-up shows a stand-in for the stored value (a Mac font not installed, a size not
+// offered), the stored value is kept on it, so a style the user left alone is saved as it was.
+const char* const kStoredValue = "storedValue";
+
+void keepStoredValue(platform::PopupMenu* popup, const QString& stored)
+{
+    popup->setProperty(kStoredValue,
+                       popup->text() == stored ? QVariant() : QVariant(stored));
+}
+
+QString styleValue(const platform::PopupMenu* popup)
+{
+    const QVariant stored = popup->property(kStoredValue);
+    return stored.isValid() ? stored.toString() : popup->text();
+}
+
 void selectRowNamed(platform::PopupMenu* popup, const QString& text)
 {
     if (text.isEmpty()) {
@@ -224,6 +241,7 @@ void wMain::sDeleteItem(const QString& itemTag)
                      (inItems ? QStringLiteral("Tasks [%1]") : QStringLiteral("Ongoing Items [%1]"))
                          .arg(list->rowCount()));
     sClearScreen();
+    sCountTasksList();
 }
 
 void wMain::adMain_AddButtonPressed()
@@ -234,7 +252,8 @@ void wMain::adMain_AddButtonPressed()
 
 void wMain::adMain_RemoveButtonPressed()
 {
-    if (!fHeadingIsSelectedEntry(pHdrPK))
+    // With no database set the delete runs and ends with its own status line.
+    if (!mGeneralSettings::GETpLastDB().isEmpty() && !fHeadingIsSelectedEntry(pHdrPK))
         return;
     sDeleteHeading(pHdrPK);
     sBuildHeadings();
@@ -394,6 +413,8 @@ void wMain::sApplyDisplayValues(const StyleControls& page, const QString& fontNa
     selectRowNamed(page.fontPopup,
                    listed || fontName.isEmpty() ? fontName : page.editor->font().family());
     selectRowNamed(page.sizePopup, size);
+    keepStoredValue(page.fontPopup, fontName);
+    keepStoredValue(page.sizePopup, size);
 }
 
 void wMain::sApplyDisplayValues(const QString& fontName, const QString& size,
@@ -421,8 +442,19 @@ bool wMain::fStoreDisplayDefaults(const StyleControls& page)
 {
     const QPalette editor = page.editor->palette();
     return mCodeBaseCsh::SQL_s_Cache_UpdateDisplayDefaults(
-        page.fontPopup->text(), page.sizePopup->text(), mCodebaseStd::fColorToString(editor.color(QPalette::Text)),
+        styleValue(page.fontPopup), styleValue(page.sizePopup),
+        mCodebaseStd::fColorToString(editor.color(QPalette::Text)),
         mCodebaseStd::fColorToString(editor.color(QPalette::Base)));
+}
+
+// The swatches show the editor's colours, so those are the colours the style holds.
+QString wMain::fStyleString(const StyleControls& page) const
+{
+    const QPalette colours = page.editor->palette();
+    return QStringList{styleValue(page.fontPopup), styleValue(page.sizePopup),
+                       mCodebaseStd::fColorToString(colours.color(QPalette::Text)),
+                       mCodebaseStd::fColorToString(colours.color(QPalette::Base))}
+        .join(QLatin1Char(','));
 }
 
 void wMain::sSetupDisplayDefaults()
@@ -478,6 +510,7 @@ void wMain::sFillSizePopup(platform::PopupMenu* popup)
 
 void wMain::sChooseFont(const StyleControls& page)
 {
+    page.fontPopup->setProperty(kStoredValue, QVariant());
     QFont font = page.editor->font();
     font.setFamily(platform::Fonts::font(page.fontPopup->text()).family());
     page.editor->setFont(font);
@@ -485,6 +518,7 @@ void wMain::sChooseFont(const StyleControls& page)
 
 void wMain::sChooseSize(const StyleControls& page)
 {
+    page.sizePopup->setProperty(kStoredValue, QVariant());
     QFont font = page.editor->font();
     font.setPixelSize(
         platform::Fonts::font(QString(), qRound(page.sizePopup->text().toDouble())).pixelSize());

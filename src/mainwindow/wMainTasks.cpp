@@ -401,10 +401,13 @@ void wMain::sRebuildPopups()
         popupURGENCY->setListIndex(0);
 
     const QString priority = edtPriority->text();
-    if (!priority.isEmpty())
+    if (!priority.isEmpty()) {
         selectRowTagged(popupPRIORITY, priority);
-    else
+    } else {
+        // The hidden pop-up's change sets the vault editor's font; loading a task must not.
+        const QSignalBlocker noFontChange(popupPRIORITY);
         popupPRIORITY->setListIndex(0);
+    }
 }
 
 void wMain::popupURGENCY_Open()

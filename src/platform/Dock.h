@@ -1,7 +1,7 @@
 #pragma once
 
-// Linux has no Dock tile: the mark a message asks for is only recorded, so the
-// code that asks for it behaves as it would with a Dock.
+// Linux desktops have no Dock tile to mark. The mark a message asks for is recorded
+// instead, so callers need no platform test and tests can see what was asked.
 namespace platform::Dock {
 
 enum class Mark { None, Note, Caution };

@@ -9,6 +9,7 @@ namespace {
 
 QString g_override;
 QString g_resourcesOverride;
+QString g_installOverride;
 
 QString decide()
 {
@@ -33,6 +34,18 @@ QString path()
 QString filePath(const QString& fileName)
 {
     return QDir(path()).filePath(fileName);
+}
+
+QString installPath()
+{
+    if (!g_installOverride.isEmpty())
+        return g_installOverride;
+    return QCoreApplication::applicationDirPath();
+}
+
+void setInstallPath(const QString& folder)
+{
+    g_installOverride = folder;
 }
 
 QString resourcesPath()

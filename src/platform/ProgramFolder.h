@@ -10,6 +10,12 @@ namespace platform::ProgramFolder {
 QString path();
 QString filePath(const QString& fileName);
 
+// The folder of the running executable, writable or not: what ships with the programs
+// (the starter databases) is read from there.
+QString installPath();
+// Tests point the shipped files at a folder of their own; empty brings back the executable's.
+void setInstallPath(const QString& folder);
+
 // The folder the programs' pictures are read from: Resources/ beside the executable.
 QString resourcesPath();
 // Tests point the pictures at a folder of their own; empty brings back Resources/.

@@ -5,7 +5,8 @@
 namespace platform {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+// Long enough that the pad and the main program never fail on each other's locks.
+int g_busyTimeoutMs = 5000;
 
 struct Statement
 {
@@ -82,6 +83,16 @@ SqlConnection::~SqlConnection()
     close();
 }
 
+void SqlConnection::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+int SqlConnection::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
 void SqlConnection::setDatabaseFile(const QString& localPath)
 {
     close();
@@ -108,7 +119,7 @@ bool SqlConnection::open(int flags)
         return false;
     }
     m_db = db;
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 0);
     return true;
 }
@@ -125,6 +136,12 @@ bool SqlConnection::connect()
         return false;
     }
     return true;
+}
+
+void SqlConnection::closeWithError(int code, const QString& message)
+{
+    close();
+    setError(code, message);
 }
 
 bool SqlConnection::createDatabase()

@@ -21,6 +21,11 @@ public:
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
+    // How long a statement waits for another connection's lock before it fails; tests
+    // shorten it to meet a held lock without waiting out the full time.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
     void setDatabaseFile(const QString& localPath);
     QString databaseFile() const { return m_path; }
 
@@ -30,6 +35,9 @@ public:
     // Opens the file, creating it when missing, and makes sure it is on disk.
     bool createDatabase();
     bool isConnected() const { return m_db != nullptr; }
+    // Closes the connection and keeps the error, for a caller that finds the file is not
+    // the database it wants.
+    void closeWithError(int code, const QString& message);
 
     bool execute(const QString& sql, const QVariantList& values = {});
     // No value when the statement fails; a record set (perhaps without rows) otherwise.

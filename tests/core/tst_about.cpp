@@ -134,6 +134,13 @@ private Q_SLOTS:
         QVERIFY(label("sttVersion").contains(" - Linux - "));
     }
 
+    void escapeClosesIt()
+    {
+        QPointer<wAbout> window = wAbout::instance();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!window || !window->isVisible());
+    }
+
     void restoresTheStoredPlaceNeverBelowItsSize()
     {
         setSaveWindowSettings("TRUE");

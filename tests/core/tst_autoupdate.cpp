@@ -207,9 +207,14 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         mCodebaseStd::sCheckForUpdates(true, nullptr);
-        // Far below the server's own patience: the check gave up by its time-out.
-        QVERIFY(clock.elapsed() < 20000);
+        const qint64 waited = clock.elapsed();
         QCOMPARE(responder->texts(), QStringList{kUnavailable});
+        if (!serverListens)
+            return;
+        // The page was asked for and waited on for the time-out set (a timer may fire a little
+        // early), not the usual 5 s.
+        QCOMPARE(server->requests, QStringList{kPagePath});
+        QVERIFY2(waited >= 270 && waited < 5000, qPrintable(QString::number(waited)));
     }
 
     void cancellingTheOfferOrTheSaveDialogDownloadsNothing_data()

@@ -86,6 +86,37 @@ private Q_SLOTS:
         QCOMPARE(meta->field(2).toString(), QString("Monaco"));
     }
 
+    void unreadableCacheIsKeptAndReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a database")
+            << QByteArray("This is a letter, not a database. Long enough for a header.");
+        QTest::newRow("empty file") << QByteArray();
+    }
+
+    // The user is told once, the old file is kept under a new name and the program can go on.
+    void unreadableCacheIsKeptAndReplaced()
+    {
+        QFETCH(QByteArray, content);
+        const QString keptAs = "Voskelpro_Cache.q73.unreadable";
+        QFile::remove(cacheFilePath());
+        QFile f(cacheFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        platform::ScriptedResponder responder;
+        QVERIFY(mCodebaseStd::sSetupLocalCache());
+        QCOMPARE(responder.texts(),
+                 QStringList({"WARNING:|The Local Cache Could Not Be Read ...\rIt Has Been Kept "
+                              "as:  " + keptAs + "\rA New Local Cache Has Been Made ..."}));
+        QFile kept(folder->filePath(keptAs));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(SQL_f_Cache_FetchMetaDataRecord()->field(2).toString(), QString("Verdana"));
+        QVERIFY(mCodebaseStd::sSetupLocalCache());
+        QCOMPARE(responder.shown.size(), 1);
+    }
+
     void storeThenFetchWindowPosition()
     {
         SQL_s_Cache_UpdateWindowPosition("Main", 600, 1000, 30, 40, 100);

@@ -41,6 +41,17 @@ struct EditingWindow
     }
 };
 
+// Takes every key for itself when asked, as a text field does with its editing keys.
+struct ClaimsEveryKey : QObject
+{
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMenus : public QObject
@@ -189,6 +200,24 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keySequence(&window, QKeySequence("Ctrl+2"));
         QCOMPARE(ran, QStringList{"vault"});
+    }
+
+    // A text field that claims a key for itself (as fields do on X11) still lets the menu
+    // have its own keys.
+    void shortcutWinsOverTheFocusedField()
+    {
+        QStringList ran;
+        mMenu::instance()->setHandler("SecurityEncrypt", [&] {
+            ran << "encrypt";
+            return true;
+        });
+        EditingWindow editing(mMenu::instance());
+        QVERIFY(QTest::qWaitForWindowActive(&editing.window));
+        editing.field->setFocus();
+        ClaimsEveryKey claims;
+        editing.field->installEventFilter(&claims);
+        QTest::keyClick(editing.field, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(ran, QStringList{"encrypt"});
     }
 
     void namesWithoutHandlerDoNothing_data()

@@ -71,6 +71,17 @@ class TestStartup : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Starter databases as they ship, each holding its own name.
+    static void placeStarters(const QString& dir,
+                              const QStringList& names = {"Voskelpro_DB", "FennarCRM_DB"})
+    {
+        for (const QString& name : names) {
+            QFile f(QDir(dir).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toUtf8());
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -102,32 +113,29 @@ private Q_SLOTS:
         QCOMPARE(services.calls, QStringList({"connect", "updates", "show"}));
     }
 
-    void failedConnectionClearsBothDatabaseSettings()
+    // A database out of reach at one start is tried again at the next; the first-run set-up
+    // never takes its place.
+    void failedConnectionKeepsBothDatabaseSettings()
     {
         writeSettings("[SQLite] file:///gone", "file:///crm");
+        const QByteArray before = readSettings();
         services.connectResult = false;
         platform::ScriptedResponder responder;
         App()->Event_Open();
         QCOMPARE(responder.texts(), QStringList({kPleaseSelect}));
         QCOMPARE(services.calls, QStringList({"connect", "show"}));
-        QByteArray expected;
-        {
-            writeSettings("", "");
-            expected = readSettings();
-        }
-        // Every other line is written back unchanged, the reserved ones included.
+        QCOMPARE(readSettings(), before);
+
+        services.connectResult = true;
         App()->Event_Open();
-        QCOMPARE(mGeneralSettings::GETpLastDB(), QString());
-        QCOMPARE(readSettings(), expected);
+        QCOMPARE(services.lastDBAtConnect, QString("[SQLite] file:///gone"));
+        QCOMPARE(responder.texts(), QStringList({kPleaseSelect}));
+        QVERIFY(!QDir(platform::SpecialFolders::documents() + "/FennarCRM").exists());
     }
 
     void firstRunMovesStarterDatabasesAndConnectsThem()
     {
-        for (const char* name : {"Voskelpro_DB", "FennarCRM_DB"}) {
-            QFile f(folder->filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(name);
-        }
+        placeStarters(folder->path());
         platform::ScriptedResponder responder;
         App()->Event_Open();
 
@@ -160,11 +168,58 @@ private Q_SLOTS:
         QCOMPARE(responder.shown.size(), 2);
     }
 
+    // A system-wide install the user cannot write to: the program's folder is elsewhere, and
+    // the starters beside the executable are copied and stay there.
+    void firstRunFromAReadOnlyInstall()
+    {
+        QTemporaryDir install;
+        placeStarters(install.path());
+        platform::ProgramFolder::setInstallPath(install.path());
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+
+        const QString databases = platform::SpecialFolders::documents() + "/FennarCRM/Databases/";
+        for (const char* name : {"Voskelpro_DB", "FennarCRM_DB"}) {
+            QFile copied(databases + name);
+            QVERIFY(copied.open(QIODevice::ReadOnly));
+            QCOMPARE(copied.readAll(), QByteArray(name));
+            QVERIFY(QFile::exists(install.filePath(name)));
+        }
+        QCOMPARE(services.lastDBAtConnect,
+                 "[SQLite] " + platform::UrlPath::fromLocalFolder(databases) + "Voskelpro_DB");
+        QCOMPARE(responder.shown.size(), 1);
+        QVERIFY(responder.shown.at(0).text.startsWith("FIRST TIME SETUP ..."));
+        QVERIFY(QFile::exists(folder->filePath("Voskelpro_GeneralSettings.q73")));
+    }
+
+    // Without both starters in place the user is warned and the settings stay empty, so
+    // the next start tries again.
+    void firstRunWithoutItsStartersWarns_data()
+    {
+        QTest::addColumn<QStringList>("starters");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("no CRM database") << QStringList({"Voskelpro_DB"});
+        QTest::newRow("no main database") << QStringList({"FennarCRM_DB"});
+    }
+
+    void firstRunWithoutItsStartersWarns()
+    {
+        QFETCH(QStringList, starters);
+        placeStarters(folder->path(), starters);
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QCOMPARE(responder.texts(),
+                 QStringList({"WARNING:|An Error Occurred Configuring FennarCRM ...\r"
+                              "Please Check Permissions on your Documents Folder ...",
+                              kPleaseSelect}));
+        QCOMPARE(mGeneralSettings::GETpLastDB(), QString());
+        QCOMPARE(mGeneralSettings::GETpFennarseDB(), QString());
+        QCOMPARE(services.calls, QStringList({"show"}));
+    }
+
     void firstRunMakesAMissingDocumentsFolder()
     {
-        QFile starter(folder->filePath("Voskelpro_DB"));
-        QVERIFY(starter.open(QIODevice::WriteOnly));
-        starter.close();
+        placeStarters(folder->path());
         const QString documents = platform::SpecialFolders::documents();
         QVERIFY(QDir(documents).removeRecursively());
         platform::ScriptedResponder responder;
@@ -177,6 +232,7 @@ private Q_SLOTS:
     void firstRunThatCannotSaveWarnsAndGoesOn()
     {
         writeSettings("", "");
+        placeStarters(folder->path());
         mCodebaseStd::sSetFileNameConstants();
         mGeneralSettings::sLoadPrefs();
         QDir(folder->path()).mkdir("blocked");

@@ -1,6 +1,7 @@
 #include "MainDatabaseFixture.h"
 
 #include "data/mCodeBaseDBd.h"
+#include "data/mCodeBaseUpd.h"
 #include "data/mDatabase_SQLite.h"
 #include "platform/ScriptedResponder.h"
 
@@ -81,6 +82,46 @@ private Q_SLOTS:
         QVERIFY(!App()->GETpDBConnected());
         QCOMPARE(responder->texts(), QStringList({warning}));
         QVERIFY2(!QFile::exists(gone), "connecting must never create the file");
+    }
+
+    void foreignFileIsNeverChanged_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("empty file") << "";
+        QTest::newRow("another program's database")
+            << "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)";
+        QTest::newRow("some of our tables") << "CREATE TABLE bas_hdr_main (hdr_pk INTEGER)";
+    }
+
+    // A file without our tables is a failed connection; the schema update steps and every
+    // other routine leave it exactly as it was.
+    void foreignFileIsNeverChanged()
+    {
+        QFETCH(QString, schema);
+        const QString path = db->folder.filePath("foreign");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!schema.isEmpty()) {
+            platform::SqlConnection other(path);
+            QVERIFY(other.connect() && other.execute(schema));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        MainDatabaseFixture::setLastDB("[SQLite] " + platform::UrlPath::fromLocalFile(path));
+
+        QVERIFY(!fConnectLastDB());
+        QCOMPARE(responder->texts(),
+                 QStringList({"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26"
+                              "  Message: FILE IS NOT A VOSKELPRO DATABASE"}));
+        QVERIFY(!fFetchAllHeadings());
+        QCOMPARE(responder->texts().size(), 1);
+        mCodeBaseUpd::sUpdates();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 
     void exceptionWhileConnectingReturnsTheFlagSilently()

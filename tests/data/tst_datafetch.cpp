@@ -381,7 +381,7 @@ private Q_SLOTS:
             "category export", [] { return fFetchAllCategories4Export(); }, "fFetchAllCategories");
     }
 
-    // A file without the tables: the statement fails and the warning names the routine.
+    // Tables without their columns: the statement fails and the warning names the routine.
     void fetchFailures()
     {
         QFETCH(Fetch, fetch);
@@ -390,6 +390,9 @@ private Q_SLOTS:
         QFile::remove(db->path);
         platform::SqlConnection empty(db->path);
         QVERIFY(empty.createDatabase());
+        for (const char* table : {"bas_tdo_main", "bas_vau_main", "bas_cat_main", "bas_hdr_main",
+                                  "bas_doc_main", "bas_myy_main"})
+            QVERIFY(empty.execute(QString("CREATE TABLE %1 (x)").arg(table)));
 
         QVERIFY(!fetch());
         QCOMPARE(responder->shown.size(), 1);

@@ -185,13 +185,14 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
-    void seedingWithoutTheTableWarnsAndGoesOn()
+    void seedingThatFailsForOneTableWarnsAndGoesOn()
     {
-        db->exec("DROP TABLE bas_cat_main");
+        db->refuse("bas_cat_main", "INSERT");
         QVERIFY(!fCreateDefaultRecords());
         QCOMPARE(responder->texts(),
-                 QStringList({"WARNING:|Warning:  Could Not Connect to Database (6) ...\nCode: 1  "
-                              "Message: NO SUCH TABLE: BAS_CAT_MAIN"}));
+                 QStringList({"WARNING:|Warning:  Could Not Connect to Database (6) ...\nCode: 19  "
+                              "Message: WRITE REFUSED"}));
+        QCOMPARE(db->value("SELECT count(*) FROM bas_cat_main"), "0");
         // The other tables are still seeded.
         QCOMPARE(db->value("SELECT count(*) FROM bas_hdr_main"), "3");
         QCOMPARE(db->value("SELECT count(*) FROM bas_myy_main"), "5");

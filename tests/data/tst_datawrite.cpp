@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace mCodeBaseDBd;
 
@@ -14,6 +15,8 @@ using Write = std::function<qint32()>;
 Q_DECLARE_METATYPE(Write)
 
 namespace {
+
+const int kBusyTimeout = platform::SqlConnection::busyTimeout();
 
 const QString kRefused = "WARNING:|Your Update Was Not Accepted ... This Record Has Been "
                          "Altered Elsewhere ...";
@@ -35,34 +38,123 @@ public:
     QStringList handed;
 };
 
+// Every field differs from its neighbours, so values that trade columns show.
+TaskRecord newTask()
+{
+    TaskRecord task;
+    task.key = 77;
+    task.updGuid = "Virgin";
+    task.encrypted = 2;
+    task.active = 1;
+    task.user = "Single";
+    task.dateInserted = "2024/01/02 03:04:05";
+    task.dateUpdated = "N/A";
+    task.metadata = "Verdana,12,&h333333,&hFEFFF2";
+    task.information = "hEx27texthEx27";
+    task.priority = 20;
+    task.headingKey = "12";
+    task.type = "Notes";
+    task.urgency = "Inbox";
+    task.title = "Title";
+    task.contactKey = 11;
+    task.contactName = "Ann";
+    task.sticky = 3;
+    task.bold = 4;
+    task.italic = 5;
+    task.underline = 6;
+    task.complete = 7;
+    task.vaultKey = 9;
+    return task;
+}
+
+VaultRecord newVaultItem()
+{
+    VaultRecord item;
+    item.key = 77;
+    item.updGuid = "Virgin";
+    item.encrypted = 2;
+    item.user = "Single";
+    item.dateInserted = "2024/01/02 03:04:05";
+    item.dateUpdated = "N/A";
+    item.metadata = "meta";
+    item.information = "secret";
+    item.categoryKey = "3";
+    item.title = "Card";
+    item.contactKey = 5;
+    item.contactName = "Ann";
+    item.sticky = 6;
+    item.bold = 7;
+    item.italic = 8;
+    item.underline = 9;
+    item.attachMain = 10;
+    return item;
+}
+
 qint32 insertTask()
 {
-    return fInsertItem("Virgin", 0, 1, "Single", "2024/01/02 03:04:05", "N/A",
-                       "Verdana,12,&h333333,&hFEFFF2", "hEx27texthEx27", 20, "12", "Notes", "Inbox",
-                       "Title", 0, "", 1, 0, 1, 0, 0, 7);
+    return fInsertItem(newTask());
 }
 
 qint32 insertVaultItem()
 {
-    return fInsertVItem("Virgin", 0, "Single", "2024/01/02 03:04:05", "N/A", "meta", "secret", "3",
-                        "Card", 5, "Ann", 0, 1, 0, 1, 0);
+    return fInsertVItem(newVaultItem());
 }
 
-qint32 updateTask(const QString& token, qint32 key = 1)
+// The update carries a day of making of its own, which must not reach the row.
+qint32 updateTask(const QString& token, qint32 key = 1, const QString& title = "New title")
 {
-    return fUpdateItem(token, 0, 1, "Single", "2025/06/07 08:09:10", "meta", "new text", 3, "4",
-                       "Plans", "Next", "New title", 9, "Bob", 1, 1, 1, 1, 1, 2, key);
+    TaskRecord task;
+    task.key = key;
+    task.updGuid = token;
+    task.encrypted = 12;
+    task.active = 13;
+    task.user = "Shared";
+    task.dateInserted = "1999/09/09 09:09:09";
+    task.dateUpdated = "2025/06/07 08:09:10";
+    task.metadata = "meta";
+    task.information = "new text";
+    task.priority = 30;
+    task.headingKey = "4";
+    task.type = "Plans";
+    task.urgency = "Next";
+    task.title = title;
+    task.contactKey = 21;
+    task.contactName = "Bob";
+    task.sticky = 14;
+    task.bold = 15;
+    task.italic = 16;
+    task.underline = 17;
+    task.complete = 18;
+    task.vaultKey = 19;
+    return fUpdateItem(task);
 }
 
-qint32 updateVaultItem(const QString& token, qint32 key = 1)
+qint32 updateVaultItem(const QString& token, qint32 key = 1, const QString& title = "New card")
 {
-    return fUpdateVItem(token, 0, "Single", "2025/06/07 08:09:10", "meta2", "new secret", "6",
-                        "New card", 8, "Cy", 1, 0, 1, 0, 1, key);
+    VaultRecord item;
+    item.key = key;
+    item.updGuid = token;
+    item.encrypted = 12;
+    item.user = "Shared";
+    item.dateInserted = "1999/09/09 09:09:09";
+    item.dateUpdated = "2025/06/07 08:09:10";
+    item.metadata = "meta2";
+    item.information = "new secret";
+    item.categoryKey = "6";
+    item.title = title;
+    item.contactKey = 18;
+    item.contactName = "Cy";
+    item.sticky = 13;
+    item.bold = 14;
+    item.italic = 15;
+    item.underline = 16;
+    item.attachMain = 17;
+    return fUpdateVItem(item);
 }
 
-qint32 updateMyPage(const QString& token, qint32 key = 1)
+qint32 updateMyPage(const QString& token, qint32 key = 1, const QString& title = "My Mission")
 {
-    return fUpdateMy(token, "My Mission", "To learn", 4, "2025/06/07 08:09:10", key);
+    return fUpdateMy(token, title, "To learn", 4, "2025/06/07 08:09:10", key);
 }
 
 } // namespace
@@ -121,6 +213,8 @@ private Q_SLOTS:
     void cleanup()
     {
         mDatabase_SQLite::setConnectionProbe({});
+        mDatabase_SQLite::setTokenCheckProbe({});
+        platform::SqlConnection::setBusyTimeout(kBusyTimeout);
         responder.reset();
     }
 
@@ -131,16 +225,16 @@ private Q_SLOTS:
         QCOMPARE(insertTask(), 2);
         QVERIFY(responder->shown.isEmpty());
         QCOMPARE(db->rows("SELECT * FROM bas_tdo_main WHERE tdo_pk = 1"),
-                 QStringList({"1|Virgin|0|1|Single|2024/01/02 03:04:05|N/A|Verdana,12,&h333333,"
-                              "&hFEFFF2|hEx27texthEx27|20|12|Notes|Inbox|Title|0||1|0|1|0|0|"
-                              "<null>|<null>|<null>|<null>|<null>|<null>|7"}));
+                 QStringList({"1|Virgin|2|1|Single|2024/01/02 03:04:05|N/A|Verdana,12,&h333333,"
+                              "&hFEFFF2|hEx27texthEx27|20|12|Notes|Inbox|Title|11|Ann|3|4|5|6|7|"
+                              "<null>|<null>|<null>|<null>|<null>|<null>|9"}));
         // Keys held as text stay text; flags and numbers are integers.
         QCOMPARE(db->value("SELECT typeof(tdo_hdr_pk) || typeof(tdo_priority) || "
                            "typeof(tdo_vau_pk) FROM bas_tdo_main WHERE tdo_pk = 1"),
                  "textintegerinteger");
         QCOMPARE(db->rows("SELECT * FROM bas_vau_main"),
-                 QStringList({"1|Virgin|0|Single|2024/01/02 03:04:05|N/A|meta|secret|3|Card|5|"
-                              "Ann|0|1|0|1|0|<null>|<null>|<null>"}));
+                 QStringList({"1|Virgin|2|Single|2024/01/02 03:04:05|N/A|meta|secret|3|Card|5|"
+                              "Ann|6|7|8|9|10|<null>|<null>|<null>"}));
         QCOMPARE(db->rows("SELECT * FROM bas_doc_main"),
                  QStringList({"1|Virgin|Title|1|2024/01/02 03:04:05|file:///docs/a.pdf|a.pdf|"
                               "a1.pdf||1"}));
@@ -289,6 +383,50 @@ private Q_SLOTS:
             QCOMPARE(responder->texts(), QStringList({kRefused}));
     }
 
+    void racingSaves_data()
+    {
+        QTest::addColumn<Write>("first");
+        QTest::addColumn<Write>("second");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("task") << Write([] { return updateTask("Virgin"); })
+                              << Write([] { return updateTask("Virgin", 1, "Rival"); })
+                              << "bas_tdo_main";
+        QTest::newRow("vault item") << Write([] { return updateVaultItem("Virgin"); })
+                                    << Write([] { return updateVaultItem("Virgin", 1, "Rival"); })
+                                    << "bas_vau_main";
+        QTest::newRow("my page") << Write([] { return updateMyPage("Virgin"); })
+                                 << Write([] { return updateMyPage("Virgin", 1, "Rival"); })
+                                 << "bas_myy_main";
+    }
+
+    // Two connections save the same row on the same token: the second starts once the first
+    // has passed its check. Only one gets through and nothing it wrote is overwritten.
+    void racingSaves()
+    {
+        QFETCH(Write, first);
+        QFETCH(Write, second);
+        QFETCH(QString, table);
+        platform::SqlConnection::setBusyTimeout(50);
+        qint32 secondResult = 0;
+        bool started = false;
+        mDatabase_SQLite::setTokenCheckProbe([&] {
+            if (std::exchange(started, true))
+                return;
+            secondResult = second();
+        });
+        QCOMPARE(first(), 1);
+        QCOMPARE(secondResult, -1);
+        QCOMPARE(responder->texts(),
+                 QStringList({connectionWarning(3, "Code: 5  Message: DATABASE IS LOCKED")}));
+        const QStringList saved = db->rows("SELECT * FROM " + table);
+        QVERIFY(!saved.join("").contains("Rival"));
+
+        // Tried again once the first is through, it is refused by the token.
+        QCOMPARE(second(), -2);
+        QCOMPARE(db->rows("SELECT * FROM " + table), saved);
+        QCOMPARE(fields->handed.size(), 1);
+    }
+
     void acceptedUpdateWritesItsColumnsOnly()
     {
         db->exec("UPDATE bas_tdo_main SET tdo_srt_idvhdg = 1, tdo_srt_allhdg = 2, "
@@ -298,14 +436,14 @@ private Q_SLOTS:
         const QString token = db->value("SELECT tdo_updguid FROM bas_tdo_main");
         QCOMPARE(db->rows("SELECT * FROM bas_tdo_main"),
                  QStringList({"1|" + token +
-                              "|0|1|Single|2024/01/02 03:04:05|2025/06/07 08:09:10|meta|new text|"
-                              "3|4|Plans|Next|New title|9|Bob|1|1|1|1|1|r|1|2|3|4|5|2"}));
+                              "|12|13|Shared|2024/01/02 03:04:05|2025/06/07 08:09:10|meta|new text|"
+                              "30|4|Plans|Next|New title|21|Bob|14|15|16|17|18|r|1|2|3|4|5|19"}));
         QCOMPARE(updateVaultItem("Virgin"), 1);
         const QString vaultToken = db->value("SELECT vau_updguid FROM bas_vau_main");
         QCOMPARE(db->rows("SELECT * FROM bas_vau_main"),
                  QStringList({"1|" + vaultToken +
-                              "|0|Single|2024/01/02 03:04:05|2025/06/07 08:09:10|meta2|"
-                              "new secret|6|New card|8|Cy|1|0|1|0|1|<null>|<null>|<null>"}));
+                              "|12|Shared|2024/01/02 03:04:05|2025/06/07 08:09:10|meta2|"
+                              "new secret|6|New card|18|Cy|13|14|15|16|17|<null>|<null>|<null>"}));
         QCOMPARE(updateMyPage("Virgin"), 1);
         QCOMPARE(db->rows("SELECT * FROM bas_myy_main WHERE myy_pk = 1"),
                  QStringList({"1|" + db->value("SELECT myy_updguid FROM bas_myy_main") +

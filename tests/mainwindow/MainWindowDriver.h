@@ -20,8 +20,9 @@ inline wMain* open(const std::function<void(wMain*)>& prepare = {})
     if (prepare)
         prepare(window);
     window->Show();
+    // A window that never came up fails this test only, not the whole run.
     if (!QTest::qWaitForWindowExposed(window))
-        qFatal("main window not shown");
+        QTest::qFail("main window not shown", __FILE__, __LINE__);
     window->timStart->fire();
     return window;
 }
@@ -40,8 +41,10 @@ inline int rowOf(const platform::ListBox* list, const QString& text, int column 
 inline void pick(wMain* window, const QString& entry)
 {
     const int row = rowOf(window->lst1st, entry);
-    if (row < 0)
-        qFatal("no navigation row %s", qPrintable(entry));
+    if (row < 0) {
+        QTest::qFail(qPrintable("no navigation row " + entry), __FILE__, __LINE__);
+        return;
+    }
     window->lst1st->setListIndex(row);
 }
 

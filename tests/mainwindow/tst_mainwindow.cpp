@@ -223,8 +223,9 @@ private:
     {
         window = wMain::instance();
         window->Show();
+        // A window that never came up fails this test only, not the whole run.
         if (!QTest::qWaitForWindowActive(window))
-            qFatal("main window not active");
+            QTest::qFail("main window not active", __FILE__, __LINE__);
         return window;
     }
 
@@ -442,7 +443,9 @@ private Q_SLOTS:
             QVERIFY2(field->text().isEmpty() && field->isReadOnly() && !field->isVisible(),
                      qPrintable(field->objectName()));
         }
+        // Code fills them; the user cannot type into them.
         w->edtPK->setText("12");
+        QTest::keyClicks(w->edtPK, "34");
         QCOMPARE(w->edtPK->text(), QString("12"));
         QVERIFY(!w->grpHidden->isVisible());
         QVERIFY(w->chkKeepHeaders->isChecked() && w->chkKeepVHeaders->isChecked());
@@ -898,7 +901,8 @@ private Q_SLOTS:
         w->setGeometry(QRect(80, 90, 1000, 640));
         QCOMPARE(closeInLoop(), 0);
         QCOMPARE(cachedGeometry(), QRect(80, 90, 1000, 640));
-        QCOMPARE(window->IPCLauncher->state() == QLocalSocket::ConnectedState, false);
+        // The close tried the launcher's connection once (nobody listens, so it failed).
+        QCOMPARE(window->IPCLauncher->error(), QLocalSocket::ServerNotFoundError);
     }
 
     void closingStoresTheNormalGeometry_data()

@@ -12,6 +12,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 #include "platform/Timer.h"
 
 #include <QCheckBox>
@@ -29,6 +30,8 @@ const QString kColumns =
     " tdo_priority, tdo_hdr_pk, tdo_type, tdo_urgency, tdo_title, "
     "tdo_contact_pk, tdo_contact_name, tdo_sticky, tdo_bold, tdo_italic, tdo_underline, "
     "tdo_complete, tdo_vau_pk";
+
+const int kBusyTimeout = platform::SqlConnection::busyTimeout();
 
 const QString kTyped = "Call \"Ann\"; it's late";
 const QString kTypedText = "Ask: who's \"in\"; when?";
@@ -151,6 +154,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        platform::SqlConnection::setBusyTimeout(kBusyTimeout);
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         responder.reset();
@@ -188,19 +192,88 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
-    // File > Save writes at once and leaves a pending confirmation to time out.
+    // File > Save writes at once and ends the wait for a second click, so the save is never
+    // reported as cancelled afterwards.
     void fileSaveWhileConfirming()
     {
         wMain* w = open();
         newTaskUnder("Today");
         clickSave();
         QVERIFY(mMenu::instance()->dispatch("FileSave"));
-        QCOMPARE(stored(db->value("SELECT max(tdo_pk) FROM bas_tdo_main"), "tdo_title"),
-                 QString("Call hEx22AnnhEx22hEx3B ithEx27s late"));
-        QCOMPARE(w->pilTaskSave->caption(), QString("Confirm ?"));
-        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeSingle);
-        w->timWrite->fire();
-        QCOMPARE(w->sttInfo->text(), QString("Save Cancelled ..."));
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(stored(key, "tdo_title"), QString("Call hEx22AnnhEx22hEx3B ithEx27s late"));
+        QCOMPARE(w->pilTaskSave->caption(), QString("Save"));
+        QCOMPARE(w->timWrite->mode(), platform::Timer::ModeOff);
+        QCOMPARE(w->sttInfo->text(), QString("Record [%1] Inserted Successfully ...").arg(key));
+    }
+
+    // A new task the list on screen does not hold stays in the editor, and is counted.
+    void savedTaskStaysInView_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("no entry picked") << "";
+        QTest::newRow("filed under a heading not shown") << "Personal";
+    }
+
+    void savedTaskStaysInView()
+    {
+        QFETCH(QString, entry);
+        wMain* w = open();
+        if (!entry.isEmpty())
+            pick(entry);
+        w->sNewTask();
+        type(kTyped, kTypedText);
+        w->popupHEADING->setListIndex(w->popupHEADING->findText("Ideas"));
+        w->popupURGENCY->setListIndex(3); // "Today"
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(stored(key, "tdo_hdr_pk"), QString("2"));
+        QCOMPARE(w->edtPK->text(), key);
+        QCOMPARE(w->pUpdGUID, QString("Virgin"));
+        verifyEditorKeptTheTyping();
+        QCOMPARE(w->sttInfo->text(), QString("Record [%1] Inserted Successfully ...").arg(key));
+        QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Ideas"), 1), QString("[1]"));
+        QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Today"), 1), QString("[1]"));
+    }
+
+    // A stored font shown through its stand-in, and a size not offered, are saved as stored
+    // until the user picks another.
+    void unchangedStyleIsSavedAsStored()
+    {
+        const QString key = addTask("Styled", "Next");
+        db->exec("UPDATE bas_tdo_main SET tdo_metadata = 'Verdana,11,&h111111,&h222222'");
+        wMain* w = open();
+        pick("Next");
+        clickTask("Styled");
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(stored(key, "tdo_metadata"), QString("Verdana,11,&h111111,&h222222"));
+
+        w->sFillSizePopup(w->popupFONTSIZE);
+        w->popupFONTSIZE->setListIndex(w->popupFONTSIZE->findText("14"));
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(stored(key, "tdo_metadata"), QString("Verdana,14,&h111111,&h222222"));
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void taskWithoutPriorityLeavesTheVaultFont()
+    {
+        addTask("No priority", "Next");
+        db->exec("UPDATE bas_tdo_main SET tdo_priority = NULL");
+        wMain* w = open();
+        w->popupPRIORITY_Open();
+        {
+            // A row other than the one a load falls back to.
+            const QSignalBlocker quiet(w->popupPRIORITY);
+            w->popupPRIORITY->setListIndex(1);
+        }
+        QFont vaultFont = w->edtVItem->font();
+        vaultFont.setFamily("DejaVu Serif");
+        w->edtVItem->setFont(vaultFont);
+        pick("Next");
+        clickTask("No priority");
+        QCOMPARE(w->edtPriority->text(), QString());
+        QCOMPARE(w->edtVItem->font().family(), QString("DejaVu Serif"));
     }
 
     void saveNeedsATitle()
@@ -234,8 +307,9 @@ private Q_SLOTS:
         pick("Ideas");
         w->sNewTask();
         w->popupURGENCY->setListIndex(3); // "Today"
+        // Neighbouring flags differ, so two that trade columns show.
         w->chk_Bold->setChecked(true);
-        w->chk_tdosticky->setChecked(true);
+        w->chk_Underline->setChecked(true);
         type(kTyped, text);
         const QString before = QDateTime::currentDateTime().toString("yyyy/MM/dd hh:mm:ss");
         clickSave();
@@ -245,8 +319,8 @@ private Q_SLOTS:
         const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
         QCOMPARE(stored(key, kColumns).split('|'),
                  QStringList({"Virgin", "0", "1", "Single", "N/A", storedText, "20", "2", "",
-                              "Today", "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "1",
-                              "1", "0", "0", "0", "0"}));
+                              "Today", "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "0",
+                              "1", "0", "1", "0", "0"}));
         // Font, size and the editor's two colours as colour text.
         QVERIFY(QRegularExpression("^[^,]*,[^,]*,&h[0-9A-F]{6},&h[0-9A-F]{6}$")
                     .match(stored(key, "tdo_metadata"))
@@ -284,20 +358,24 @@ private Q_SLOTS:
 
     void updatingATask()
     {
-        const QString key = addTask("Old title", "Next");
+        const QString key = addTask("Old title", "Next", 1);
         wMain* w = open();
         pick("Next");
         clickTask("Old title");
         type(kTyped, kTypedText);
+        // Neighbouring flags differ, so two that trade columns show.
+        w->chk_tdosticky->setChecked(true);
         w->chk_Italic->setChecked(true);
         QVERIFY(mMenu::instance()->dispatch("FileSave"));
 
         const QString token = stored(key, "tdo_updguid");
         QVERIFY(token != "Virgin");
         QCOMPARE(w->pUpdGUID, token);
-        QCOMPARE(stored(key, "tdo_title||'|'||tdo_information||'|'||tdo_italic"),
-                 QString("Call hEx22AnnhEx22hEx3B ithEx27s late|Ask: whohEx27s "
-                         "hEx22inhEx22hEx3B when?|1"));
+        QCOMPARE(stored(key, QString(kColumns).remove("tdo_updguid, ")).split('|'),
+                 QStringList({"0", "1", "Single", stored(key, "tdo_dateupdated"),
+                              "Ask: whohEx27s hEx22inhEx22hEx3B when?", "20", "1", "Notes", "Next",
+                              "Call hEx22AnnhEx22hEx3B ithEx27s late", "0", "None", "1", "0", "1",
+                              "0", "1", "0"}));
         QCOMPARE(stored(key, "tdo_dateinserted"), QString("2024/01/02 03:04:05"));
         QVERIFY(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")
                     .match(stored(key, "tdo_dateupdated"))
@@ -335,6 +413,17 @@ private Q_SLOTS:
         QTest::newRow("insert fails") << "insert"
                                       << "Record Insert Aborted with Error ..."
                                       << "WARNING:|Warning:  Could Not Connect to Database (2) ...";
+        // Another program holds its write lock for longer than a save waits for it.
+        QTest::newRow("locked update")
+            << "locked update"
+            << "Record [%1] Update Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  Message: "
+               "DATABASE IS LOCKED";
+        QTest::newRow("locked insert")
+            << "locked insert"
+            << "Record Insert Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: 5  Message: "
+               "DATABASE IS LOCKED";
     }
 
     void failedSavesKeepTheTyping()
@@ -345,7 +434,7 @@ private Q_SLOTS:
         const QString key = addTask("Shared", "Next");
         wMain* w = open();
         pick("Next");
-        if (failure == "insert") {
+        if (failure.endsWith("insert")) {
             w->sNewTask();
         } else {
             clickTask("Shared");
@@ -358,8 +447,13 @@ private Q_SLOTS:
             db->refuse("bas_tdo_main", "UPDATE");
         else if (failure == "insert")
             db->refuse("bas_tdo_main", "INSERT");
-        else
+        else if (failure == "delete")
             db->exec("DELETE FROM bas_tdo_main WHERE tdo_pk = " + key);
+        platform::SqlConnection otherProgram(db->path);
+        if (failure.startsWith("locked")) {
+            platform::SqlConnection::setBusyTimeout(50);
+            QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
+        }
         const QStringList rowsBefore = db->rows("SELECT * FROM bas_tdo_main");
 
         clickSave();
@@ -465,6 +559,18 @@ private Q_SLOTS:
         }
         QCOMPARE(db->value("SELECT tdo_complete FROM bas_tdo_main WHERE tdo_title = 'Other'"),
                  QString("1"));
+    }
+
+    // A tick in the ongoing list is stored at once, as one in the task list is.
+    void ongoingTickIsStoredAtOnce()
+    {
+        const QString key = addTask("Running", "Ongoing");
+        wMain* w = open();
+        pick("Next");
+        clickCompletionBox(w->lstOngoing, 0);
+        QCOMPARE(stored(key, "tdo_complete"), QString("1"));
+        QVERIFY(w->lstOngoing->cellCheck(0, 0));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     // Whatever the user picks after a calendar row, a save never writes it as a task.

@@ -276,6 +276,8 @@ private Q_SLOTS:
         QVERIFY(db->rows("SELECT tdo_pk FROM bas_tdo_main WHERE tdo_pk = " + key).isEmpty());
         QCOMPARE(w->lstItems->horizontalHeaderItem(0)->text(), QString("^"));
         QCOMPARE(w->lstItems->horizontalHeaderItem(1)->text(), QString("Tasks [2]"));
+        // The navigation counts follow.
+        QCOMPARE(w->lst1st->cell(MainWindowDriver::rowOf(w->lst1st, "Today"), 1), QString("[2]"));
         QVERIFY(w->edtPK->text().isEmpty());
         QVERIFY(w->sttInfo->text().isEmpty());
         QCOMPARE(w->lstItems->listIndex(), -1);
@@ -415,7 +417,7 @@ private Q_SLOTS:
         if (situation == "another entry")
             pick("Inbox");
         else
-            db->exec("ALTER TABLE bas_tdo_main RENAME TO bas_tdo_moved");
+            db->exec("ALTER TABLE bas_tdo_main RENAME COLUMN tdo_hdr_pk TO tdo_hdr_moved");
         w->adMain->RemoveButtonPressed();
         QCOMPARE(db->value("SELECT count(*) FROM bas_hdr_main WHERE hdr_heading = 'Empty'"),
                  QString("1"));
@@ -426,6 +428,15 @@ private Q_SLOTS:
             responder->clear();
             QCOMPARE(w->sttInfo->text(), QString("An Error Occurred Deleting the Heading ..."));
         }
+    }
+
+    void headingRemoveWithoutADatabase()
+    {
+        MainDatabaseFixture::setLastDB("");
+        wMain* w = open();
+        w->adMain->RemoveButtonPressed();
+        QCOMPARE(w->sttInfo->text(), QString("An Error Occurred Deleting the Heading ..."));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     void reorderByDrag_data()
@@ -562,8 +573,8 @@ private Q_SLOTS:
             w->_OptionsResetDisplayValuestoDefault_Action();
         else
             w->_OptionsUpdateDisplayDefaultswithCurrentValues_Action();
-        const platform::PopupMenu* fonts = page == 1 ? w->popupFONTNAMEV : w->popupFONTNAME;
-        QCOMPARE(cacheRow(), QString(stored).replace("font", fonts->text()));
+        // The stored font stays as stored while its stand-in is shown and nobody picked another.
+        QCOMPARE(cacheRow(), QString(stored).replace("font", "Verdana"));
         QCOMPARE(w->sttInfo->text(), status);
         const QColor resetText(0x33, 0x33, 0x33);
         const QColor taskText = w->edtItem->palette().color(QPalette::Text);
@@ -582,7 +593,7 @@ private Q_SLOTS:
         w->ColourF->onMouseDown(3, 3);
         responder->clear();
         w->_OptionsUpdateDisplayDefaultswithCurrentValues_Action();
-        QCOMPARE(cacheRow(), w->popupFONTNAME->text() + "|14|&h12ABCD|&hFFFEB9");
+        QCOMPARE(cacheRow(), QString("Verdana|14|&h12ABCD|&hFFFEB9"));
         QCOMPARE(w->sttInfo->text(), QString("Default Display Settings Updated ..."));
 
         // A heading picked later shows what was stored.

@@ -8,6 +8,8 @@
 #include "platform/RoundedBox.h"
 #include "platform/TabPanel.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 using platform::Form;
@@ -41,6 +43,28 @@ class TestForm : public QObject
     }
 
 private Q_SLOTS:
+    // Text in any script has a font to show it, so nothing the user types shows as boxes.
+    void everyScriptHasAFont_data()
+    {
+        QTest::addColumn<int>("script");
+        QTest::newRow("Chinese") << int(QFontDatabase::SimplifiedChinese);
+        QTest::newRow("Japanese") << int(QFontDatabase::Japanese);
+        QTest::newRow("Korean") << int(QFontDatabase::Korean);
+        QTest::newRow("Arabic") << int(QFontDatabase::Arabic);
+        QTest::newRow("Devanagari") << int(QFontDatabase::Devanagari);
+    }
+
+    void everyScriptHasAFont()
+    {
+        QFETCH(int, script);
+        QVERIFY(!QFontDatabase::families(QFontDatabase::WritingSystem(script)).isEmpty());
+    }
+
+    void emojiHaveAFont()
+    {
+        QVERIFY(QFontMetrics(QFont("Noto Color Emoji")).inFontUcs4(0x1F600));
+    }
+
     void init() { makeWindow(); }
 
     void anchorsKeepTheirDistance_data()

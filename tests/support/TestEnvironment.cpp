@@ -16,7 +16,9 @@ TestHome::TestHome()
 
 TempProgramFolder::TempProgramFolder()
 {
+    // A writable install: the program's own folder is the folder beside it.
     platform::ProgramFolder::setPath(m_dir.path());
+    platform::ProgramFolder::setInstallPath(m_dir.path());
 }
 
 TempProgramFolder::~TempProgramFolder()
@@ -24,4 +26,6 @@ TempProgramFolder::~TempProgramFolder()
     // A newer folder may have taken over already.
     if (platform::ProgramFolder::path() == m_dir.path())
         platform::ProgramFolder::setPath(QString());
+    if (platform::ProgramFolder::installPath() == m_dir.path())
+        platform::ProgramFolder::setInstallPath(QString());
 }
