@@ -99,13 +99,16 @@ qint32 fUpdateVItem(const QString& loadedToken, qint32 encrypted, const QString&
                     const QString& categoryKey, const QString& title, qint32 contactKey,
                     const QString& contactName, qint32 sticky, qint32 bold, qint32 italic,
                     qint32 underline, qint32 attachMain, qint32 key);
+// Without a sort order the page keeps its place in the list.
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
-                 qint32 sortOrder, const QString& dateUpdated, qint32 key);
+                 std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key);
 
 // Sort positions: which 1 urgency, 2 type, 3 all tasks, 4 heading; for vault items
 // 1 all items, 2 category. No token test.
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
 qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+// A My Life page's place in its list; no token test.
+qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
 // Reports nothing in any case.
 void sUpdateAttachDirectory(const QString& directory, qint32 key);
 

@@ -132,6 +132,8 @@ void wMain::bindControlEvents()
     bindTaskToolEvents();
     // Saving tasks and the ongoing list.
     bindTaskSaveEvents();
+    bindVaultEvents();
+    bindMyLifeEvents();
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.
@@ -385,12 +387,6 @@ bool wMain::tp1_KeyDown(const QString&)
 {
     sKeyDown();
     return false;
-}
-
-// The page stub keeps its documented effect on the reload flag until the page lands.
-void wMain::sRefreshVWindow()
-{
-    App()->SETpVDirtyWindow(false);
 }
 
 bool wMain::isCalendarRowSelected() const
