@@ -305,12 +305,19 @@ Rows fFetchMyByTitle(const QString& title)
 }
 
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
-                 qint32 sortOrder, const QString& dateUpdated, qint32 key)
+                 std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key)
 {
     if (!sqliteSelected())
         return 0;
     return mDatabase_SQLite::fUpdateMy(loadedToken, title, description, sortOrder, dateUpdated,
                                        key);
+}
+
+qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateMySortByPK(sortValue, key);
 }
 
 Rows fFetchVItemByPK(const QString& key)

@@ -66,8 +66,10 @@ qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
 qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
 Rows fFetchAllMyRecords();
 Rows fFetchMyByTitle(const QString& title);
+// Without a sort order the page keeps its place in the list.
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
-                 qint32 sortOrder, const QString& dateUpdated, qint32 key);
+                 std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key);
+qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
 Rows fFetchVItemByPK(const QString& key);
 Rows fFetchItemByPK(const QString& key);
 Rows fFetchVItemNameByPK(const QString& key);

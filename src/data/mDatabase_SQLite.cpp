@@ -736,14 +736,15 @@ qint32 fUpdateVItem(const VaultRecord& item)
 }
 
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
-                 qint32 sortOrder, const QString& dateUpdated, qint32 key)
+                 std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key)
 {
+    Assignments assignments{{QStringLiteral("myy_title"), title},
+                            {QStringLiteral("myy_description"), description}};
+    if (sortOrder)
+        assignments.append({QStringLiteral("myy_sortorder"), *sortOrder});
+    assignments.append({QStringLiteral("myy_dateupdated"), dateUpdated});
     return updateUnderToken(QStringLiteral("bas_myy_main"), QStringLiteral("myy_pk"), key,
-                            QStringLiteral("myy_updguid"), loadedToken,
-                            {{QStringLiteral("myy_title"), title},
-                             {QStringLiteral("myy_description"), description},
-                             {QStringLiteral("myy_sortorder"), sortOrder},
-                             {QStringLiteral("myy_dateupdated"), dateUpdated}},
+                            QStringLiteral("myy_updguid"), loadedToken, assignments,
                             &UpdateTokenSink::setMyUpdGUID, true);
 }
 
@@ -762,6 +763,12 @@ qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which)
                                      QStringLiteral("vau_srt_idvcat")};
     return writeSortPosition(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key,
                              columns.value(which - 1), sortValue);
+}
+
+qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
+{
+    return writeSortPosition(QStringLiteral("bas_myy_main"), QStringLiteral("myy_pk"), key,
+                             QStringLiteral("myy_sortorder"), sortValue);
 }
 
 void sUpdateAttachDirectory(const QString& directory, qint32 key)

@@ -89,13 +89,16 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
 // Updates under the update-token rule; the fresh token goes to the registered sink.
 qint32 fUpdateItem(const TaskRecord& task);
 qint32 fUpdateVItem(const VaultRecord& item);
+// Without a sort order the page keeps its place in the list.
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
-                 qint32 sortOrder, const QString& dateUpdated, qint32 key);
+                 std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key);
 
 // Sort positions: which 1 urgency, 2 type, 3 all tasks, 4 heading; for vault items
 // 1 all items, 2 category. No token test.
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
 qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+// A My Life page's place in its list; no token test.
+qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
 // Reports nothing in any case.
 void sUpdateAttachDirectory(const QString& directory, qint32 key);
 

@@ -140,6 +140,8 @@ void wMain::bindControlEvents()
     bindAttachmentEvents();
     bindSearchEvents();
     bindItemToolEvents();
+    bindVaultEvents();
+    bindMyLifeEvents();
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.
@@ -395,13 +397,6 @@ bool wMain::tp1_KeyDown(const QString&)
 {
     sKeyDown();
     return false;
-}
-
-// The Vault page holds nothing to reload yet; clearing the flag answers the request, so
-// an activation does not ask again.
-void wMain::sRefreshVWindow()
-{
-    App()->SETpVDirtyWindow(false);
 }
 
 bool wMain::isCalendarRowSelected() const

@@ -3,6 +3,7 @@
 #include "data/TaskRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "platform/CalendarStore.h"
+#include "platform/RecordSet.h"
 #include "wMainForm.h"
 
 #include <QColor>
@@ -36,6 +37,9 @@ public:
 
     // The window compares names and tags ignoring letter case.
     static bool sameText(const QString& a, const QString& b);
+    // Styles a list row's title cell from a record of bold, italic and underline flags.
+    static void sApplyRowStyle(platform::ListBox* list, int row, int column,
+                               const platform::RecordSet& flags);
 
     void setUpdGUID(const QString& token) override { pUpdGUID = token; }
     void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }
@@ -82,20 +86,22 @@ public:
     bool _UtilitiesExportVaultItemsforKessowin_Action();
 
     // Page routines other windows call. The pages fill these in.
-    void sWrite_2V() {}
     // Records a file placed in the attachments folder for the item in the Tasks page's editor
     // (source 1) or the Vault page's (any other); fills the status and key of the side's last
     // row. The new record's key, or -1 when it could not be written.
     qint32 sWriteAttachment(const QString& url, const QString& diskName, const QString& viewName,
                             qint32 source);
-    void sWrite_2My() {}
+    // Write the vault item, or the My Life page, in the editor at once.
+    void sWrite_2V();
+    void sWrite_2My();
     // Writes the number of active tasks beside every entry of the navigation list.
     void sCountTasksList();
     // The deferred set-up after opening, and after another database was chosen.
     void sSetupWindow();
     // Clears the task editor for a new task.
     void sNewTask();
-    void sNewVault() {}
+    // Clears the vault editor for a new item; a new journal entry gets its dated title.
+    void sNewVault();
     // Refills the heading pop-up from the database; the task's heading key stays.
     void sBuildHeadings();
     // Styles every row of the task list from its task's stored flags.
@@ -139,9 +145,9 @@ private:
     // Routines of the pages, the item tools and encryption that the frame calls.
     void sRefreshWindow();
     void sRefreshVWindow();
-    void sRefreshMyWindow() {}
-    void sCountVaultItemsList() {}
-    void sClearMyScreen() {}
+    void sRefreshMyWindow();
+    void sCountVaultItemsList();
+    void sClearMyScreen();
     void sEncrypt() {}
     void sDecrypt() {}
 
@@ -358,4 +364,92 @@ private:
     // The title and text of the current page's editors, as plain text.
     std::pair<QString, QString> fCurrentItem() const;
     void lstOngoing_CellAction(int row, int column);
+    // Routines the three pages share, each given the controls of its page.
+    static int fRowTagged(const platform::ListBox* list, const QString& key);
+    static void sSelectRowTagged(platform::PopupMenu* popup, const QString& text);
+    bool sPaintListRow(QPainter& g, int row, bool headerRow) const;
+    static void sWriteCounts(platform::ListBox* list, const QStringList& headers,
+                             const std::function<qint32(const QString&)>& count);
+    static void sFillItemList(platform::ListBox* list, int titleColumn,
+                              const std::optional<platform::RecordSet>& rows,
+                              const QString& titleField, const QString& keyField);
+    static void sWriteRowPositions(const platform::ListBox* list,
+                                   const std::function<qint32(qint32, qint32)>& write);
+    void sShowLockState(QTextEdit* text, platform::Canvas* lock);
+    void sApplyStyleText(const StyleControls& page, const QString& metadata);
+    void sConfirmSave(PillButton* button, platform::Timer* timer, void (wMain::*save)());
+    void sCancelSave(PillButton* button, platform::Timer* timer);
+    qint32 fWriteMode(const QLineEdit* keyField);
+    // Reports what became of an update on the status line; true when it was accepted.
+    bool fReportUpdate(qint32 result, qint32 key, const QString& accepted);
+    static void sCopyToClipboard(const QLineEdit* title, const QTextEdit* text);
+    bool fIsSelectedEntry(const platform::ListBox* list,
+                          std::optional<platform::RecordSet> (*fetchByName)(const QString&),
+                          qint32 key) const;
+
+    // The Vault page: categories, vault items and the vault editor
+    friend class TestVaultPage;
+    void bindVaultEvents();
+    void sCategorySelected(const QString& category);
+    void sSortJournals();
+    void sRebuildVPopups();
+    void sDisplayVListHighlights();
+    qint32 fCountVaultItems(const QString& category);
+    void lst2nd_Change();
+    void popupCATEGORY_Change();
+    bool lst2nd_CellBackgroundPaint(QPainter& g, int row, int column);
+    void lstVItems_Change();
+    void lstVDummy_Change();
+    void sVaultRowSelected(const platform::ListBox* list, bool linked);
+    void sVItemSelected(const QString& key);
+    void sClearVScreen();
+    void avVItems_AddButtonPressed();
+    void edtVTitle_TextChange();
+    void abC2C2_Action();
+    void pilExpand_ButtonAction();
+    // The row of "HEADINGS" in lst2nd: the system categories come before it.
+    int pVHeadingsRow = 2;
+    void bindVaultEditorEvents();
+
+    // Saving the vault item
+    friend class TestVaultSave;
+    void bindVaultSaveEvents();
+    void pilVaultSave_ButtonAction();
+    void sWrite_1V();
+    void timWriteV_Action();
+    void sGetVWriteStatus();
+    VaultRecord fEditorVaultItem(const QString& style, const QString& information,
+                                 const QString& title) const;
+    bool fInsertVaultItem(const QString& date, const QString& style, const QString& information,
+                          const QString& title);
+    bool fUpdateVaultItem(const QString& date, const QString& style, const QString& information,
+                          const QString& title);
+    void sReselectSavedVItem();
+
+    // Removing vault items and categories, and the vault items' order
+    void bindVaultToolEvents();
+    void adCats_AddButtonPressed();
+    void adCats_RemoveButtonPressed();
+    void sDeleteCategory(qint32 catPK);
+    void avVItems_RemoveButtonPressed();
+    void sDeleteVItem();
+    bool lstVItems_DragReorderRows(int newPosition, int parentRow);
+    void lstVItems_MouseExit();
+    void sWriteVRowReorder();
+
+    // The My Life page
+    friend class TestMyLifePage;
+    void bindMyLifeEvents();
+    void lstMy_Change();
+    void sMyItemSelected(const QString& title);
+    void sGetMyWriteStatus();
+    void pilWriteMy_ButtonAction();
+    void sWrite_1My();
+    void timWriteMy_Action();
+    bool lstMy_DragReorderRows(int newPosition, int parentRow);
+    void lstMy_MouseExit();
+    void sWriteMyRowReorder();
+    bool lstMy_CellBackgroundPaint(QPainter& g, int row, int column);
+    void edtMyTitle_TextChange();
+    void abC2C3_Action();
 };

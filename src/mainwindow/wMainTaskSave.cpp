@@ -56,15 +56,6 @@ QString storedForm(const QString& text)
     return QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(text));
 }
 
-int rowTagged(const platform::ListBox* list, const QString& key)
-{
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (wMain::sameText(list->rowTag(row).toString(), key))
-            return row;
-    }
-    return -1;
-}
-
 // A stored flag of 1 sets the style, 0 clears it; any other value leaves it alone.
 void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
 {
@@ -82,14 +73,32 @@ void showHighlights(platform::ListBox* list)
         if (!flags)
             continue;
         flags->moveFirst();
-        applyFlag(flags->field(1), [&](bool on) { list->setCellBold(row, 1, on); });
-        applyFlag(flags->field(2), [&](bool on) { list->setCellItalic(row, 1, on); });
-        applyFlag(flags->field(3), [&](bool on) { list->setCellUnderline(row, 1, on); });
+        wMain::sApplyRowStyle(list, row, 1, *flags);
         applyFlag(flags->field(4), [&](bool on) { list->setCellCheck(row, 0, on); });
     }
 }
 
 } // namespace
+
+// The first row whose tag reads as the key, or -1.
+int wMain::fRowTagged(const platform::ListBox* list, const QString& key)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (sameText(list->rowTag(row).toString(), key))
+            return row;
+    }
+    return -1;
+}
+
+// The bold, italic and underline flags, the first three fields of the record, style the
+// row's title cell.
+void wMain::sApplyRowStyle(platform::ListBox* list, int row, int column,
+                           const platform::RecordSet& flags)
+{
+    applyFlag(flags.field(1), [&](bool on) { list->setCellBold(row, column, on); });
+    applyFlag(flags.field(2), [&](bool on) { list->setCellItalic(row, column, on); });
+    applyFlag(flags.field(3), [&](bool on) { list->setCellUnderline(row, column, on); });
+}
 
 void wMain::bindTaskSaveEvents()
 {
@@ -111,38 +120,55 @@ void wMain::pilTaskSave_ButtonAction()
     sWrite_1();
 }
 
-// The first click asks for a second one within the timer's period; only that one saves.
 void wMain::sWrite_1()
 {
-    if (sameText(pilTaskSave->caption(), kSave)) {
-        pilTaskSave->setCaption(kConfirm);
+    sConfirmSave(pilTaskSave, timWrite, &wMain::sWrite_2);
+}
+
+// The first click asks for a second one within the timer's period; only that one saves.
+void wMain::sConfirmSave(PillButton* button, platform::Timer* timer, void (wMain::*save)())
+{
+    if (sameText(button->caption(), kSave)) {
+        button->setCaption(kConfirm);
         sttInfo->setText(QStringLiteral("Awaiting Save Confirmation ..."));
-        timWrite->setPeriod(5000);
-        timWrite->setMode(platform::Timer::ModeSingle);
-    } else if (sameText(pilTaskSave->caption(), kConfirm)) {
-        sWrite_2();
+        timer->setPeriod(5000);
+        timer->setMode(platform::Timer::ModeSingle);
+    } else if (sameText(button->caption(), kConfirm)) {
+        button->setCaption(kSave);
+        timer->setMode(platform::Timer::ModeOff);
+        (this->*save)();
     }
     // A new caption is not drawn by itself.
-    pilTaskSave->Refresh();
+    button->Refresh();
 }
 
 void wMain::timWrite_Action()
 {
-    pilTaskSave->setCaption(kSave);
+    sCancelSave(pilTaskSave, timWrite);
+}
+
+void wMain::sCancelSave(PillButton* button, platform::Timer* timer)
+{
+    button->setCaption(kSave);
     sttInfo->setText(QStringLiteral("Save Cancelled ..."));
-    timWrite->setMode(platform::Timer::ModeOff);
-    pilTaskSave->Refresh();
+    timer->setMode(platform::Timer::ModeOff);
+    button->Refresh();
 }
 
 void wMain::sGetWriteStatus()
 {
-    if (edtPK->text().isEmpty()) {
+    pWrite = fWriteMode(edtPK);
+}
+
+// 0 inserts the editor's item, which has no key yet; 1 updates the stored one.
+qint32 wMain::fWriteMode(const QLineEdit* keyField)
+{
+    if (keyField->text().isEmpty()) {
         sttInfo->setText(QStringLiteral("Inserting ..."));
-        pWrite = 0;
-    } else {
-        sttInfo->setText(QStringLiteral("Updating ..."));
-        pWrite = 1;
+        return 0;
     }
+    sttInfo->setText(QStringLiteral("Updating ..."));
+    return 1;
 }
 
 // A calendar row puts its bullet, never a task key, into the key field; that stays so even
@@ -268,7 +294,7 @@ qint32 wMain::fCompletionMark(const QString& key) const
     const platform::ListBox* list = sameText(pItemListName, kOngoing) ? lstOngoing : lstItems;
     int row = pItemRowNum;
     if (row < 0 || row >= list->rowCount() || !sameText(list->rowTag(row).toString(), key))
-        row = rowTagged(list, key);
+        row = fRowTagged(list, key);
     if (row >= 0)
         return list->cellCheck(row, 0) ? 1 : 0;
     if (auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt())) {
@@ -289,11 +315,11 @@ void wMain::sReselectSavedTask()
     const QString key = edtPK->text();
     const QString outcome = sttInfo->text();
     sHeadingSelected(pHeadingString);
-    const int row = rowTagged(lstItems, key);
+    const int row = fRowTagged(lstItems, key);
     if (row >= 0)
         lstItems->setListIndex(row);
     sBuildOngoingList();
-    const int ongoingRow = rowTagged(lstOngoing, key);
+    const int ongoingRow = fRowTagged(lstOngoing, key);
     if (ongoingRow >= 0)
         lstOngoing->setListIndex(ongoingRow);
     // A task that neither list on screen holds (no entry picked, or filed under a heading
@@ -313,8 +339,14 @@ void wMain::edtTitle_TextChange()
 
 void wMain::abC2C1_Action()
 {
-    QGuiApplication::clipboard()->setText(edtTitle->text() + QStringLiteral("\r\r") +
-                                          edtItem->toPlainText());
+    sCopyToClipboard(edtTitle, edtItem);
+}
+
+// The title, two carriage returns and the text, as they stand.
+void wMain::sCopyToClipboard(const QLineEdit* title, const QTextEdit* text)
+{
+    QGuiApplication::clipboard()->setText(title->text() + QStringLiteral("\r\r") +
+                                          text->toPlainText());
 }
 
 void wMain::sShowEditMenu(QWidget* field, const QPoint& position)

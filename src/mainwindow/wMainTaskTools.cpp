@@ -86,18 +86,26 @@ void paintSwatch(QPainter& g, const QWidget* swatch, const QColor& colour)
     g.fillRect(1, 1, w - 3, h - 3, colour);
 }
 
-// Positions 0, 1, 2 ... of the rows as they stand, into one sort column. A failed write has
-// shown its warning; the rows after it would only repeat it.
-void writePositions(const platform::ListBox* list, qint32 sortColumn)
+// The task writer of one sort column.
+std::function<qint32(qint32, qint32)> taskPositions(qint32 sortColumn)
 {
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (mCodeBaseDBd::fUpdateItemSortsByPK(row, list->rowTag(row).toString().toInt(),
-                                               sortColumn) == -1)
-            return;
-    }
+    return [sortColumn](qint32 position, qint32 key) {
+        return mCodeBaseDBd::fUpdateItemSortsByPK(position, key, sortColumn);
+    };
 }
 
 } // namespace
+
+// Positions 0, 1, 2 ... of the rows as they stand, one write for each row's key. A failed
+// write has shown its warning; the rows after it would only repeat it.
+void wMain::sWriteRowPositions(const platform::ListBox* list,
+                               const std::function<qint32(qint32, qint32)>& write)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (write(row, list->rowTag(row).toString().toInt()) == -1)
+            return;
+    }
+}
 
 void wMain::bindTaskToolEvents()
 {
@@ -263,14 +271,21 @@ void wMain::adMain_RemoveButtonPressed()
 // The heading that the last heading pick found is the one the navigation list still selects.
 bool wMain::fHeadingIsSelectedEntry(qint32 hdrPK) const
 {
-    const int row = lst1st->listIndex();
+    return fIsSelectedEntry(lst1st, &mCodeBaseDBd::fFetchHeadingByHeading, hdrPK);
+}
+
+// Whether the list's selected row names the record with the key (its first field).
+bool wMain::fIsSelectedEntry(const platform::ListBox* list,
+                             mCodeBaseDBd::Rows (*fetchByName)(const QString&), qint32 key) const
+{
+    const int row = list->listIndex();
     if (row < 0)
         return false;
-    auto headings = mCodeBaseDBd::fFetchHeadingByHeading(lst1st->cell(row, 0));
-    if (!headings)
+    auto records = fetchByName(list->cell(row, 0));
+    if (!records)
         return false;
-    for (headings->moveFirst(); !headings->eof(); headings->moveNext()) {
-        if (headings->field(1).toInt() == hdrPK)
+    for (records->moveFirst(); !records->eof(); records->moveNext()) {
+        if (records->field(1).toInt() == key)
             return true;
     }
     return false;
@@ -280,19 +295,8 @@ void wMain::sDeleteHeading(qint32 hdrPK)
 {
     sttInfo->setText(QStringLiteral("Checking ..."));
     const auto tasks = mCodeBaseDBd::fFetchItemsByHeading(QString::number(hdrPK));
-    {
-        const QSignalBlocker noSelectionHandling(lstItems);
-        lstItems->deleteAllRows();
-    }
+    sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"));
     pItemsSortColumn = 4;
-    if (tasks) {
-        auto rows = *tasks;
-        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-            const int row = lstItems->addRow(
-                {QString(), mCodebaseStd::fSQLFriendlyDecode(rows.field(14).toString())});
-            lstItems->setRowTag(row, rows.field(1).toString());
-        }
-    }
     const auto refuse = [] {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Cannot Delete Headings while Associated Items Exist ..."));
@@ -350,14 +354,14 @@ void wMain::sWriteRowReorder()
 {
     pItemReordered = false;
     if (pItemsSortColumn != 0)
-        writePositions(lstItems, pItemsSortColumn);
+        sWriteRowPositions(lstItems, taskPositions(pItemsSortColumn));
 }
 
 // The ongoing list is read by the urgency's sort column.
 void wMain::sWriteOngoingRowReorder()
 {
     pItemReordered = false;
-    writePositions(lstOngoing, 1);
+    sWriteRowPositions(lstOngoing, taskPositions(1));
 }
 
 wMain::StyleControls wMain::taskStyle() const
@@ -415,6 +419,18 @@ void wMain::sApplyDisplayValues(const StyleControls& page, const QString& fontNa
     selectRowNamed(page.sizePopup, size);
     keepStoredValue(page.fontPopup, fontName);
     keepStoredValue(page.sizePopup, size);
+}
+
+// A stored style: font name, size, text colour and background colour joined by ",". Without
+// one the display defaults apply.
+void wMain::sApplyStyleText(const StyleControls& page, const QString& metadata)
+{
+    if (metadata.isEmpty()) {
+        sApplyStoredDisplayDefaults(page);
+        return;
+    }
+    const QStringList style = metadata.split(QLatin1Char(','));
+    sApplyDisplayValues(page, style.value(0), style.value(1), style.value(2), style.value(3));
 }
 
 void wMain::sApplyDisplayValues(const QString& fontName, const QString& size,

@@ -63,16 +63,6 @@ void copyChosenTag(const platform::PopupMenu* popup, QLineEdit* field)
         field->setText(popup->rowTag(popup->listIndex()).toString());
 }
 
-// Every entry whose tag reads as the text becomes the selection in turn, so the last one
-// stays; without one the selection stays as it was.
-void selectRowTagged(platform::PopupMenu* popup, const QString& text)
-{
-    for (int row = 0; row < popup->listCount(); ++row) {
-        if (wMain::sameText(popup->rowTag(row).toString(), text))
-            popup->setListIndex(row);
-    }
-}
-
 QImage pictureOf(const QImage* picture)
 {
     return picture ? *picture : QImage();
@@ -83,6 +73,16 @@ QImage pictureOf(const QImage* picture)
 bool wMain::sameText(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Every entry whose tag reads as the text becomes the selection in turn, so the last one
+// stays; without one the selection stays as it was.
+void wMain::sSelectRowTagged(platform::PopupMenu* popup, const QString& text)
+{
+    for (int row = 0; row < popup->listCount(); ++row) {
+        if (sameText(popup->rowTag(row).toString(), text))
+            popup->setListIndex(row);
+    }
 }
 
 bool wMain::isCalendarTag(const QVariant& tag)
@@ -127,9 +127,16 @@ void wMain::sRefreshWindow()
 
 bool wMain::lst1st_CellBackgroundPaint(QPainter& g, int row, int)
 {
+    return sPaintListRow(g, row, kGroupHeaderRows.contains(row));
+}
+
+// Rows alternate in two colours when the setting asks for it; header rows take their own
+// fill. The list still draws its selection over it.
+bool wMain::sPaintListRow(QPainter& g, int row, bool headerRow) const
+{
     if (mGeneralSettings::isOn(mGeneralSettings::GETp2ColourGrid()))
         g.fillRect(g.window(), row % 2 == 0 ? App()->pAltRowColour : QColor(Qt::white));
-    if (kGroupHeaderRows.contains(row))
+    if (headerRow)
         g.fillRect(g.window(), pListLineBoldColour);
     return false;
 }
@@ -142,12 +149,19 @@ void wMain::lst1st_Change()
 
 void wMain::sCountTasksList()
 {
-    for (int row = 0; row < lst1st->rowCount(); ++row) {
-        const QString entry = lst1st->cell(row, 0);
-        if (entry.isEmpty() || isOneOf(entry, kGroupHeaders))
-            lst1st->setCell(row, 1, QString());
+    sWriteCounts(lst1st, kGroupHeaders, [this](const QString& entry) { return fCountTasks(entry); });
+}
+
+// Column 1 of every entry row gets its count in brackets; empty and header rows get none.
+void wMain::sWriteCounts(platform::ListBox* list, const QStringList& headers,
+                         const std::function<qint32(const QString&)>& count)
+{
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QString entry = list->cell(row, 0);
+        if (entry.isEmpty() || isOneOf(entry, headers))
+            list->setCell(row, 1, QString());
         else
-            lst1st->setCell(row, 1, QStringLiteral("[%1]").arg(fCountTasks(entry)));
+            list->setCell(row, 1, QStringLiteral("[%1]").arg(count(entry)));
     }
 }
 
@@ -199,19 +213,7 @@ void wMain::sHeadingSelected(const QString& entry)
         tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey);
     }
 
-    {
-        const QSignalBlocker noSelectionHandling(lstItems);
-        lstItems->deleteAllRows();
-    }
-    if (tasks) {
-        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
-            const int row = lstItems->addRow({QString()});
-            lstItems->setCell(row, 1,
-                              mCodebaseStd::fSQLFriendlyDecode(
-                                  tasks->field(QStringLiteral("tdo_title")).toString()));
-            lstItems->setRowTag(row, tasks->field(QStringLiteral("tdo_pk")).toString());
-        }
-    }
+    sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"));
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
 
@@ -235,6 +237,26 @@ bool wMain::lstItems_CellBackgroundPaint(QPainter&, int row, int)
     else if (!calendarRow && !lstItems->isCellCheckBox(row, 0))
         lstItems->setCellCheckBox(row, 0);
     return false;
+}
+
+// One row per record: the decoded title in its column, the key as the row's tag. Emptying
+// the list raises no selection handler.
+void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeBaseDBd::Rows& rows,
+                          const QString& titleField, const QString& keyField)
+{
+    {
+        const QSignalBlocker noSelectionHandling(list);
+        list->deleteAllRows();
+    }
+    if (!rows)
+        return;
+    platform::RecordSet records = *rows;
+    for (records.moveFirst(); !records.eof(); records.moveNext()) {
+        const int row = list->addRow({});
+        list->setCell(row, titleColumn,
+                      mCodebaseStd::fSQLFriendlyDecode(records.field(titleField).toString()));
+        list->setRowTag(row, records.field(keyField).toString());
+    }
 }
 
 void wMain::lstItems_CellAction(int row, int)
@@ -311,11 +333,7 @@ void wMain::sItemSelected(const QString& key)
             }
             sttInfo->setText(QStringLiteral("IN: ") + edtDateInserted->text() +
                              QStringLiteral(" - UP: ") + edtDateUpdated->text());
-            const QStringList style = edtMetaData->text().split(QLatin1Char(','));
-            if (edtMetaData->text().isEmpty())
-                sSetupDisplayDefaults();
-            else
-                sApplyDisplayValues(style.value(0), style.value(1), style.value(2), style.value(3));
+            sApplyStyleText(taskStyle(), edtMetaData->text());
         }
         sRebuildPopups();
         sShowLockState();
@@ -326,11 +344,17 @@ void wMain::sItemSelected(const QString& key)
 
 void wMain::sShowLockState()
 {
+    sShowLockState(edtItem, canLock);
+}
+
+// Encrypted text is locked against editing; the window's lock icon shows the page's state.
+void wMain::sShowLockState(QTextEdit* text, platform::Canvas* lock)
+{
     const bool encrypted =
-        sameText(edtItem->toPlainText().left(15), QStringLiteral("***ENCRYPTED***"));
-    edtItem->setEnabled(!encrypted);
-    canLock->setBackdrop(pictureOf(encrypted ? Pictures::lock() : Pictures::unlock()));
-    canLockMaster->setBackdrop(canLock->backdrop());
+        sameText(text->toPlainText().left(15), QStringLiteral("***ENCRYPTED***"));
+    text->setEnabled(!encrypted);
+    lock->setBackdrop(pictureOf(encrypted ? Pictures::lock() : Pictures::unlock()));
+    canLockMaster->setBackdrop(lock->backdrop());
 }
 
 void wMain::sListAttachments()
@@ -371,7 +395,7 @@ void wMain::sClearScreen()
     }
     for (QCheckBox* highlight : {chk_Bold, chk_Italic, chk_Underline})
         highlight->setChecked(false);
-    selectRowTagged(popupPRIORITY, edtPriority->text());
+    sSelectRowTagged(popupPRIORITY, edtPriority->text());
     {
         const QSignalBlocker noSelectionHandling(lstItems);
         lstItems->clearSelection();
@@ -383,26 +407,26 @@ void wMain::sRebuildPopups()
 {
     const QString headingKey = edtHeadingPK->text();
     if (!headingKey.isEmpty() && headingKey.toInt() != 0)
-        selectRowTagged(popupHEADING, headingKey);
+        sSelectRowTagged(popupHEADING, headingKey);
     else
         // A task without a heading shows none rather than taking the first one listed.
         popupHEADING->setListIndex(-1);
 
     const QString type = edtType->text();
     if (type.size() >= 2)
-        selectRowTagged(popupTYPE, type);
+        sSelectRowTagged(popupTYPE, type);
     else
         popupTYPE->setListIndex(0);
 
     const QString urgency = edtUrgency->text();
     if (urgency.size() >= 2 && urgency != QLatin1String("0"))
-        selectRowTagged(popupURGENCY, urgency);
+        sSelectRowTagged(popupURGENCY, urgency);
     else
         popupURGENCY->setListIndex(0);
 
     const QString priority = edtPriority->text();
     if (!priority.isEmpty()) {
-        selectRowTagged(popupPRIORITY, priority);
+        sSelectRowTagged(popupPRIORITY, priority);
     } else {
         // The hidden pop-up's change sets the vault editor's font; loading a task must not.
         const QSignalBlocker noFontChange(popupPRIORITY);

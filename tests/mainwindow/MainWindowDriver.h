@@ -37,6 +37,30 @@ inline int rowOf(const platform::ListBox* list, const QString& text, int column 
     return -1;
 }
 
+// The texts of one column, row by row.
+inline QStringList cells(const platform::ListBox* list, int column = 0)
+{
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->cell(row, column);
+    return texts;
+}
+
+// The user drags a row to another place by the column's cells, then moves the pointer out of
+// the list.
+inline void drag(platform::ListBox* list, int from, int to, int column = 0)
+{
+    const auto centre = [&](int row) {
+        return list->visualRect(list->model()->index(row, column)).center();
+    };
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(from));
+    QTest::mouseMove(list->viewport(), centre((from + to) / 2));
+    QTest::mouseMove(list->viewport(), centre(to));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(to));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+}
+
 // Picks a navigation entry as a click on its row would.
 inline void pick(wMain* window, const QString& entry)
 {

@@ -661,8 +661,8 @@ private Q_SLOTS:
                                 "UtilitiesExportVaultItemsforKessowin"};
         for (const QString& name : quiet)
             for (int page : {0, 1, 2})
-                // File > Save on the Tasks page asks for a title; the save's own tests cover it.
-                if (name != "FileSave" || page != 0)
+                // File > Save asks for a title on every page; the saves' own tests cover it.
+                if (name != "FileSave")
                     QTest::addRow("%s on page %d", qPrintable(name), page)
                         << page << true << page << "";
         QTest::newRow("OptionsTodoManagement") << 2 << true << 0 << "";

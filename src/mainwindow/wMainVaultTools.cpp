@@ -1,0 +1,129 @@
+// The Vault page's removals and the order the user drags the vault items into.
+
+#include "wMain.h"
+
+#include "controls/ActionBar.h"
+#include "core/mCodebaseStd.h"
+#include "data/mCodeBaseDBd.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+void wMain::bindVaultToolEvents()
+{
+    connect(adCats, &ActionBar::AddButtonPressed, this, &wMain::adCats_AddButtonPressed);
+    connect(adCats, &ActionBar::RemoveButtonPressed, this, &wMain::adCats_RemoveButtonPressed);
+    connect(avVItems, &ActionBar::RemoveButtonPressed, this, &wMain::avVItems_RemoveButtonPressed);
+    lstVItems->onDragReorderRows = [this](int newPosition, int parentRow) {
+        return lstVItems_DragReorderRows(newPosition, parentRow);
+    };
+    connect(lstVItems, &platform::ListBox::MouseExit, this, &wMain::lstVItems_MouseExit);
+}
+
+void wMain::adCats_AddButtonPressed()
+{
+    sClearVScreen();
+    // The New Category sheet opens here once it exists.
+}
+
+void wMain::adCats_RemoveButtonPressed()
+{
+    sDeleteCategory(pCatPK);
+    sCountVaultItemsList();
+}
+
+// Removes the selected ordinary category while no vault item is filed under it; the items
+// that stand in the way are listed.
+void wMain::sDeleteCategory(qint32 catPK)
+{
+    if (lst2nd->listIndex() <= pVHeadingsRow ||
+        !fIsSelectedEntry(lst2nd, &mCodeBaseDBd::fFetchCategoryByCategory, catPK))
+        return;
+    sttInfo->setText(QStringLiteral("Checking ..."));
+    sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchVItemsByCategory(QString::number(catPK)),
+                  QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
+    if (lstVItems->rowCount() > 0) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Cannot Delete Categories while Associated Vault Items Exist ..."));
+        return;
+    }
+    sttInfo->setText(QStringLiteral("Deleting Category ..."));
+    if (!mCodeBaseDBd::fDeleteCategory(catPK)) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Category ..."));
+        return;
+    }
+    sRefreshVWindow();
+    sClearVScreen();
+    // Said after the rebuild, which empties the status line.
+    sttInfo->setText(QStringLiteral("Category Deleted ..."));
+}
+
+// Items that a task links to, that have files attached or that are marked sticky stay.
+void wMain::avVItems_RemoveButtonPressed()
+{
+    // The guards read the editor, so they speak for the picked item only while it is there.
+    if (pVItemSelected.isEmpty() || edtVPK->text() != pVItemSelected)
+        return;
+    if (const auto tasks = mCodeBaseDBd::fFetchItemByVauPK(edtVPK->text());
+        tasks && tasks->recordCount() > 0) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Cannot Delete:  A Task is Connected ..."));
+        return;
+    }
+    if (lstVAttach->rowCount() > 0) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Cannot Delete:  Attachments Exist ..."));
+        return;
+    }
+    if (chk_vausticky->isChecked())
+        return;
+    sDeleteVItem();
+    sCountVaultItemsList();
+}
+
+// Deletes the item in the editor and takes its row off the list.
+void wMain::sDeleteVItem()
+{
+    sttInfo->setText(QStringLiteral("Deleting Item ..."));
+    const QString key = edtVPK->text();
+    // The delete reports success also for a key that names no item: only an item still
+    // there counts as deleted.
+    if (!mCodeBaseDBd::fFetchVItemByPK(key) || !mCodeBaseDBd::fDeleteVItem(key.toInt())) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
+        return;
+    }
+    if (const int row = fRowTagged(lstVItems, key); row >= 0) {
+        const QSignalBlocker noSelectionHandling(lstVItems);
+        lstVItems->removeRow(row);
+    }
+    lstVItems->setHeading(0, QStringLiteral("Vault Items [%1]").arg(lstVItems->rowCount()));
+    sClearVScreen();
+    // Said after clearing, which empties the status line.
+    sttInfo->setText(QStringLiteral("Record Deleted ..."));
+}
+
+// The list moves the dropped row itself; its order is stored when the pointer leaves it.
+bool wMain::lstVItems_DragReorderRows(int, int)
+{
+    pVaultReordered = true;
+    return false;
+}
+
+void wMain::lstVItems_MouseExit()
+{
+    if (pVaultReordered)
+        sWriteVRowReorder();
+}
+
+// The list of all items and each category's list have an order of their own.
+void wMain::sWriteVRowReorder()
+{
+    pVaultReordered = false;
+    const qint32 sortColumn = sameText(pCategoryString, QStringLiteral("HEADINGS")) ? 1 : 2;
+    sWriteRowPositions(lstVItems, [sortColumn](qint32 position, qint32 key) {
+        return mCodeBaseDBd::fUpdateVaultSortsByPK(position, key, sortColumn);
+    });
+}
