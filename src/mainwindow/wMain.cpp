@@ -132,6 +132,8 @@ void wMain::bindControlEvents()
     bindTaskToolEvents();
     // Saving tasks and the ongoing list.
     bindTaskSaveEvents();
+    // The encryption drop areas.
+    bindEncryptionEvents();
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.

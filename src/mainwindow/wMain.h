@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crypto/mSecurity.h"
 #include "data/UpdateTokenSink.h"
 #include "platform/CalendarStore.h"
 #include "wMainForm.h"
@@ -134,8 +135,8 @@ private:
     void sSpeak() {}
     void sDeleteAttachmentRecord(qint32) {}
     void sDeleteDocumentandAttachmentRecord(qint32) {}
-    void sEncrypt() {}
-    void sDecrypt() {}
+    void sEncrypt();
+    void sDecrypt();
 
     bool isCalendarRowSelected() const;
     // A task-list row whose tag begins with "iCal" shows a calendar event.
@@ -294,4 +295,13 @@ private:
     void sBuildOngoingList();
     void sDisplayOngoingListHighlights();
     void lstOngoing_Change();
+
+    // Encryption: the editors' items and the drop areas
+    friend class TestItemEncryption;
+    ItemPage taskItemPage();
+    ItemPage vaultItemPage();
+    ItemPage myItemPage();
+    void bindEncryptionEvents();
+    void canEncDrop1_DropObject(const QStringList& files);
+    void canEncDrop2_DropObject(const QStringList& files);
 };
