@@ -640,6 +640,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("pageAfter");
         QTest::addColumn<QString>("url");
         const QString support = mProgramInfo::GETpSupportForumAddress();
+        // Security > Encrypt on an empty editor says there is nothing to encrypt; the
+        // encryption tests cover it.
         const QStringList quiet{"DatabaseOpenCreateLocalDB",
                                 "FileNewProperties",
                                 "FileSave",
@@ -648,7 +650,6 @@ private Q_SLOTS:
                                 "OptionsSpeaktheCurrentItem",
                                 "OptionsUpdateDisplayDefaultswithCurrentValues",
                                 "SecurityDecrypt",
-                                "SecurityEncrypt",
                                 "QMBPreferences",
                                 "OptionsQuickItemEntry",
                                 "EditDeleteAttachmentRecord",
