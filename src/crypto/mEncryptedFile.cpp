@@ -28,8 +28,8 @@ const QString kCorrupted = QStringLiteral("The File appears to be Corrupted ..."
 
 void sEngineWarning(const QString& number)
 {
-    mCodebaseStd::sDisplayWarningMessage(number +
-                                         QStringLiteral("\rYou Attempted an Unsupported Operation ..."));
+    mCodebaseStd::sDisplayWarningMessage(
+        number + QStringLiteral("\rYou Attempted an Unsupported Operation ..."));
 }
 
 bool fWriteAll(QFile& file, const QByteArray& data)
@@ -135,8 +135,7 @@ std::optional<QString> fTrailerName(const QByteArray& trailer)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString name = utf8.decode(bytes);
     if (utf8.hasError() || name.isEmpty() || name == QLatin1String(".") ||
-        name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
-        name.contains(QChar(0)))
+        name == QLatin1String("..") || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         return std::nullopt;
     return name;
 }

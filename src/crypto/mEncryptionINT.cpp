@@ -40,8 +40,8 @@ std::optional<QString> fDecryptString(const QString& secret, const QString& text
     if (cipher.setKey(secret))
         plain = cipher.decryptFromBase64(text.mid(kMarker.size() + 1).toLatin1());
     if (plain) {
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
         QString decoded = utf8.decode(*plain);
         if (!utf8.hasError())
             return decoded;

@@ -142,6 +142,8 @@ void wMain::bindControlEvents()
     bindItemToolEvents();
     bindVaultEvents();
     bindMyLifeEvents();
+    // The encryption drop areas.
+    bindEncryptionEvents();
 
     // Nearly every control that takes keys switches pages on Shift and an arrow, and still
     // handles the key as usual.

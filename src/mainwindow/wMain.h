@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crypto/mSecurity.h"
 #include "data/TaskRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "platform/CalendarStore.h"
@@ -148,8 +149,8 @@ private:
     void sRefreshMyWindow();
     void sCountVaultItemsList();
     void sClearMyScreen();
-    void sEncrypt() {}
-    void sDecrypt() {}
+    void sEncrypt();
+    void sDecrypt();
 
     bool isCalendarRowSelected() const;
     // A task-list row whose tag begins with "iCal" shows a calendar event.
@@ -452,4 +453,12 @@ private:
     bool lstMy_CellBackgroundPaint(QPainter& g, int row, int column);
     void edtMyTitle_TextChange();
     void abC2C3_Action();
+    // Encryption: the editors' items and the drop areas
+    friend class TestItemEncryption;
+    ItemPage taskItemPage();
+    ItemPage vaultItemPage();
+    ItemPage myItemPage();
+    void bindEncryptionEvents();
+    void canEncDrop1_DropObject(const QStringList& files);
+    void canEncDrop2_DropObject(const QStringList& files);
 };

@@ -7,6 +7,7 @@
 #include "controls/PillButton.h"
 #include "core/mCodebaseStd.h"
 #include "core/mMenu.h"
+#include "crypto/mEncryptionINT.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -204,7 +205,7 @@ void wMain::sWrite_2()
             QStringLiteral("An Item With this Title Already Exists ..."));
         return;
     }
-    QString information = storedForm(edtItem->toPlainText());
+    QString information = storedForm(mEncryptionINT::fStoredForm(edtItem->toPlainText()));
     if (sameText(information, QStringLiteral("Detail...")))
         information.clear();
 

@@ -38,12 +38,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("secret");
         QTest::addColumn<QString>("text");
-        QTest::newRow("short") << "abcd" << "x";
-        QTest::newRow("block") << "Secret99" << "12345678";
+        QTest::newRow("short") << "abcd"
+                               << "x";
+        QTest::newRow("block") << "Secret99"
+                               << "12345678";
         QTest::newRow("several blocks") << "a longer shared secret"
                                         << "The quick brown fox jumps over the lazy dog";
-        QTest::newRow("accented secret and text") << "\u00e9t\u00e9 d'or" << "caf\u00e9 \u2603";
-        QTest::newRow("line ends") << "1234" << "one\rtwo\nthree";
+        QTest::newRow("accented secret and text") << "\u00e9t\u00e9 d'or"
+                                                  << "caf\u00e9 \u2603";
+        QTest::newRow("line ends") << "1234"
+                                   << "one\rtwo\nthree";
     }
     void matchesAnIndependentBlowfish()
     {
@@ -71,12 +75,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("base64Tail");
         QTest::addColumn<int>("base64Length");
-        QTest::newRow("empty") << "" << "" << 0;
-        QTest::newRow("1 byte") << "a" << "==" << 4;
-        QTest::newRow("2 bytes") << "ab" << "=" << 4;
-        QTest::newRow("3 bytes") << "abc" << "" << 4;
-        QTest::newRow("4 bytes") << "abcd" << "==" << 8;
-        QTest::newRow("2-byte letter") << "\u00e9" << "=" << 4;
+        QTest::newRow("empty") << ""
+                               << "" << 0;
+        QTest::newRow("1 byte") << "a"
+                                << "==" << 4;
+        QTest::newRow("2 bytes") << "ab"
+                                 << "=" << 4;
+        QTest::newRow("3 bytes") << "abc"
+                                 << "" << 4;
+        QTest::newRow("4 bytes") << "abcd"
+                                 << "==" << 8;
+        QTest::newRow("2-byte letter") << "\u00e9"
+                                       << "=" << 4;
     }
     void lengthsOfTheEncryptedItemText()
     {
@@ -124,12 +134,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("editorText");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("line feed from the editor")
-            << "***ENCRYPTED***\nQUJD" << "***ENCRYPTED***\rQUJD";
-        QTest::newRow("already a carriage return")
-            << "***ENCRYPTED***\rQUJD" << "***ENCRYPTED***\rQUJD";
-        QTest::newRow("plain text keeps its line feeds") << "one\ntwo" << "one\ntwo";
-        QTest::newRow("marker alone") << "***ENCRYPTED***" << "***ENCRYPTED***";
+        QTest::newRow("line feed from the editor") << "***ENCRYPTED***\nQUJD"
+                                                   << "***ENCRYPTED***\rQUJD";
+        QTest::newRow("already a carriage return") << "***ENCRYPTED***\rQUJD"
+                                                   << "***ENCRYPTED***\rQUJD";
+        QTest::newRow("plain text keeps its line feeds") << "one\ntwo"
+                                                         << "one\ntwo";
+        QTest::newRow("marker alone") << "***ENCRYPTED***"
+                                      << "***ENCRYPTED***";
     }
     void theCarriageReturnAfterTheMarkerIsKeptForStorage()
     {
@@ -169,11 +181,12 @@ private Q_SLOTS:
         // Random bytes are not UTF-8: the cipher text of such text tells a wrong secret.
         const QString longText = QStringLiteral("A private journal entry with some length to it, "
                                                 "so that another keystream cannot pass as UTF-8.");
-        const QString encrypted = *mEncryptionINT::fEncryptString(QStringLiteral("right one"),
-                                                                  longText);
+        const QString encrypted =
+            *mEncryptionINT::fEncryptString(QStringLiteral("right one"), longText);
         QTest::newRow("wrong secret") << "wrong one" << encrypted;
         QTest::newRow("no secret") << "" << encrypted;
-        QTest::newRow("not Base64") << "right one" << "***ENCRYPTED***\r#not base64#";
+        QTest::newRow("not Base64") << "right one"
+                                    << "***ENCRYPTED***\r#not base64#";
     }
     void unreadableTextFailsWithItsWarning()
     {

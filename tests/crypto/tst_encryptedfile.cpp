@@ -119,8 +119,8 @@ private Q_SLOTS:
 
         BlowfishOfb cipher;
         QVERIFY(cipher.setKey(kSecret));
-        const QByteArray expected = cipher.encryptToBase64(content) + "report.final.pdf" +
-                                    QByteArray(84, '*');
+        const QByteArray expected =
+            cipher.encryptToBase64(content) + "report.final.pdf" + QByteArray(84, '*');
         QCOMPARE(readAll(onDesktop("report.q73Enc")), expected);
         QCOMPARE(desktopEntries(), QStringList{"report.q73Enc"});
         QVERIFY(responder.shown.isEmpty());
@@ -131,9 +131,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sourceName");
         QTest::addColumn<QString>("outputName");
-        QTest::newRow("two extensions") << "report.final.pdf" << "report.q73Enc";
-        QTest::newRow("no extension") << "notes" << "notes.q73Enc";
-        QTest::newRow("leading dot") << ".profile" << ".q73Enc";
+        QTest::newRow("two extensions") << "report.final.pdf"
+                                        << "report.q73Enc";
+        QTest::newRow("no extension") << "notes"
+                                      << "notes.q73Enc";
+        QTest::newRow("leading dot") << ".profile"
+                                     << ".q73Enc";
     }
     void outputNames()
     {
@@ -277,9 +280,9 @@ private Q_SLOTS:
         QTest::newRow("no star in the trailer") << body + QByteArray(100, 'A');
         QTest::newRow("body cut short") << body.left(3) + "name.txt" + QByteArray(92, '*');
         QTest::newRow("body not Base64") << QByteArray("QU#D") + "name.txt" + QByteArray(92, '*');
-        QTest::newRow("padding inside the body")
-            << QByteArray(4 * 64 * 1024 - 4, 'A') + "QQ==" + "QUJD" + "name.txt" +
-                   QByteArray(92, '*');
+        QTest::newRow("padding inside the body") << QByteArray(4 * 64 * 1024 - 4, 'A') +
+                                                        "QQ==" + "QUJD" + "name.txt" +
+                                                        QByteArray(92, '*');
         QTest::newRow("empty name") << body + QByteArray(100, '*');
         QTest::newRow("path in the name") << body + "../x.txt" + QByteArray(92, '*');
         QTest::newRow("folder name") << body + "sub/x.txt" + QByteArray(91, '*');
@@ -292,8 +295,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         platform::ScriptedResponder responder;
         mEncryptionSTD::sDecrypt(source("damaged.q73Enc", content), kSecret);
-        QCOMPARE(responder.texts(),
-                 QStringList{"WARNING:|The File appears to be Corrupted ..."});
+        QCOMPARE(responder.texts(), QStringList{"WARNING:|The File appears to be Corrupted ..."});
         QVERIFY(desktopEntries().isEmpty());
         QVERIFY(m_speech.spoken.isEmpty());
     }
@@ -317,8 +319,9 @@ private Q_SLOTS:
             QVERIFY(responder.shown.isEmpty());
             QCOMPARE(readAll(onDesktop("memo.txt")), QByteArray("memo"));
         } else {
-            QCOMPARE(responder.texts(),
-                     QStringList{"INFORMATION:|A Shared Secret of 4-56 Characters is Required ..."});
+            QCOMPARE(
+                responder.texts(),
+                QStringList{"INFORMATION:|A Shared Secret of 4-56 Characters is Required ..."});
             QVERIFY(desktopEntries().isEmpty());
         }
     }

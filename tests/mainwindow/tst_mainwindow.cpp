@@ -643,6 +643,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("pageAfter");
         QTest::addColumn<QString>("url");
         const QString support = mProgramInfo::GETpSupportForumAddress();
+        // Security > Encrypt on an empty editor says there is nothing to encrypt; the
+        // encryption tests cover it.
         const QStringList quiet{"DatabaseOpenCreateLocalDB",
                                 "FileNewProperties",
                                 "FileSave",
@@ -651,7 +653,6 @@ private Q_SLOTS:
                                 "OptionsSpeaktheCurrentItem",
                                 "OptionsUpdateDisplayDefaultswithCurrentValues",
                                 "SecurityDecrypt",
-                                "SecurityEncrypt",
                                 "QMBPreferences",
                                 "OptionsQuickItemEntry",
                                 "EditDeleteAttachmentRecord",

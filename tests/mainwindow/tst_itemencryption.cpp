@@ -1,0 +1,251 @@
+#include "../data/MainDatabaseFixture.h"
+#include "MainWindowDriver.h"
+
+#include "core/Pictures.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
+#include "crypto/mEncryptionINT.h"
+#include "crypto/wDecryptSheet.h"
+#include "crypto/wEncryptSheet.h"
+#include "mainwindow/tbMain.h"
+#include "platform/Canvas.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/TabPanel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTextEdit>
+
+namespace {
+
+const QString kSecret = "Correct Horse 7";
+
+} // namespace
+
+// Encrypting and decrypting the item in an editor from the toolbar and the Security menu,
+// and the drop areas, as the user meets them in the main window.
+class TestItemEncryption : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+
+    template <class Sheet> QList<Sheet*> openSheets() const
+    {
+        QList<Sheet*> open;
+        for (Sheet* sheet : window->findChildren<Sheet*>()) {
+            if (sheet->isVisible())
+                open << sheet;
+        }
+        return open;
+    }
+
+    QString addTask(const QString& title, const QString& storedText) const
+    {
+        db->exec("INSERT INTO bas_tdo_main (tdo_updguid, tdo_encrypted, tdo_active, tdo_user, "
+                 "tdo_dateinserted, tdo_dateupdated, tdo_metadata, tdo_information, tdo_priority, "
+                 "tdo_hdr_pk, tdo_type, tdo_urgency, tdo_title, tdo_contact_pk, tdo_contact_name, "
+                 "tdo_sticky, tdo_bold, tdo_italic, tdo_underline, tdo_complete, tdo_vau_pk) "
+                 "VALUES ('Virgin', 0, 1, 'Single', '2024/01/02 03:04:05', 'N/A', '', ?, 20, "
+                 "'1', 'Notes', 'Today', ?, 0, '', 0, 0, 0, 0, 0, NULL)",
+                 {storedText, title});
+        return db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+    }
+
+    QString stored(const QString& key, const QString& column) const
+    {
+        return db->value("SELECT " + column + " FROM bas_tdo_main WHERE tdo_pk = " + key);
+    }
+
+    void loadTask(const QString& key) const
+    {
+        MainWindowDriver::pick(window, "Today");
+        for (int row = 0; row < window->lstItems->rowCount(); ++row) {
+            if (window->lstItems->rowTag(row).toString() == key)
+                window->lstItems->setListIndex(row);
+        }
+        QCOMPARE(window->edtPK->text(), key);
+    }
+
+    void toolbar(const QString& name) const
+    {
+        window->findChild<tbMain*>()->findChild<QAction*>(name)->trigger();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        responder.reset(new platform::ScriptedResponder);
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', 'Home')");
+        window = MainWindowDriver::open();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    // Encrypt from the toolbar, decrypt from the Security menu, then save the plain text.
+    void aTaskGoesThroughEncryptionAndBack()
+    {
+        const QString key = addTask("Bank", "PIN 1234; don't tell");
+        loadTask(key);
+        toolbar("tooEncrypt");
+        QCOMPARE(openSheets<wEncryptSheet>().size(), 1);
+        wEncryptSheet* encrypt = openSheets<wEncryptSheet>().first();
+        QCOMPARE(encrypt->windowTitle(), QString("Encrypt Todo Item"));
+        QTest::keyClicks(encrypt->edtSecret, kSecret);
+        QTest::keyClicks(encrypt->edtSecretConfirm, kSecret);
+        QTest::keyClick(encrypt->edtSecretConfirm, Qt::Key_Return);
+
+        const QString storedText = stored(key, "tdo_information");
+        QVERIFY(storedText.startsWith("***ENCRYPTED***\r"));
+        QCOMPARE(storedText, *mEncryptionINT::fEncryptString(kSecret, "PIN 1234; don't tell"));
+        QCOMPARE(stored(key, "tdo_sticky"), QString("1"));
+        QVERIFY(!window->edtItem->isEnabled());
+        QCOMPARE(window->canLock->backdrop(), *Pictures::lock());
+        QVERIFY(window->chk_tdosticky->isChecked());
+
+        QVERIFY(mMenu::instance()->dispatch("SecurityDecrypt"));
+        QCOMPARE(openSheets<wDecryptSheet>().size(), 1);
+        wDecryptSheet* decrypt = openSheets<wDecryptSheet>().first();
+        QCOMPARE(decrypt->windowTitle(), QString("Decrypt Todo Item"));
+        QTest::keyClicks(decrypt->edtSecret, kSecret);
+        QTest::keyClick(decrypt->edtSecret, Qt::Key_Return);
+        QCOMPARE(window->edtItem->toPlainText(), QString("PIN 1234; don't tell"));
+        QVERIFY(window->edtItem->isEnabled());
+        QCOMPARE(stored(key, "tdo_information"), storedText);
+
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(stored(key, "tdo_information"), QString("PIN 1234hEx3B donhEx27t tell"));
+        QCOMPARE(stored(key, "tdo_sticky"), QString("1"));
+        QCOMPARE(window->canLock->backdrop(), *Pictures::unlock());
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void aWrongSecretLeavesTheItemLocked()
+    {
+        const QString key = addTask("Bank", *mEncryptionINT::fEncryptString(
+                                                kSecret, "A longer private note about the bank."));
+        loadTask(key);
+        QVERIFY(!window->edtItem->isEnabled());
+        const QString shown = window->edtItem->toPlainText();
+        toolbar("tooDecrypt");
+        wDecryptSheet* decrypt = openSheets<wDecryptSheet>().first();
+        QTest::keyClicks(decrypt->edtSecret, "not the secret");
+        QTest::keyClick(decrypt->edtSecret, Qt::Key_Return);
+        QCOMPARE(responder->texts(), QStringList{"WARNING:|Decryption Failed ..."});
+        QCOMPARE(window->edtItem->toPlainText(), shown);
+        QVERIFY(!window->edtItem->isEnabled());
+    }
+
+    void theCommandsLookAtTheCurrentPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("message");
+        const QString nothing = "INFORMATION:|There is Nothing to Encrypt ...";
+        QTest::newRow("encrypted task") << 0 << "***encrypted***\nAAAA"
+                                        << "SecurityEncrypt"
+                                        << ""
+                                        << "";
+        QTest::newRow("empty task") << 0 << ""
+                                    << "SecurityEncrypt"
+                                    << "" << nothing;
+        QTest::newRow("plain task, decrypt") << 0 << "words"
+                                             << "SecurityDecrypt"
+                                             << ""
+                                             << "";
+        QTest::newRow("plain vault item") << 1 << "words"
+                                          << "SecurityEncrypt"
+                                          << "Encrypt Vault Item"
+                                          << "";
+        QTest::newRow("encrypted vault item") << 1 << "***ENCRYPTED***\nAAAA"
+                                              << "SecurityDecrypt"
+                                              << "Decrypt Vault Item"
+                                              << "";
+        QTest::newRow("empty My Life page") << 2 << ""
+                                            << "SecurityEncrypt"
+                                            << "" << nothing;
+        QTest::newRow("plain My Life page") << 2 << "words"
+                                            << "SecurityEncrypt"
+                                            << "Encrypt My"
+                                            << "";
+        QTest::newRow("encrypted My Life page") << 2 << "***ENCRYPTED***\nAAAA"
+                                                << "SecurityDecrypt"
+                                                << "Decrypt My"
+                                                << "";
+    }
+    void theCommandsLookAtTheCurrentPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        QFETCH(QString, command);
+        QFETCH(QString, sheet);
+        QFETCH(QString, message);
+        const QList<QTextEdit*> editors = {window->edtItem, window->edtVItem,
+                                           window->edtMyDescription};
+        window->tp1->setValue(page);
+        editors.at(page)->setPlainText(text);
+        QVERIFY(mMenu::instance()->dispatch(command));
+        QStringList titles;
+        for (QDialog* open : openSheets<QDialog>())
+            titles << open->windowTitle();
+        QCOMPARE(titles, sheet.isEmpty() ? QStringList() : QStringList{sheet});
+        QCOMPARE(responder->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void eitherDropAreaHandsFilesOver_data()
+    {
+        QTest::addColumn<int>("area");
+        QTest::newRow("Tasks page") << 0;
+        QTest::newRow("Vault page") << 1;
+    }
+    void eitherDropAreaHandsFilesOver()
+    {
+        QFETCH(int, area);
+        platform::Canvas* canvas = area == 0 ? window->canEncDrop1 : window->canEncDrop2;
+        window->tp1->setValue(area);
+        QVERIFY(canvas->acceptDrops());
+        QTemporaryDir folder;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(folder.filePath("report.pdf")),
+                      QUrl::fromLocalFile(folder.filePath("old.q73Enc"))});
+        // A drop goes to the control that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(canvas, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(canvas, &drop);
+        QVERIFY(drop.isAccepted());
+
+        QTRY_COMPARE(openSheets<wEncryptSheet>().size(), 1);
+        QCOMPARE(openSheets<wEncryptSheet>().first()->file(), folder.filePath("report.pdf"));
+        QVERIFY(openSheets<wDecryptSheet>().isEmpty());
+        openSheets<wEncryptSheet>().first()->reject();
+        QTRY_COMPARE(openSheets<wDecryptSheet>().size(), 1);
+        QCOMPARE(openSheets<wDecryptSheet>().first()->file(), folder.filePath("old.q73Enc"));
+        openSheets<wDecryptSheet>().first()->reject();
+    }
+};
+
+VOSKEL_TEST_MAIN(TestItemEncryption)
+#include "tst_itemencryption.moc"
