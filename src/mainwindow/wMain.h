@@ -2,6 +2,7 @@
 
 #include "crypto/mSecurity.h"
 #include "data/TaskRecord.h"
+#include "data/VaultRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "platform/CalendarStore.h"
 #include "platform/RecordSet.h"
