@@ -206,7 +206,9 @@ private Q_SLOTS:
         const QString bank = db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Bank'");
         db->addVaultItem("one", bank);
         db->addVaultItem("two", bank);
-        db->addVaultItem("three", db->value("SELECT min(cat_pk) FROM bas_cat_main"));
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Accounts')");
+        db->addVaultItem("three",
+                         db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Accounts'"));
         mCharts::sCreateChartData_1();
         QCOMPARE(mCharts::GETpDataCopy(1), QList<double>({2, 1}));
         QCOMPARE(mCharts::GETpLabels(1).value(0), QString("Bank"));
@@ -240,7 +242,8 @@ private Q_SLOTS:
     {
         addHeading("Work", 3);
         addHeading("Home", 1);
-        db->addVaultItem("Card", db->value("SELECT min(cat_pk) FROM bas_cat_main"));
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Bank')");
+        db->addVaultItem("Card", db->value("SELECT max(cat_pk) FROM bas_cat_main"));
         mMenu::instance()->item("OptionsCharts")->trigger();
         wCharts* charts = wCharts::current();
         QVERIFY(charts && charts->isVisible());
