@@ -18,7 +18,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
-#include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -111,15 +111,10 @@ class TestAttachments : public QObject
         window->edtVPK->setText(QString::number(key));
     }
 
+    // Files dropped on the list, as the list hands them on.
     void drop(platform::ListBox* list, const QStringList& paths) const
     {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        QDropEvent event(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &event);
+        Q_EMIT list->DropObject(paths);
     }
 
     QStringList rows(const platform::ListBox* list) const

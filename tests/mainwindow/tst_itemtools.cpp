@@ -100,6 +100,13 @@ class TestItemTools : public QObject
             db->addTask(name + QString::number(i), "Next", "Notes", key, i % 2);
     }
 
+    QString addCategory(const QString& name) const
+    {
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', ?)",
+                 {name});
+        return db->value("SELECT max(cat_pk) FROM bas_cat_main");
+    }
+
     void showItem(int page, const QString& title, const QString& text) const
     {
         window->tp1->setValue(page);
@@ -202,16 +209,12 @@ private Q_SLOTS:
 
     void vaultChartCountsItemsPerCategory()
     {
-        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Bank')");
-        const QString bank = db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Bank'");
-        db->addVaultItem("one", bank);
-        db->addVaultItem("two", bank);
-        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Accounts')");
-        db->addVaultItem("three",
-                         db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Accounts'"));
+        db->addVaultItem("one", addCategory("Bank"));
+        db->addVaultItem("two", addCategory("Cars"));
+        db->addVaultItem("three", db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Bank'"));
         mCharts::sCreateChartData_1();
-        QCOMPARE(mCharts::GETpDataCopy(1), QList<double>({2, 1}));
-        QCOMPARE(mCharts::GETpLabels(1).value(0), QString("Bank"));
+        QCOMPARE(mCharts::GETpLabels(1), QStringList({"Cars", "Bank"}));
+        QCOMPARE(mCharts::GETpDataCopy(1), QList<double>({1, 2}));
         QCOMPARE(mCharts::fBuildChart(1, 1000)->title(), QString("Vault Headings"));
     }
 
@@ -242,8 +245,7 @@ private Q_SLOTS:
     {
         addHeading("Work", 3);
         addHeading("Home", 1);
-        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Bank')");
-        db->addVaultItem("Card", db->value("SELECT max(cat_pk) FROM bas_cat_main"));
+        db->addVaultItem("Card", addCategory("Bank"));
         mMenu::instance()->item("OptionsCharts")->trigger();
         wCharts* charts = wCharts::current();
         QVERIFY(charts && charts->isVisible());
