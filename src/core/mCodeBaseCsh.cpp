@@ -99,6 +99,8 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
     }
     db.commit();
     return true;
+}
+
 // A file that is no database, or one left without tables when its making was cut short.
 // A file that cannot be opened at all (locked, no permission) is not judged here.
 bool isUnreadableCache(const QString& path)

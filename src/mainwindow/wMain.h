@@ -3,6 +3,7 @@
 #include "crypto/mSecurity.h"
 #include "data/TaskRecord.h"
 #include "data/UpdateTokenSink.h"
+#include "data/VaultRecord.h"
 #include "platform/CalendarStore.h"
 #include "platform/RecordSet.h"
 #include "wMainForm.h"

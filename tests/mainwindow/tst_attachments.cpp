@@ -14,6 +14,7 @@
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
 
+#include <QPainter>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
