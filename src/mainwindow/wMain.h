@@ -4,6 +4,7 @@
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "data/UpdateTokenSink.h"
+#include "data/VaultRecord.h"
 #include "platform/CalendarStore.h"
 #include "platform/RecordSet.h"
 #include "wMainForm.h"
