@@ -31,6 +31,7 @@ struct FileRequest
     QString title;
     QString startPath;
     QString suggestedName;
+    QString filter; // Qt's name filter, "Name (*.a *.b)"; empty for every file
     QWidget* parent = nullptr;
 };
 
