@@ -31,8 +31,8 @@ struct FileRequest
     QString title;
     QString startPath;
     QString suggestedName;
-    QString filter; // Qt's name filter, "Name (*.a *.b)"; empty for every file
     QWidget* parent = nullptr;
+    QString filter; // Qt's name filter, "Name (*.a *.b)"; empty for every file
 };
 
 // The platform's colour picker, opened on a colour with a prompt.
