@@ -593,6 +593,93 @@ QImage actionMenuButtonPicture()
     return image;
 }
 
+// ---- The pad's logo strip and its three buttons (51 x 52 tiles) ----
+
+QImage padTile()
+{
+    QImage image = blank(51, 52);
+    Painter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 45));
+    p.drawRoundedRect(QRectF(4, 5, 45, 45), 9, 9);
+    p.setPen(QPen(QColor(0x6B, 0x76, 0x82), 1));
+    p.setBrush(vertical(2, 48, Qt::white, QColor(0xDC, 0xE3, 0xEC)));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 45, 45), 9, 9);
+    return image;
+}
+
+QImage padInboxIcon()
+{
+    QImage image = padTile();
+    Painter p(&image);
+    p.setPen(QPen(navy, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(sky);
+    p.drawPolygon(QPolygonF({{10, 26}, {16, 14}, {34, 14}, {40, 26}, {40, 38}, {10, 38}}));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({{10, 26}, {19, 26}, {21, 30}, {29, 30}, {31, 26}, {40, 26},
+                             {40, 38}, {10, 38}}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(teal);
+    p.drawEllipse(QPointF(36, 13), 8, 8);
+    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(36, 8.5), QPointF(36, 17.5));
+    p.drawLine(QPointF(31.5, 13), QPointF(40.5, 13));
+    return image;
+}
+
+QImage padDiskIcon()
+{
+    QImage image = padTile();
+    Painter p(&image);
+    p.setPen(QPen(navy, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(vertical(10, 40, blue.lighter(120), navy));
+    p.drawPolygon(QPolygonF({{11, 10}, {35, 10}, {40, 15}, {40, 40}, {11, 40}}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0xCE, 0xD6));
+    p.drawRect(QRectF(17, 11, 15, 9));
+    p.setBrush(navy);
+    p.drawRect(QRectF(27, 12.5, 3, 6));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(15, 25, 21, 14), 1.5, 1.5);
+    p.setPen(QPen(slate.lighter(160), 1));
+    p.drawLine(QPointF(18, 30), QPointF(33, 30));
+    p.drawLine(QPointF(18, 34), QPointF(30, 34));
+    return image;
+}
+
+QImage padClipboardIcon()
+{
+    QImage image = padTile();
+    Painter p(&image);
+    p.drawImage(QRectF(8, 9, 30, 30), clipboardIcon());
+    p.setPen(QPen(amber.darker(130), 1));
+    p.setBrush(amber);
+    p.drawPolygon(QPolygonF({{28, 31}, {35, 31}, {35, 27}, {43, 34}, {35, 41}, {35, 37}, {28, 37}}));
+    return image;
+}
+
+QImage padLogoStrip()
+{
+    QImage image = blank(46, 158);
+    Painter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 155));
+    p.drawRoundedRect(QRectF(1, 1, 44, 156), 10, 10);
+    p.setBrush(red);
+    p.drawEllipse(QPointF(23, 22), 13, 13);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(26, 22), 7.5, 7.5);
+    p.translate(23, 150);
+    p.rotate(-90);
+    p.setPen(navy);
+    p.setFont(font(17));
+    p.drawText(QRectF(0, -16, 110, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Corvane"));
+    p.setPen(blue);
+    p.setFont(font(9, false));
+    p.drawText(QRectF(1, 4, 110, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("N A N O V O S K E L"));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -628,5 +715,9 @@ int main(int argc, char** argv)
     save(deleteButton(), "DeleteButton.tiff");
     save(helpButton(), "HelpButton.tif");
     save(plusMinusButton(false), "RemoveButton.tif");
+    save(padInboxIcon(), "addrecord small.png");
+    save(padDiskIcon(), "savetodisk.png");
+    save(padClipboardIcon(), "copytoclipboard.png");
+    save(padLogoStrip(), "Corvane_red_blue_tp155_vert.png");
     return g_ok ? 0 : 1;
 }

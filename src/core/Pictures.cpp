@@ -91,6 +91,10 @@ const QImage* AddButton() { static std::optional<QImage> slot; return cached(slo
 const QImage* DeleteButton() { static std::optional<QImage> slot; return cached(slot, "DeleteButton.tiff"); }
 const QImage* HelpButton() { static std::optional<QImage> slot; return cached(slot, "HelpButton.tif"); }
 const QImage* RemoveButton() { static std::optional<QImage> slot; return cached(slot, "RemoveButton.tif"); }
+const QImage* addrecord_small() { static std::optional<QImage> slot; return cached(slot, "addrecord small.png"); }
+const QImage* Corvane_red_blue_tp155_vert() { static std::optional<QImage> slot; return cached(slot, "Corvane_red_blue_tp155_vert.png"); }
+const QImage* copytoclipboard() { static std::optional<QImage> slot; return cached(slot, "copytoclipboard.png"); }
+const QImage* savetodisk() { static std::optional<QImage> slot; return cached(slot, "savetodisk.png"); }
 // clang-format on
 
 } // namespace Pictures

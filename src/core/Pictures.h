@@ -47,5 +47,9 @@ const QImage* AddButton();
 const QImage* DeleteButton();
 const QImage* HelpButton();
 const QImage* RemoveButton();
+const QImage* addrecord_small();
+const QImage* Corvane_red_blue_tp155_vert();
+const QImage* copytoclipboard();
+const QImage* savetodisk();
 
 } // namespace Pictures

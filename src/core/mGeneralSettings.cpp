@@ -67,16 +67,26 @@ void sLoadPrefs()
               QString(),          QString(),        QStringLiteral("TRUE"),
               defaultDocsPath(),  QStringLiteral("FALSE"), QStringLiteral("FALSE")};
 
-    QFile file(settingsFilePath());
-    if (settingsFilePath().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const auto read = readSettingsFile(keys());
+    if (!read) {
         saveValues(values);
         return;
     }
+    for (int i = 0; i < kLineCount; ++i)
+        values[i] = read->at(i);
+}
+
+std::optional<QStringList> readSettingsFile(const QStringList& keys)
+{
+    QFile file(settingsFilePath());
+    if (settingsFilePath().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     // Lines are taken by position; a line past the end reads as an empty line.
     const QStringList lines = splitLines(file.readAll());
-    const QStringList k = keys();
-    for (int i = 0; i < kLineCount; ++i)
-        values[i] = mCodebaseStd::fParseXMLTypeFile(lines.value(i), k.at(i));
+    QStringList read;
+    for (int i = 0; i < keys.size(); ++i)
+        read << mCodebaseStd::fParseXMLTypeFile(lines.value(i), keys.at(i));
+    return read;
 }
 
 void sSavePrefs(const QString& reserved1, const QString& reserved2, const QString& updateAtStartup,
@@ -87,21 +97,29 @@ void sSavePrefs(const QString& reserved1, const QString& reserved2, const QStrin
     values = {reserved1, reserved2,  updateAtStartup,    lastDB,     fennarseDB,
               twoColourGrid, docsPath, saveWindowSettings, hideToolbar};
 
+    writeSettingsFile(keys(), QStringList(values.begin(), values.end()));
+}
+
+void writeSettingsFile(const QStringList& keys, const QStringList& lineValues)
+{
     const QString path = settingsFilePath();
     if (path.isEmpty())
         throw std::runtime_error("The settings file has no name");
 
     QByteArray contents;
-    const QStringList k = keys();
-    for (int i = 0; i < kLineCount; ++i) {
-        contents += QStringLiteral("<%1>%2</%1>\n").arg(k.at(i), values[i]).toUtf8();
-    }
+    for (int i = 0; i < keys.size(); ++i)
+        contents += QStringLiteral("<%1>%2</%1>\n").arg(keys.at(i), lineValues.value(i)).toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
         !file.commit()) {
         throw std::runtime_error(
             QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
     }
+}
+
+void SETpLastDB(const QString& value)
+{
+    values[3] = value;
 }
 
 QString GETpReserved1() { return values[0]; }

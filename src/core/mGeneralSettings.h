@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The user's preferences: held in memory, kept in the general-settings file beside
 // the program, one "<key>value</key>" line per setting in a fixed order.
 namespace mGeneralSettings {
@@ -24,6 +26,17 @@ void sSavePrefs(const QString& reserved1, const QString& reserved2, const QStrin
                 const QString& lastDB, const QString& fennarseDB, const QString& twoColourGrid,
                 const QString& docsPath, const QString& saveWindowSettings,
                 const QString& hideToolbar);
+
+// The values of the settings file's lines, taken by position under the keys; no value
+// when the file cannot be opened.
+std::optional<QStringList> readSettingsFile(const QStringList& keys);
+// Rewrites the settings file in one step, one "<key>value</key>" line per key; throws
+// std::runtime_error when it cannot write.
+void writeSettingsFile(const QStringList& keys, const QStringList& lineValues);
+
+// The companion programs read a settings file of their own form: this makes the database
+// setting they read the one every shared routine sees, without writing the file.
+void SETpLastDB(const QString& value);
 
 // The local path of the settings file, or empty when its name is not set yet.
 QString settingsFilePath();

@@ -355,27 +355,31 @@ void setTokenCheckProbe(std::function<void()> probe)
     g_tokenCheckProbe = std::move(probe);
 }
 
+bool fOpenLastDBFile()
+{
+    const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
+    if (!path) {
+        sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (5) ...\n"
+                                              "The Database File May Not Exist ..."));
+        return false;
+    }
+    if (!QFileInfo::exists(*path)) {
+        sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (4) ...\n"
+                                              "The Database File Does Not Exist ..."));
+        return false;
+    }
+    SqlConnection db;
+    if (connectTo(db, *path))
+        return true;
+    sDisplayWarningMessage(connectionWarning(3, db));
+    return false;
+}
+
 bool fConnectSQLite()
 {
     Voskelpro* app = App();
     try {
-        const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
-        if (!path) {
-            app->SETpDBConnected(false);
-            sDisplayWarningMessage(
-                QStringLiteral("Warning:  Could Not Connect to Database (5) ...\n"
-                               "The Database File May Not Exist ..."));
-        } else if (!QFileInfo::exists(*path)) {
-            app->SETpDBConnected(false);
-            sDisplayWarningMessage(
-                QStringLiteral("Warning:  Could Not Connect to Database (4) ...\n"
-                               "The Database File Does Not Exist ..."));
-        } else {
-            SqlConnection db;
-            app->SETpDBConnected(connectTo(db, *path));
-            if (!app->GETpDBConnected())
-                sDisplayWarningMessage(connectionWarning(3, db));
-        }
+        app->SETpDBConnected(fOpenLastDBFile());
     } catch (...) {
         // The caller learns only whether the database is connected.
     }

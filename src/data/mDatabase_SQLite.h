@@ -30,6 +30,9 @@ void setConnectionProbe(std::function<void()> probe);
 // test starts a second save on the same row.
 void setTokenCheckProbe(std::function<void()> probe);
 
+// Opens the file of the database setting once, showing warning (5), (4) or (3) when it
+// cannot; whether it opened. The programs record the outcome in their own object.
+bool fOpenLastDBFile();
 bool fConnectSQLite();
 
 // Fetches: no value when the database cannot be reached, the statement fails or no row

@@ -57,12 +57,13 @@ QString showFileDialog(const FileRequest& request)
 {
     switch (request.kind) {
     case FileDialogKind::OpenFile:
-        return QFileDialog::getOpenFileName(request.parent, request.title, request.startPath);
+        return QFileDialog::getOpenFileName(request.parent, request.title, request.startPath,
+                                            request.filter);
     case FileDialogKind::SaveFile: {
         QString start = request.startPath;
         if (!request.suggestedName.isEmpty())
             start = start.isEmpty() ? request.suggestedName : start + '/' + request.suggestedName;
-        return QFileDialog::getSaveFileName(request.parent, request.title, start);
+        return QFileDialog::getSaveFileName(request.parent, request.title, start, request.filter);
     }
     case FileDialogKind::ChooseFolder:
         return QFileDialog::getExistingDirectory(request.parent, request.title, request.startPath);

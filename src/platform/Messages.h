@@ -33,6 +33,7 @@ struct FileRequest
     QString startPath;
     QString suggestedName;
     QWidget* parent = nullptr;
+    QString filter; // Qt's name filter, "Name (*.a *.b)"; empty for every file
 };
 
 // The platform's colour picker, opened on a colour with a prompt.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/HotKey.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <memory>
+
+namespace pad {
+
+class myHotkey;
+
+// The pad's application object: one for the whole run. The program starts without a
+// window and keeps running after the pad window closes, waiting for the hot key.
+class NanoVoskel : public QApplication
+{
+    Q_OBJECT
+
+public:
+    NanoVoskel(int& argc, char** argv);
+    ~NanoVoskel() override;
+
+    // The framework's Open event: runs the start-up sequence.
+    void Event_Open();
+    // Reports an exception that no routine caught and ends the program.
+    bool Event_UnhandledException(const QString& exceptionText);
+
+    QString GETpDatabaseType() const { return m_pDatabaseType; }
+    bool GETpDBConnected() const { return m_pDBConnected; }
+    void SETpDatabaseType(const QString& value) { m_pDatabaseType = value; }
+    void SETpDBConnected(bool value) { m_pDBConnected = value; }
+
+    std::unique_ptr<myHotkey> keyHotKey;
+    std::unique_ptr<platform::CarbonHotKey> pHotKey;
+    QString pText;              // the note while the pad window is closed
+    bool pVOSKELOnline = false; // the main database opened at start-up
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void sStartup();
+
+    QString m_pDatabaseType = QStringLiteral("\"N/A\"");
+    bool m_pDBConnected = false;
+};
+
+// The application object, from anywhere in the pad.
+NanoVoskel* App();
+
+} // namespace pad

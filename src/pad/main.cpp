@@ -1,0 +1,13 @@
+#include "core/FileTypes.h"
+#include "pad/NanoVoskel.h"
+
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    FileTypes::_Initialize();
+    pad::NanoVoskel app(argc, argv);
+    // The application's Open event: the first event the loop handles.
+    QTimer::singleShot(0, &app, &pad::NanoVoskel::Event_Open);
+    return app.exec();
+}

@@ -1,0 +1,175 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+// The pad and the main program side by side in one program folder, on an X server of
+// their own: the real hot key brings up the pad, and a note saved from it becomes an
+// Inbox task of the main program's database.
+class TestE2EPad : public QObject
+{
+    Q_OBJECT
+
+    QProcess xvfb;
+    QString display;
+    QTemporaryDir home;
+    QTemporaryDir programs;
+
+    static bool copyFolder(const QString& from, const QString& to)
+    {
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to + source.mid(from.size());
+            if (it.fileInfo().isDir()) {
+                QDir().mkpath(target);
+            } else if (!QFile::copy(source, target)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("WAYLAND_DISPLAY");
+        return env;
+    }
+
+    QString run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(program, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QString query(const QString& sql) const
+    {
+        return run("sqlite3", {programs.filePath("Voskelpro_DB"), sql});
+    }
+
+    void start(QProcess& program, const QString& name) const
+    {
+        program.setProcessEnvironment(environment());
+        program.setWorkingDirectory(home.path());
+        program.start(programs.filePath(name), {});
+        QVERIFY(program.waitForStarted());
+    }
+
+    static void stop(QProcess& program)
+    {
+        program.kill();
+        program.waitForFinished();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("Xvfb and xdotool are needed");
+        // The server picks a free display and tells its number.
+        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 20000);
+        display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+        QVERIFY(copyFolder(VOSKEL_BIN_DIR, programs.path()));
+    }
+
+    void cleanupTestCase()
+    {
+        xvfb.terminate();
+        xvfb.waitForFinished();
+    }
+
+    void hotKeyBringsUpThePadAndItsNoteReachesTheInbox()
+    {
+        // The main program's settings name the database beside the programs.
+        QFile settings(programs.filePath("Voskelpro_GeneralSettings.q73"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        const QString url =
+            QUrl::fromLocalFile(programs.filePath("Voskelpro_DB")).toString(QUrl::FullyEncoded);
+        settings.write(("<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
+                        "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pLastDB>[SQLite] " +
+                        url +
+                        "</pLastDB>\n<pFennarseDB></pFennarseDB>\n"
+                        "<p2ColourGrid>TRUE</p2ColourGrid>\n<pDocsPath></pDocsPath>\n"
+                        "<pSaveWindowSettings>TRUE</pSaveWindowSettings>\n"
+                        "<pHideToolbar>FALSE</pHideToolbar>\n")
+                           .toUtf8());
+        settings.close();
+        const QByteArray before = [&] {
+            QFile f(settings.fileName());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        QProcess main;
+        start(main, "Voskelpro");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("Voskelpro_Cache.q73")), 30000);
+        QProcess pad;
+        start(pad, "NanoVoskel");
+
+        // The pad starts without a window; the hot key brings it up once its grab is in.
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (run("xdotool", {"key", "shift+alt+Return"}),
+             window = run("xdotool", {"search", "--onlyvisible", "--name", "^NanoVoskel$"}),
+             !window.isEmpty()),
+            30000);
+        window = window.section('\n', 0, 0);
+
+        run("xdotool", {"windowfocus", "--sync", window});
+        run("xdotool", {"type", "--window", window, "Note from the pad's hot key"});
+        // Save to the Inbox: the first of the three buttons, anchored to the bottom right.
+        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", window});
+        int width = 0, height = 0;
+        for (const QString& line : geometry.split('\n')) {
+            if (line.startsWith("WIDTH="))
+                width = line.mid(6).toInt();
+            if (line.startsWith("HEIGHT="))
+                height = line.mid(7).toInt();
+        }
+        QVERIFY(width >= 470 && height >= 351);
+        run("xdotool", {"mousemove", "--window", window, QString::number(width - 32),
+                        QString::number(height - 148), "click", "1"});
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            query("SELECT tdo_information || '|' || tdo_urgency || '|' || tdo_active FROM "
+                  "bas_tdo_main WHERE tdo_title LIKE '% < NanoVoskel'"),
+            QString("Note from the padhEx27s hot key|Inbox|1"), 30000);
+        // The pad closes once the task is stored, keeping an empty note; it keeps running.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run("xdotool", {"search", "--onlyvisible", "--name", "^NanoVoskel$"}).isEmpty(), 20000);
+        QCOMPARE(pad.state(), QProcess::Running);
+        QFile autoSave(programs.filePath("Nano_Auto_Save.txt"));
+        QVERIFY(autoSave.open(QIODevice::ReadOnly));
+        QCOMPARE(autoSave.readAll(), QByteArray());
+        // Its place is kept in the main program's cache, under its own name.
+        QCOMPARE(run("sqlite3", {programs.filePath("Voskelpro_Cache.q73"),
+                                 "SELECT win_width >= 470 FROM csh_win_main "
+                                 "WHERE win_name = 'NanoVoskel'"}),
+                 QString("1"));
+        // The pad never rewrites the main program's settings file.
+        QFile after(settings.fileName());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+
+        stop(pad);
+        stop(main);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2EPad)
+#include "tst_e2e_pad.moc"

@@ -1,0 +1,351 @@
+#include "PadFixture.h"
+
+#include "controls/AutoButton.h"
+#include "pad/mCodeBaseCsh.h"
+#include "pad/mCodeBaseDBd.h"
+#include "pad/mStd.h"
+#include "platform/Label.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Timer.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QTextEdit>
+#include <QThread>
+
+using pad::wNanoVoskel;
+
+class TestPadWindow : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<PadFixture> f;
+
+    // The pad as the hot key brings it up after a start-up beside the main program.
+    wNanoVoskel* openPad()
+    {
+        PadFixture::pressHotKey();
+        return PadFixture::openPad();
+    }
+
+    static void click(AutoButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    static bool isLongDateStatus(const QString& status, const QString& prefix)
+    {
+        return QRegularExpression("^" + QRegularExpression::escape(prefix) + kLongDate + "$")
+            .match(status)
+            .hasMatch();
+    }
+
+    QStringList windowRows() const
+    {
+        return PadFixture::rowsOf(f->cacheFile(), "SELECT * FROM csh_win_main");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR); }
+
+    void init()
+    {
+        f.reset(new PadFixture);
+        pad::App()->Event_Open();
+        QVERIFY(pad::App()->pVOSKELOnline);
+    }
+
+    void cleanup() { f.reset(); }
+
+    void firstOpeningWithoutRowOrAutoSave()
+    {
+        pad::App()->pText = "kept from before";
+        wNanoVoskel* pad = openPad();
+        QVERIFY(pad);
+        QCOMPARE(pad->windowTitle(), QString("NanoVoskel"));
+        QCOMPARE(pad->centralWidget()->size(), QSize(470, 351));
+        QCOMPARE(pad->geometry().topLeft(), QPoint(60, 70));
+        QVERIFY(qAbs(pad->windowOpacity() - 0.85) < 0.01); // kept in 8 bits
+        QCOMPARE(pad->edtText->toPlainText(), QString("kept from before"));
+        QCOMPARE(pad->sttInfo->text(), QString("Ready ..."));
+        QCOMPARE(pad->timAutoSave->mode(), platform::Timer::ModeMultiple);
+        QCOMPARE(pad->timAutoSave->period(), 60000);
+        QCOMPARE(pad->butSaveVoskel->toolTip(), QString("Save to Voskelpro Inbox"));
+        QCOMPARE(pad->butSaveFile->toolTip(), QString("Save to a Text File"));
+        QCOMPARE(pad->butCopyClipboard->toolTip(), QString("Copy to Clipboard"));
+        QVERIFY(!pad->butSaveVoskel->backdrop().isNull());
+    }
+
+    void autoSaveFileWinsAtOpening()
+    {
+        pad::App()->pText = "older";
+        f->write(f->autoSaveFile(), "Saved \xc3\xbc note\nsecond line");
+        wNanoVoskel* pad = openPad();
+        QCOMPARE(pad->edtText->toPlainText(),
+                 QString::fromUtf8("Saved \xc3\xbc note\nsecond line"));
+        QVERIFY2(isLongDateStatus(pad->sttInfo->text(), "AutoLoad: "),
+                 qPrintable(pad->sttInfo->text()));
+    }
+
+    void geometryFromTheCacheRow_data()
+    {
+        QTest::addColumn<QList<int>>("row"); // height, width, left, top, transparency
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("reset to zeros") << QList<int>{0, 0, 0, 0, 0} << QPoint(100, 140);
+        QTest::newRow("near the edges") << QList<int>{400, 520, 5, 30, 100} << QPoint(20, 60);
+        QTest::newRow("screen to the left")
+            << QList<int>{500, 600, -300, 200, 5} << QPoint(-300, 200);
+    }
+
+    void geometryFromTheCacheRow()
+    {
+        QFETCH(QList<int>, row);
+        QFETCH(QPoint, place);
+        {
+            platform::SqlConnection db(f->cacheFile());
+            QVERIFY(db.connect());
+            QVERIFY(db.execute("INSERT INTO csh_win_main VALUES ('Main', 11, 12, 13, 14, 15)"));
+            QVERIFY(db.execute("INSERT INTO csh_win_main VALUES ('NanoVoskel', ?, ?, ?, ?, ?)",
+                               {row[0], row[1], row[2], row[3], row[4]}));
+        }
+        wNanoVoskel* pad = openPad();
+        QCOMPARE(pad->geometry().topLeft(), place);
+        QCOMPARE(pad->size(),
+                 QSize(qMax(row[1], pad->minimumWidth()), qMax(row[0], pad->minimumHeight())));
+        QVERIFY(pad->centralWidget()->width() >= 470 && pad->centralWidget()->height() >= 351);
+        QVERIFY(qAbs(pad->windowOpacity() - 0.85) < 0.01); // kept in 8 bits
+    }
+
+    void timerAutoSavesTheNote()
+    {
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("first draft; \xe2\x82\xac");
+        pad->timAutoSave->fire();
+        QCOMPARE(f->read(f->autoSaveFile()), QByteArray("first draft; \xe2\x82\xac"));
+        QVERIFY2(isLongDateStatus(pad->sttInfo->text(), "AutoSaved: "),
+                 qPrintable(pad->sttInfo->text()));
+        // Nothing but the note's own file is left behind.
+        QCOMPARE(QDir(f->folder.path()).entryList({"Nano*"}, QDir::Files | QDir::Hidden),
+                 QStringList({"Nano_Auto_Save.txt"}));
+    }
+
+    void unwritableAutoSaveKeepsTheNote()
+    {
+        wNanoVoskel* pad = openPad();
+        QVERIFY(QDir(f->folder.path()).mkdir("Nano_Auto_Save.txt"));
+        pad->edtText->setPlainText("must survive");
+        pad->timAutoSave->fire();
+        QCOMPARE(f->responder.shown.size(), 1);
+        QVERIFY(f->responder.shown[0].text.startsWith("The Note Could Not Be Saved ...\n"));
+        QCOMPARE(pad->sttInfo->text(), QString("Ready ..."));
+        QVERIFY(pad->isVisible());
+        QCOMPARE(pad->edtText->toPlainText(), QString("must survive"));
+    }
+
+    void closingKeepsNoteAndPlace()
+    {
+        QPointer<wNanoVoskel> pad = openPad();
+        pad->edtText->setPlainText("for later");
+        pad->setGeometry(310, 250, 600, 480);
+        pad->close();
+        QTRY_VERIFY(!pad);
+        QCOMPARE(pad::App()->pText, QString("for later"));
+        QCOMPARE(f->read(f->autoSaveFile()), QByteArray("for later"));
+        QCOMPARE(windowRows(), QStringList({"NanoVoskel|480|600|310|250|100"}));
+        QCOMPARE(pad::mCodeBaseCsh::GETpDBCacheConnectStatus(), true);
+
+        pad = openPad();
+        QCOMPARE(pad->geometry(), QRect(310, 250, 600, 480));
+        QCOMPARE(pad->edtText->toPlainText(), QString("for later"));
+    }
+
+    void missingCacheWarnsAndIsNotMade()
+    {
+        QFile::remove(f->cacheFile());
+        QPointer<wNanoVoskel> pad = openPad();
+        QCOMPARE(pad->geometry().topLeft(), QPoint(60, 70));
+        pad->close();
+        QTRY_VERIFY(!pad);
+        QStringList firstLines;
+        for (const auto& m : f->responder.shown)
+            firstLines << m.text.section('\n', 0, 0);
+        QCOMPARE(firstLines, QStringList({"Warning:  Could Not Connect to Local Cache (4) ...",
+                                          "Warning:  Could Not Connect to Local Cache (6) ..."}));
+        QVERIFY(!QFile::exists(f->cacheFile()));
+    }
+
+    void saveToInboxStoresTheTask()
+    {
+        QPointer<wNanoVoskel> pad = openPad();
+        const QString note = "It's \"quoted\"; done\nsecond line";
+        pad->edtText->setPlainText(note);
+        click(pad->butSaveVoskel);
+        QTRY_VERIFY(!pad);
+        const QStringList rows = f->rows(
+            "SELECT tdo_updguid, tdo_encrypted, tdo_active, tdo_user, tdo_dateupdated, "
+            "tdo_metadata, tdo_information, tdo_priority, tdo_hdr_pk, tdo_type, tdo_urgency, "
+            "tdo_contact_pk, tdo_contact_name, tdo_sticky, tdo_bold, tdo_italic, tdo_underline, "
+            "tdo_complete, tdo_rtffilename, tdo_srt_idvhdg, tdo_srt_allhdg, tdo_srt_urgency, "
+            "tdo_srt_type, tdo_srt_fennar, tdo_vau_pk FROM bas_tdo_main");
+        QCOMPARE(rows,
+                 QStringList({"Virgin|0|1|Single|N/A|Abadi MT Condensed Light,18,&h000000,"
+                              "&hECF5FF|IthEx27s hEx22quotedhEx22hEx3B done\nsecond line|20|||"
+                              "Inbox|0||0|0|0|0|<null>|<null>|<null>|<null>|<null>|<null>|"
+                              "<null>|<null>"}));
+        const QString inserted = f->value("SELECT tdo_dateinserted FROM bas_tdo_main");
+        QVERIFY(QRegularExpression("^" + kLongDate + "$").match(inserted).hasMatch());
+        const QString title = f->value("SELECT tdo_title FROM bas_tdo_main");
+        QVERIFY2(QRegularExpression("^" + kLongDate + " < NanoVoskel$").match(title).hasMatch(),
+                 qPrintable(title));
+        // The pad is emptied only after the task was stored.
+        QCOMPARE(pad::App()->pText, QString());
+        QCOMPARE(f->read(f->autoSaveFile()), QByteArray());
+        QVERIFY(f->responder.shown.isEmpty());
+        pad = openPad();
+        QCOMPARE(pad->edtText->toPlainText(), QString());
+        QVERIFY(isLongDateStatus(pad->sttInfo->text(), "AutoLoad: "));
+    }
+
+    void emptyNoteClosesWithoutATask()
+    {
+        QPointer<wNanoVoskel> pad = openPad();
+        pad->edtText->clear();
+        click(pad->butSaveVoskel);
+        QTRY_VERIFY(!pad);
+        QCOMPARE(f->value("SELECT count(*) FROM bas_tdo_main"), QString("0"));
+    }
+
+    void notStoredKeepsTheNote_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("offline since start-up") << "offline"
+                                                << "Voskelpro Database Not Available ...";
+        QTest::newRow("database gone")
+            << "gone"
+            << "Warning:  Could Not Connect to Database (2) ...\nCode: 14";
+        QTest::newRow("insert refused")
+            << "refused"
+            << "Warning:  Could Not Connect to Database (2) ...\nCode: 19";
+    }
+
+    void notStoredKeepsTheNote()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, warning);
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("  ");
+        if (failure == "offline")
+            pad::App()->pVOSKELOnline = false;
+        else if (failure == "gone")
+            QVERIFY(QFile::remove(f->path));
+        else
+            f->refuse("bas_tdo_main", "INSERT");
+        click(pad->butSaveVoskel);
+        QCOMPARE(f->responder.shown.size(), 1);
+        QVERIFY2(f->responder.shown[0].text.startsWith(warning),
+                 qPrintable(f->responder.shown[0].text));
+        QCOMPARE(PadFixture::openPad(), pad);
+        QCOMPARE(pad->edtText->toPlainText(), QString("  "));
+        QVERIFY(!QFile::exists(f->path) ||
+                f->value("SELECT count(*) FROM bas_tdo_main") == QString("0"));
+    }
+
+    // The main program writing tasks at the same time costs the pad nothing, and the
+    // pad costs the main program nothing.
+    void storesBesideAnotherWriter()
+    {
+        constexpr int kEach = 300;
+        std::atomic<int> failures = 0;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            platform::SqlConnection db(f->path);
+            if (!db.connect())
+                failures = kEach;
+            for (int i = 0; i < kEach && failures == 0; ++i) {
+                if (!db.beginImmediate() ||
+                    !db.execute("INSERT INTO bas_tdo_main (tdo_title, tdo_urgency, tdo_active) "
+                                "VALUES (?, 'Next', 1)",
+                                {QString("main %1").arg(i)}) ||
+                    !db.commit())
+                    ++failures;
+            }
+        }));
+        other->start();
+        for (int i = 0; i < kEach; ++i) {
+            QCOMPARE(pad::mCodeBaseDBd::fInsertItem("Virgin", 0, 1, "Single", "d", "N/A", "m",
+                                                    QString("pad %1").arg(i), 20, "", "", "Inbox",
+                                                    "t", 0, "", 0, 0, 0, 0),
+                     77);
+        }
+        other->wait();
+        QCOMPARE(failures.load(), 0);
+        QVERIFY(f->responder.shown.isEmpty());
+        QCOMPARE(f->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_urgency = 'Inbox'"),
+                 QString::number(kEach));
+        QCOMPARE(f->value("SELECT count(DISTINCT tdo_information) FROM bas_tdo_main"),
+                 QString::number(kEach));
+        QCOMPARE(f->value("SELECT count(DISTINCT tdo_title) FROM bas_tdo_main"),
+                 QString::number(kEach + 1));
+    }
+
+    void saveToTextFile()
+    {
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("line one\nline \xc3\xa9 two");
+        const QString target = f->folder.filePath("note.txt");
+        f->write(target, "old contents that are longer than the note itself");
+        f->responder.fileNames.enqueue(target);
+        click(pad->butSaveFile);
+        QCOMPARE(f->responder.fileRequests.size(), 1);
+        const platform::FileRequest request = f->responder.fileRequests[0];
+        QCOMPARE(request.kind, platform::FileDialogKind::SaveFile);
+        QCOMPARE(request.suggestedName, QString("Untitled.txt"));
+        QVERIFY(request.filter.startsWith("text/plain ("));
+        QVERIFY(request.filter.contains("*.txt"));
+        QCOMPARE(f->read(target), QByteArray("line one\nline \xc3\xa9 two"));
+    }
+
+    void cancelledSaveDialogChangesNothing()
+    {
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("stays");
+        click(pad->butSaveFile);
+        QCOMPARE(f->responder.fileRequests.size(), 1);
+        QCOMPARE(PadFixture::openPad(), pad);
+        QCOMPARE(pad->edtText->toPlainText(), QString("stays"));
+        QCOMPARE(pad->sttInfo->text(), QString("Ready ..."));
+    }
+
+    void copyToClipboard()
+    {
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("to paste elsewhere\n\xe2\x9c\x93");
+        click(pad->butCopyClipboard);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromUtf8("to paste elsewhere\n\xe2\x9c\x93"));
+        QCOMPARE(PadFixture::openPad(), pad);
+        QCOMPARE(pad->sttInfo->text(), QString("Ready ..."));
+    }
+
+    void menusAndContextMenu()
+    {
+        wNanoVoskel* pad = openPad();
+        auto captions = [](const QMenu* menu) {
+            QStringList result;
+            for (const QAction* item : menu->actions())
+                result << item->objectName() + "=" + item->text() + "=" +
+                              item->shortcut().toString(QKeySequence::PortableText);
+            return result;
+        };
+        pad::mStd* bar = pad::mStd::instance();
+        QCOMPARE(captions(bar->item("FileMenu")->menu()), QStringList({"FileQuit=Quit="}));
+        QCOMPARE(captions(bar->editMenu()),
+                 QStringList({"EditUndo=&Undo=Ctrl+Z", "UntitledMenu1==", "EditCut=Cu&t=Ctrl+X",
+                              "EditCopy=&Copy=Ctrl+C", "EditPaste=&Paste=Ctrl+V",
+                              "UntitledMenu0==", "EditSelectAll=Select &All=Ctrl+A"}));
+        Q_EMIT pad->edtText->customContextMenuRequested(QPoint(5, 5));
+        QTRY_VERIFY(bar->editMenu()->isVisible());
+        bar->editMenu()->hide();
+    }
+};
+
+PAD_TEST_MAIN(TestPadWindow)
+#include "tst_padwindow.moc"
