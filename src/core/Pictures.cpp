@@ -91,6 +91,11 @@ const QImage* AddButton() { static std::optional<QImage> slot; return cached(slo
 const QImage* DeleteButton() { static std::optional<QImage> slot; return cached(slot, "DeleteButton.tiff"); }
 const QImage* HelpButton() { static std::optional<QImage> slot; return cached(slot, "HelpButton.tif"); }
 const QImage* RemoveButton() { static std::optional<QImage> slot; return cached(slot, "RemoveButton.tif"); }
+const QImage* Corvane_red_blue_tp() { static std::optional<QImage> slot; return cached(slot, "Corvane_red_blue_tp.png"); }
+const QImage* Corvane_vert() { static std::optional<QImage> slot; return cached(slot, "Corvane_vert.png"); }
+const QImage* process() { static std::optional<QImage> slot; return cached(slot, "process.png", processMask); }
+const QImage* processMask() { static std::optional<QImage> slot; return cached(slot, "processMask.png"); }
+const QImage* sqlite() { static std::optional<QImage> slot; return cached(slot, "sqlite.gif"); }
 // clang-format on
 
 } // namespace Pictures

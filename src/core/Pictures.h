@@ -47,5 +47,11 @@ const QImage* AddButton();
 const QImage* DeleteButton();
 const QImage* HelpButton();
 const QImage* RemoveButton();
+// The utility tool's.
+const QImage* Corvane_red_blue_tp();
+const QImage* Corvane_vert();
+const QImage* process();
+const QImage* processMask();
+const QImage* sqlite();
 
 } // namespace Pictures
