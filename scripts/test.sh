@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+#   scripts/test.sh             the ordinary build in build/
+#   scripts/test.sh --sanitize  the same suite built with AddressSanitizer and
+#                               UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+
+build=build
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-sanitize
+  cmake -S . -B "$build" -G Ninja -DVOSKEL_SANITIZE=ON
+  cmake --build "$build" --parallel "$(nproc)"
+  # Any finding fails the test that made it.
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+elif [ $# -gt 0 ]; then
+  echo "usage: scripts/test.sh [--sanitize]" >&2
+  exit 2
+else
+  scripts/build.sh
+fi
 export QT_QPA_PLATFORM=offscreen
-cd build
+cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"

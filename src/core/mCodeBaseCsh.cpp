@@ -64,6 +64,42 @@ std::optional<platform::RecordSet> fetchRows(const QString& sql, const QString& 
     return result;
 }
 
+// The look-up and the write run in one transaction, so a second writer of the same
+// name cannot slip a row in between. False when the cache did not open.
+bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width, qint32 left,
+                          qint32 top, qint32 transparency, bool keepResetRows)
+{
+    SqlConnection db;
+    if (!openConnection(db, 6))
+        return false;
+    db.beginImmediate();
+    const auto rows = db.select(
+        QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
+        {windowName});
+    if (!rows) {
+        db.rollback();
+        invalidSql(QStringLiteral("SQL_f_Cache_UpdateWindowPosition"));
+        return true;
+    }
+    if (rows->recordCount() > 0) {
+        // A row that the settings viewer reset stays reset for the rest of the run.
+        if (keepResetRows && App()->pDontWriteWinPosZero && rows->field(2).toInt() == 0) {
+            db.rollback();
+            return true;
+        }
+        db.execute(QStringLiteral("UPDATE csh_win_main SET win_height = ?, win_width = ?, "
+                                  "win_left = ?, win_top = ?, win_transp = ? WHERE rowid = ") +
+                       QString::number(rows->field(1).toLongLong()),
+                   {height, width, left, top, transparency});
+    } else {
+        db.execute(QStringLiteral("INSERT INTO csh_win_main (win_name, win_height, win_width, "
+                                  "win_left, win_top, win_transp) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {windowName, height, width, left, top, transparency});
+    }
+    db.commit();
+    return true;
+}
+
 } // namespace
 
 QString cacheFilePath()
@@ -141,16 +177,20 @@ void SQL_s_Cache_DeleteWindowRecord(const QString& windowName)
 
 void SQL_s_Cache_FetchWindowPosition(const QString& windowName)
 {
-    if (!savingWindowSettings())
-        return;
+    if (savingWindowSettings())
+        fFetchWindowPositionAlways(windowName);
+}
+
+bool fFetchWindowPositionAlways(const QString& windowName)
+{
     SqlConnection db;
     if (!openConnection(db, 4))
-        return;
+        return false;
     const auto rows =
         db.select(QStringLiteral("SELECT * FROM csh_win_main WHERE win_name = ?"), {windowName});
     if (!rows) {
         invalidSql(QStringLiteral("SQL_f_Cache_FetchWindowPosition"));
-        return;
+        return true;
     }
     using namespace mCodeBaseGlv;
     if (rows->recordCount() > 0) {
@@ -166,6 +206,7 @@ void SQL_s_Cache_FetchWindowPosition(const QString& windowName)
         SETpWinLeft(100);
     if (GETpWinTop() == 0)
         SETpWinTop(140);
+    return true;
 }
 
 bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
@@ -203,35 +244,14 @@ bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& f
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
                                       qint32 left, qint32 top, qint32 transparency)
 {
-    if (!savingWindowSettings())
-        return;
-    SqlConnection db;
-    if (!openConnection(db, 6))
-        return;
-    const auto rows = db.select(
-        QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
-        {windowName});
-    if (!rows) {
-        invalidSql(QStringLiteral("SQL_f_Cache_UpdateWindowPosition"));
-        return;
-    }
-    db.begin();
-    if (rows->recordCount() > 0) {
-        // A row that the settings viewer reset stays reset for the rest of the run.
-        if (App()->pDontWriteWinPosZero && rows->field(2).toInt() == 0) {
-            db.rollback();
-            return;
-        }
-        db.execute(QStringLiteral("UPDATE csh_win_main SET win_height = ?, win_width = ?, "
-                                  "win_left = ?, win_top = ?, win_transp = ? WHERE rowid = ") +
-                       QString::number(rows->field(1).toLongLong()),
-                   {height, width, left, top, transparency});
-    } else {
-        db.execute(QStringLiteral("INSERT INTO csh_win_main (win_name, win_height, win_width, "
-                                  "win_left, win_top, win_transp) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {windowName, height, width, left, top, transparency});
-    }
-    db.commit();
+    if (savingWindowSettings())
+        updateWindowPosition(windowName, height, width, left, top, transparency, true);
+}
+
+bool fUpdateWindowPositionAlways(const QString& windowName, qint32 height, qint32 width,
+                                 qint32 left, qint32 top, qint32 transparency)
+{
+    return updateWindowPosition(windowName, height, width, left, top, transparency, false);
 }
 
 } // namespace mCodeBaseCsh

@@ -26,4 +26,11 @@ bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& f
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
                                       qint32 left, qint32 top, qint32 transparency);
 
+// The two geometry routines without the "Save Window Settings" preference and without
+// keeping reset rows, as the companion programs use them. False when the cache did not
+// open (its warning has been shown).
+bool fFetchWindowPositionAlways(const QString& windowName);
+bool fUpdateWindowPositionAlways(const QString& windowName, qint32 height, qint32 width,
+                                 qint32 left, qint32 top, qint32 transparency);
+
 } // namespace mCodeBaseCsh

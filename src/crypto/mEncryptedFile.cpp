@@ -1,0 +1,243 @@
+#include "mEncryptedFile.h"
+
+#include "BlowfishOfb.h"
+
+#include "core/mCodebaseStd.h"
+#include "platform/Messages.h"
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace mEncryptedFile {
+namespace {
+
+// Multiples of 3 plain bytes give whole Base64 quads, so the body reads as if it had been
+// encoded in one piece; 4 Base64 characters give back 3 bytes.
+constexpr qint64 kPlainBlock = 3 * 64 * 1024;
+constexpr qint64 kBase64Block = 4 * 64 * 1024;
+
+const QString kReadProblem = QStringLiteral("Problem Opening File for READ ...");
+const QString kWriteProblem = QStringLiteral("Problem Opening File for WRITE ...");
+const QString kCorrupted = QStringLiteral("The File appears to be Corrupted ...");
+
+void sEngineWarning(const QString& number)
+{
+    mCodebaseStd::sDisplayWarningMessage(number +
+                                         QStringLiteral("\rYou Attempted an Unsupported Operation ..."));
+}
+
+bool fWriteAll(QFile& file, const QByteArray& data)
+{
+    return file.write(data) == data.size();
+}
+
+// The result file, written under a temporary name beside its final place and removed
+// unless it is completed.
+class DesktopResult
+{
+public:
+    // False, after telling the user, when the file cannot be started; declining to replace
+    // an existing file says nothing more.
+    bool start(const QString& name)
+    {
+        const QString desktop = platform::SpecialFolders::desktop();
+        m_target = QDir(desktop).filePath(name);
+        if (!QFileInfo(desktop).isDir()) {
+            mCodebaseStd::sDisplayWarningMessage(kWriteProblem);
+            return false;
+        }
+        if (QFileInfo::exists(m_target) || QFileInfo(m_target).isSymLink()) {
+            platform::MessageRequest question;
+            question.icon = platform::MessageIcon::Caution;
+            question.heading = QStringLiteral("WARNING:");
+            question.text = QStringLiteral("A File Named \"") + name +
+                            QStringLiteral("\" Already Exists on the Desktop ...\r"
+                                           "Do You Want to Replace it?");
+            question.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
+            if (platform::Messages::show(question) != 0)
+                return false;
+            m_replace = true;
+        }
+        m_file.setFileTemplate(QDir(desktop).filePath(QStringLiteral(".XXXXXX.part")));
+        if (!m_file.open()) {
+            mCodebaseStd::sDisplayWarningMessage(kWriteProblem);
+            return false;
+        }
+        return true;
+    }
+
+    QFile& file() { return m_file; }
+
+    // Puts the finished file in its place; false when that fails.
+    bool complete()
+    {
+        if (!m_file.flush())
+            return false;
+        m_file.close();
+        const QByteArray from = QFile::encodeName(m_file.fileName());
+        const QByteArray to = QFile::encodeName(m_target);
+        // Without consent the rename must not replace a file that appeared meanwhile.
+        const bool placed = m_replace ? std::rename(from.constData(), to.constData()) == 0
+                                      : QFile::rename(m_file.fileName(), m_target);
+        if (placed)
+            m_file.setAutoRemove(false);
+        return placed;
+    }
+
+private:
+    QTemporaryFile m_file;
+    QString m_target;
+    bool m_replace = false;
+};
+
+} // namespace
+
+QString fFixStringLength(const QString& text, qint32 length, const QString& fill)
+{
+    QString fixed = text.left(qMax(length, 0));
+    while (fixed.size() < length && !fill.isEmpty())
+        fixed += fill;
+    return fixed;
+}
+
+QString fOutputName(const QString& sourceName)
+{
+    return sourceName.section(QLatin1Char('.'), 0, 0) + kExtension;
+}
+
+bool fIsEncryptedName(const QString& name)
+{
+    return name.endsWith(kExtension, Qt::CaseInsensitive);
+}
+
+std::optional<QByteArray> fTrailer(const QString& sourceName)
+{
+    // Counted in bytes: the reader takes exactly the last 100 bytes.
+    const QByteArray name = sourceName.toUtf8();
+    if (name.size() >= kTrailerBytes)
+        return std::nullopt;
+    return fFixStringLength(QString::fromLatin1(name), kTrailerBytes, QStringLiteral("*"))
+        .toLatin1();
+}
+
+std::optional<QString> fTrailerName(const QByteArray& trailer)
+{
+    const qsizetype star = trailer.indexOf('*');
+    if (star < 0)
+        return std::nullopt;
+    const QByteArray bytes = trailer.left(star);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = utf8.decode(bytes);
+    if (utf8.hasError() || name.isEmpty() || name == QLatin1String(".") ||
+        name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
+        name.contains(QChar(0)))
+        return std::nullopt;
+    return name;
+}
+
+bool fEncrypt(const QString& source, const QString& secret)
+{
+    if (source.isEmpty()) {
+        mCodebaseStd::sDisplayWarningMessage(kReadProblem);
+        return false;
+    }
+    QFile input(source);
+    if (QFileInfo(source).isDir() || !input.open(QIODevice::ReadOnly)) {
+        mCodebaseStd::sDisplayWarningMessage(kReadProblem);
+        return false;
+    }
+    const QString name = QFileInfo(source).fileName();
+    const std::optional<QByteArray> trailer = fTrailer(name);
+    if (!trailer) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("The File Name is Too Long to be Kept in an Encrypted File ...\r"
+                           "Please Shorten it to Fewer than 100 Bytes and Try Again ..."));
+        return false;
+    }
+    BlowfishOfb cipher;
+    if (!cipher.setKey(secret)) {
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Encryption Failed ..."));
+        return false;
+    }
+    DesktopResult result;
+    if (!result.start(fOutputName(name)))
+        return false;
+
+    bool written = true;
+    while (written && !input.atEnd()) {
+        const QByteArray block = input.read(kPlainBlock);
+        written = input.error() == QFileDevice::NoError &&
+                  fWriteAll(result.file(), cipher.encryptToBase64(block));
+    }
+    if (!written || !fWriteAll(result.file(), *trailer) || !result.complete()) {
+        sEngineWarning(QStringLiteral("Encryption Warning: 1001"));
+        return false;
+    }
+    return true;
+}
+
+bool fDecrypt(const QString& source, const QString& secret)
+{
+    if (secret.size() < 4) {
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("A Shared Secret of 4-56 Characters is Required ..."));
+        return false;
+    }
+    if (source.isEmpty()) {
+        mCodebaseStd::sDisplayWarningMessage(kReadProblem);
+        return false;
+    }
+    QFile input(source);
+    if (QFileInfo(source).isDir() || !input.open(QIODevice::ReadOnly)) {
+        sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+        return false;
+    }
+    const qint64 bodyBytes = input.size() - kTrailerBytes;
+    std::optional<QString> name;
+    if (bodyBytes >= 0 && bodyBytes % 4 == 0 && input.seek(bodyBytes))
+        name = fTrailerName(input.read(kTrailerBytes));
+    if (!name) {
+        mCodebaseStd::sDisplayWarningMessage(kCorrupted);
+        return false;
+    }
+    BlowfishOfb cipher;
+    if (!cipher.setKey(secret) || !input.seek(0)) {
+        sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+        return false;
+    }
+    DesktopResult result;
+    if (!result.start(*name))
+        return false;
+
+    for (qint64 left = bodyBytes; left > 0;) {
+        const QByteArray block = input.read(qMin(left, kBase64Block));
+        if (block.isEmpty() || input.error() != QFileDevice::NoError) {
+            sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+            return false;
+        }
+        left -= block.size();
+        // Padding may only end the body.
+        const std::optional<QByteArray> plain = cipher.decryptFromBase64(block);
+        if (!plain || block.size() % 4 != 0 || (left > 0 && block.endsWith('='))) {
+            mCodebaseStd::sDisplayWarningMessage(kCorrupted);
+            return false;
+        }
+        if (!fWriteAll(result.file(), *plain)) {
+            sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+            return false;
+        }
+    }
+    if (!result.complete()) {
+        sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace mEncryptedFile

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The encrypted-file format and the engine that writes and reads it. An encrypted file is
+// the Base64 text of the Blowfish OFB-64 cipher text of every byte of its source, followed
+// by a 100-byte trailer: the source's name in UTF-8 padded with "*". Results go to the
+// Desktop only, under a temporary name until they are complete; an existing file there is
+// replaced only when the user agrees.
+namespace mEncryptedFile {
+
+constexpr int kTrailerBytes = 100;
+inline const QString kExtension = QStringLiteral(".q73Enc");
+
+// The text brought to the length: cut, or padded with the fill once per missing character.
+QString fFixStringLength(const QString& text, qint32 length, const QString& fill);
+// The encrypted file's name: the source name up to its first "." and ".q73Enc".
+QString fOutputName(const QString& sourceName);
+// Whether a name ends in ".q73Enc" (letter case ignored).
+bool fIsEncryptedName(const QString& name);
+// The trailer for a source name; none when its UTF-8 form leaves no room for a "*".
+std::optional<QByteArray> fTrailer(const QString& sourceName);
+// The name a trailer carries; none unless it is one plain file name.
+std::optional<QString> fTrailerName(const QByteArray& trailer);
+
+// Encrypts the file into the Desktop; true when the encrypted file was written. Every
+// failure is told to the user and leaves nothing behind.
+bool fEncrypt(const QString& source, const QString& secret);
+// Decrypts an encrypted file into the Desktop under the name in its trailer; true when
+// the copy was written.
+bool fDecrypt(const QString& source, const QString& secret);
+
+} // namespace mEncryptedFile

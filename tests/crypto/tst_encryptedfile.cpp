@@ -1,0 +1,349 @@
+#include "TestEnvironment.h"
+
+#include "crypto/BlowfishOfb.h"
+#include "crypto/mEncryptedFile.h"
+#include "crypto/mEncryptionINT.h"
+#include "crypto/mEncryptionSTD.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/SpecialFolders.h"
+#include "platform/Speech.h"
+#include "platform/SpeechEngine.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+const QString kSecret = QStringLiteral("Tr0ub4dor&3");
+
+class RecordingEngine : public platform::SpeechEngine
+{
+public:
+    QStringList spoken;
+    void speak(const QString& text, std::function<void()> done) override
+    {
+        spoken << text;
+        done();
+    }
+};
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(QRandomGenerator::global()->bounded(256));
+    return data;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+QString desktop()
+{
+    return platform::SpecialFolders::desktop();
+}
+
+QString onDesktop(const QString& name)
+{
+    return QDir(desktop()).filePath(name);
+}
+
+// Everything on the Desktop, hidden files included.
+QStringList desktopEntries()
+{
+    return QDir(desktop()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+}
+
+} // namespace
+
+class TestEncryptedFile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    RecordingEngine m_speech;
+
+    QString sourcePath(const QString& name) const { return m_folder->filePath(name); }
+    QString source(const QString& name, const QByteArray& content)
+    {
+        const QString path = sourcePath(name);
+        writeFile(path, content);
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(desktop()).removeRecursively();
+        QDir().mkpath(desktop());
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_speech.spoken.clear();
+        platform::Speech::setEngine(&m_speech);
+    }
+
+    void cleanupTestCase() { platform::Speech::setEngine(nullptr); }
+
+    // First, so that no phrase of an earlier test is still on its way.
+    void onlyDroppedFilesSpeakOnDecryption()
+    {
+        platform::ScriptedResponder responder;
+        QVERIFY(mEncryptionSTD::sEncrypt(source("a.txt", "a"), kSecret));
+        const QString encrypted = sourcePath("a.q73Enc");
+        QVERIFY(QFile::rename(onDesktop("a.q73Enc"), encrypted));
+        QTRY_VERIFY(m_speech.spoken.contains("Encrypshun Complete"));
+
+        mEncryptionINT::sDecrypt(encrypted, kSecret);
+        QCOMPARE(readAll(onDesktop("a.txt")), QByteArray("a"));
+        QVERIFY(QFile::remove(onDesktop("a.txt")));
+        mEncryptionSTD::sDecrypt(encrypted, kSecret);
+        // Speech keeps its order: the attachment's phrase would have come first.
+        QTRY_VERIFY(m_speech.spoken.contains("Decrypshun Complete"));
+        QCOMPARE(m_speech.spoken.count("Decrypshun Complete"), 1);
+    }
+
+    void theFileIsBodyThenNameTrailer()
+    {
+        platform::ScriptedResponder responder;
+        const QByteArray content = "quarterly figures\n\x00\x01\xff";
+        QVERIFY(mEncryptionSTD::sEncrypt(source("report.final.pdf", content), kSecret));
+
+        BlowfishOfb cipher;
+        QVERIFY(cipher.setKey(kSecret));
+        const QByteArray expected = cipher.encryptToBase64(content) + "report.final.pdf" +
+                                    QByteArray(84, '*');
+        QCOMPARE(readAll(onDesktop("report.q73Enc")), expected);
+        QCOMPARE(desktopEntries(), QStringList{"report.q73Enc"});
+        QVERIFY(responder.shown.isEmpty());
+        QTRY_VERIFY(m_speech.spoken.contains("Encrypshun Complete"));
+    }
+
+    void outputNames_data()
+    {
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<QString>("outputName");
+        QTest::newRow("two extensions") << "report.final.pdf" << "report.q73Enc";
+        QTest::newRow("no extension") << "notes" << "notes.q73Enc";
+        QTest::newRow("leading dot") << ".profile" << ".q73Enc";
+    }
+    void outputNames()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(QString, outputName);
+        QCOMPARE(mEncryptedFile::fOutputName(sourceName), outputName);
+        platform::ScriptedResponder responder;
+        QVERIFY(mEncryptionSTD::sEncrypt(source(sourceName, "x"), kSecret));
+        QCOMPARE(desktopEntries(), QStringList{outputName});
+    }
+
+    void filesComeBackWhole_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        for (qsizetype size : {0, 1, 2, 3, 4})
+            QTest::addRow("%lld bytes", qlonglong(size)) << size;
+        QTest::newRow("block boundary") << qsizetype(3 * 64 * 1024);
+        QTest::newRow("past a block boundary") << qsizetype(3 * 64 * 1024 + 1);
+        QTest::newRow("several MB") << qsizetype(5 * 1024 * 1024 + 7);
+    }
+    void filesComeBackWhole()
+    {
+        QFETCH(qsizetype, size);
+        platform::ScriptedResponder responder;
+        const QByteArray content = randomBytes(size);
+        QVERIFY(mEncryptionSTD::sEncrypt(source("data.bin", content), kSecret));
+        const QString encrypted = onDesktop("data.q73Enc");
+        QCOMPARE(QFileInfo(encrypted).size(), 4 * ((size + 2) / 3) + 100);
+
+        mEncryptionSTD::sDecrypt(encrypted, kSecret);
+        QCOMPARE(readAll(onDesktop("data.bin")), content);
+        QVERIFY(responder.shown.isEmpty());
+        QCOMPARE(desktopEntries(), (QStringList{"data.bin", "data.q73Enc"}));
+    }
+
+    void namesThatFitTheTrailerComeBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("99 bytes") << QString(99, QLatin1Char('n'));
+        QTest::newRow("accented") << QStringLiteral("r\u00e9sum\u00e9 \u65e5\u672c.txt");
+        QTest::newRow("49 two-byte letters") << QString(49, QChar(0x00e9));
+    }
+    void namesThatFitTheTrailerComeBack()
+    {
+        QFETCH(QString, name);
+        platform::ScriptedResponder responder;
+        QVERIFY(mEncryptionSTD::sEncrypt(source(name, "text"), kSecret));
+        const QString encrypted = onDesktop(mEncryptedFile::fOutputName(name));
+        QCOMPARE(readAll(encrypted).right(100).left(name.toUtf8().size()), name.toUtf8());
+        QFile::rename(encrypted, sourcePath("moved.q73Enc"));
+        mEncryptionSTD::sDecrypt(sourcePath("moved.q73Enc"), kSecret);
+        QCOMPARE(readAll(onDesktop(name)), QByteArray("text"));
+        QVERIFY(responder.shown.isEmpty());
+    }
+
+    void namesTooLongForTheTrailerAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("100 bytes") << QString(100, QLatin1Char('n'));
+        QTest::newRow("50 two-byte letters") << QString(50, QChar(0x00e9));
+    }
+    void namesTooLongForTheTrailerAreRefused()
+    {
+        QFETCH(QString, name);
+        platform::ScriptedResponder responder;
+        QVERIFY(!mEncryptionSTD::sEncrypt(source(name, "text"), kSecret));
+        QCOMPARE(responder.shown.size(), 1);
+        QVERIFY(responder.shown.first().text.startsWith("The File Name is Too Long"));
+        QVERIFY(desktopEntries().isEmpty());
+    }
+
+    void aSourceThatCannotBeReadSaysSoAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no file") << QString();
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/file.txt");
+        QTest::newRow("folder") << QStringLiteral("FOLDER");
+    }
+    void aSourceThatCannotBeReadSaysSoAndWritesNothing()
+    {
+        QFETCH(QString, path);
+        if (path == QLatin1String("FOLDER")) {
+            path = sourcePath("folder");
+            QDir().mkpath(path);
+        }
+        platform::ScriptedResponder responder;
+        QVERIFY(!mEncryptionSTD::sEncrypt(path, kSecret));
+        QCOMPARE(responder.texts(), QStringList{"WARNING:|Problem Opening File for READ ..."});
+        QVERIFY(desktopEntries().isEmpty());
+        QVERIFY(m_speech.spoken.isEmpty());
+    }
+
+    void anExistingDesktopFileIsReplacedOnlyWithConsent_data()
+    {
+        QTest::addColumn<bool>("decrypting");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("encrypting, cancelled") << false << 1 << false;
+        QTest::newRow("encrypting, replaced") << false << 0 << true;
+        QTest::newRow("decrypting, cancelled") << true << 1 << false;
+        QTest::newRow("decrypting, replaced") << true << 0 << true;
+    }
+    void anExistingDesktopFileIsReplacedOnlyWithConsent()
+    {
+        QFETCH(bool, decrypting);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        platform::ScriptedResponder responder;
+        const QByteArray content = "the new content";
+        const QString plain = source("letter.txt", content);
+        QString target = onDesktop("letter.q73Enc");
+        QString input = plain;
+        if (decrypting) {
+            QVERIFY(mEncryptionSTD::sEncrypt(plain, kSecret));
+            input = sourcePath("letter.q73Enc");
+            QVERIFY(QFile::rename(target, input));
+            target = onDesktop("letter.txt");
+        }
+        writeFile(target, "kept on the desktop");
+        responder.answers.enqueue(answer);
+
+        if (decrypting)
+            mEncryptionSTD::sDecrypt(input, kSecret);
+        else
+            mEncryptionSTD::sEncrypt(input, kSecret);
+        QCOMPARE(responder.shown.size(), 1);
+        QCOMPARE(responder.shown.first().buttons, (QStringList{"Replace", "Cancel"}));
+        QVERIFY(responder.shown.first().text.contains(QFileInfo(target).fileName()));
+        QCOMPARE(readAll(target) == "kept on the desktop", !replaced);
+        QCOMPARE(desktopEntries(), QStringList{QFileInfo(target).fileName()});
+        if (replaced && decrypting)
+            QCOMPARE(readAll(target), content);
+    }
+
+    void damagedFilesAreCorruptedAndWriteNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray body = "QUJD"; // "ABC"
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("shorter than a trailer") << QByteArray("abc*");
+        QTest::newRow("no star in the trailer") << body + QByteArray(100, 'A');
+        QTest::newRow("body cut short") << body.left(3) + "name.txt" + QByteArray(92, '*');
+        QTest::newRow("body not Base64") << QByteArray("QU#D") + "name.txt" + QByteArray(92, '*');
+        QTest::newRow("padding inside the body")
+            << QByteArray(4 * 64 * 1024 - 4, 'A') + "QQ==" + "QUJD" + "name.txt" +
+                   QByteArray(92, '*');
+        QTest::newRow("empty name") << body + QByteArray(100, '*');
+        QTest::newRow("path in the name") << body + "../x.txt" + QByteArray(92, '*');
+        QTest::newRow("folder name") << body + "sub/x.txt" + QByteArray(91, '*');
+        QTest::newRow("dot dot") << body + ".." + QByteArray(98, '*');
+        QTest::newRow("dot") << body + "." + QByteArray(99, '*');
+        QTest::newRow("not UTF-8") << body + "\xff\xfe.txt" + QByteArray(94, '*');
+    }
+    void damagedFilesAreCorruptedAndWriteNothing()
+    {
+        QFETCH(QByteArray, content);
+        platform::ScriptedResponder responder;
+        mEncryptionSTD::sDecrypt(source("damaged.q73Enc", content), kSecret);
+        QCOMPARE(responder.texts(),
+                 QStringList{"WARNING:|The File appears to be Corrupted ..."});
+        QVERIFY(desktopEntries().isEmpty());
+        QVERIFY(m_speech.spoken.isEmpty());
+    }
+
+    void decryptingNeedsFourCharacters_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("3 characters") << "abc" << false;
+        QTest::newRow("4 characters") << "abcd" << true;
+    }
+    void decryptingNeedsFourCharacters()
+    {
+        QFETCH(QString, secret);
+        QFETCH(bool, accepted);
+        platform::ScriptedResponder responder;
+        QVERIFY(mEncryptionSTD::sEncrypt(source("memo.txt", "memo"), QStringLiteral("abcd")));
+        QVERIFY(QFile::rename(onDesktop("memo.q73Enc"), sourcePath("memo.q73Enc")));
+        mEncryptionSTD::sDecrypt(sourcePath("memo.q73Enc"), secret);
+        if (accepted) {
+            QVERIFY(responder.shown.isEmpty());
+            QCOMPARE(readAll(onDesktop("memo.txt")), QByteArray("memo"));
+        } else {
+            QCOMPARE(responder.texts(),
+                     QStringList{"INFORMATION:|A Shared Secret of 4-56 Characters is Required ..."});
+            QVERIFY(desktopEntries().isEmpty());
+        }
+    }
+
+    void aWrongSecretWritesBytesOfTheRightLength()
+    {
+        platform::ScriptedResponder responder;
+        const QByteArray content = randomBytes(1000);
+        QVERIFY(mEncryptionSTD::sEncrypt(source("w.bin", content), kSecret));
+        mEncryptionSTD::sDecrypt(onDesktop("w.q73Enc"), QStringLiteral("another secret"));
+        const QByteArray garbage = readAll(onDesktop("w.bin"));
+        QCOMPARE(garbage.size(), content.size());
+        QVERIFY(garbage != content);
+    }
+
+    void aMissingDesktopStopsBeforeWriting()
+    {
+        platform::ScriptedResponder responder;
+        const QString plain = source("x.txt", "x");
+        QDir(desktop()).removeRecursively();
+        QVERIFY(!mEncryptionSTD::sEncrypt(plain, kSecret));
+        QCOMPARE(responder.texts(), QStringList{"WARNING:|Problem Opening File for WRITE ..."});
+        QVERIFY(!QFileInfo::exists(desktop()));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestEncryptedFile)
+#include "tst_encryptedfile.moc"
