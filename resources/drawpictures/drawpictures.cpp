@@ -682,6 +682,89 @@ QImage padLogoStrip()
 
 } // namespace
 
+// ---- The utility tool ----
+
+// Two database drums joined by a turning arrow: a database being worked on.
+QImage processShape()
+{
+    QImage image = blank(128, 126);
+    Painter p(&image);
+    auto drum = [&p](qreal x, qreal y, qreal w, qreal h, const QColor& colour) {
+        const qreal lid = h * 0.22;
+        p.setPen(QPen(colour.darker(160), 1.5));
+        p.setBrush(vertical(y, y + h, colour.lighter(150), colour));
+        QPainterPath body;
+        body.moveTo(x, y + lid / 2);
+        body.lineTo(x, y + h - lid / 2);
+        body.arcTo(QRectF(x, y + h - lid, w, lid), 180, 180);
+        body.lineTo(x + w, y + lid / 2);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.setBrush(colour.lighter(170));
+        p.drawEllipse(QRectF(x, y, w, lid));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(x, y + h * 0.33, w, lid), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(x, y + h * 0.58, w, lid), 180 * 16, 180 * 16);
+    };
+    drum(8, 20, 58, 84, blue);
+    drum(70, 36, 50, 72, teal);
+    p.setPen(QPen(amber.darker(120), 7, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(34, 4, 64, 40), 20 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(amber.darker(120));
+    p.drawPolygon(QPolygonF({{88, 2}, {102, 20}, {82, 22}}));
+    return image;
+}
+
+QImage toolLogo(int w, int h)
+{
+    QImage image = blank(w, h);
+    Painter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawEllipse(QPointF(h / 2.0, h / 2.0), h * 0.34, h * 0.34);
+    p.setBrush(blue);
+    p.drawEllipse(QPointF(h / 2.0 + 6, h / 2.0), h * 0.2, h * 0.2);
+    p.setPen(navy);
+    p.setFont(font(h / 3));
+    p.drawText(QRectF(h, 0, w - h, h * 0.62), Qt::AlignLeft | Qt::AlignBottom,
+               QStringLiteral("Corvane"));
+    p.setPen(red);
+    p.setFont(font(h / 6, false));
+    p.drawText(QRectF(h + 2, h * 0.62, w - h, h * 0.3), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("L A B S   ·   U T I L I T I E S"));
+    return image;
+}
+
+QImage verticalLogo()
+{
+    QImage image = blank(40, 160);
+    Painter p(&image);
+    p.translate(0, 160);
+    p.rotate(-90);
+    p.drawImage(QPointF(0, 0), toolLogo(160, 40));
+    return image;
+}
+
+QImage sqliteBanner()
+{
+    QImage image = blank(337, 109, paper);
+    Painter p(&image);
+    p.setPen(QPen(QColor(0x7A, 0x8C, 0xA8), 1));
+    p.setBrush(vertical(0, 109, sky, paper));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 336, 108), 10, 10);
+    p.drawImage(QRectF(16, 12, 86, 85), processShape());
+    p.setPen(navy);
+    p.setFont(font(28));
+    p.drawText(QRectF(116, 14, 214, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("SQLite"));
+    p.setPen(slate);
+    p.setFont(font(13, false));
+    p.drawText(QRectF(118, 60, 214, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Database Location"));
+    return image;
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -719,5 +802,9 @@ int main(int argc, char** argv)
     save(padDiskIcon(), "savetodisk.png");
     save(padClipboardIcon(), "copytoclipboard.png");
     save(padLogoStrip(), "Corvane_red_blue_tp155_vert.png");
+    save(toolLogo(301, 80), "Corvane_red_blue_tp.png");
+    save(verticalLogo(), "Corvane_vert.png");
+    saveMasked(processShape(), "process.png", "processMask.png");
+    save(sqliteBanner(), "sqlite.gif");
     return g_ok ? 0 : 1;
 }

@@ -95,6 +95,11 @@ const QImage* addrecord_small() { static std::optional<QImage> slot; return cach
 const QImage* Corvane_red_blue_tp155_vert() { static std::optional<QImage> slot; return cached(slot, "Corvane_red_blue_tp155_vert.png"); }
 const QImage* copytoclipboard() { static std::optional<QImage> slot; return cached(slot, "copytoclipboard.png"); }
 const QImage* savetodisk() { static std::optional<QImage> slot; return cached(slot, "savetodisk.png"); }
+const QImage* Corvane_red_blue_tp() { static std::optional<QImage> slot; return cached(slot, "Corvane_red_blue_tp.png"); }
+const QImage* Corvane_vert() { static std::optional<QImage> slot; return cached(slot, "Corvane_vert.png"); }
+const QImage* process() { static std::optional<QImage> slot; return cached(slot, "process.png", processMask); }
+const QImage* processMask() { static std::optional<QImage> slot; return cached(slot, "processMask.png"); }
+const QImage* sqlite() { static std::optional<QImage> slot; return cached(slot, "sqlite.gif"); }
 // clang-format on
 
 } // namespace Pictures

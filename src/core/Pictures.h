@@ -51,5 +51,11 @@ const QImage* addrecord_small();
 const QImage* Corvane_red_blue_tp155_vert();
 const QImage* copytoclipboard();
 const QImage* savetodisk();
+// The utility tool's.
+const QImage* Corvane_red_blue_tp();
+const QImage* Corvane_vert();
+const QImage* process();
+const QImage* processMask();
+const QImage* sqlite();
 
 } // namespace Pictures

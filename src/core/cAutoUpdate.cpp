@@ -41,13 +41,21 @@ int showStopMessage(const QString& message, const QString& explanation, const QS
 
 } // namespace
 
-cAutoUpdate::cAutoUpdate(QObject* parent) : QObject(parent)
+cAutoUpdate::cAutoUpdate(QObject* parent)
+    : QObject(parent), m_programVersion(mProgramInfo::GETpProgramVersion()),
+      m_installMessage(mCodebaseStd::sUpdateMessage)
 {
     connect(&m_download, &platform::HttpSocket::receiveProgress, this,
             &cAutoUpdate::Event_ReceiveProgress);
     connect(&m_download, &platform::HttpSocket::failed, this, &cAutoUpdate::Event_Error);
     connect(&m_download, &platform::HttpSocket::downloadComplete, this,
             &cAutoUpdate::Event_DownloadComplete);
+}
+
+void cAutoUpdate::setProgram(const QString& version, std::function<void()> installMessage)
+{
+    m_programVersion = version;
+    m_installMessage = std::move(installMessage);
 }
 
 void cAutoUpdate::sCheckVersion(QWidget* parent, const QString& updateKey, bool showIfCurrent)
@@ -68,7 +76,7 @@ void cAutoUpdate::sCheckVersion(QWidget* parent, const QString& updateKey, bool 
                             parent);
         return;
     }
-    if (!fIsNewerVersion(UpdateVersion, mProgramInfo::GETpProgramVersion())) {
+    if (!fIsNewerVersion(UpdateVersion, m_programVersion)) {
         if (showIfCurrent)
             showStopMessage(dialogKey + QStringLiteral("You Currently Have the Latest Version ..."),
                             QStringLiteral("Please Try Again at a Later Date ..."),
@@ -122,7 +130,7 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget*)
 void cAutoUpdate::Event_DownloadComplete()
 {
     wAutoUpdate::instance()->close();
-    mCodebaseStd::sUpdateMessage();
+    m_installMessage();
 }
 
 void cAutoUpdate::Event_Error(int code)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // One update check: reads the maker's update page for an update key, compares its version
@@ -16,6 +18,10 @@ class cAutoUpdate : public QObject
 
 public:
     explicit cAutoUpdate(QObject* parent = nullptr);
+
+    // A companion program checks for its own version and gives its own installation
+    // instructions; by default those of the main program.
+    void setProgram(const QString& version, std::function<void()> installMessage);
 
     // The whole check, up to the start of a download; returns once the user has answered.
     // showIfCurrent also reports a current version and an unreadable page.
@@ -50,4 +56,6 @@ protected:
 
 private:
     platform::HttpSocket m_download;
+    QString m_programVersion;
+    std::function<void()> m_installMessage;
 };

@@ -130,7 +130,7 @@ QString cacheFilePath()
     return name.isEmpty() ? QString() : platform::ProgramFolder::filePath(name);
 }
 
-void sZQDB_CreateCacheDatabaseIfNotExist()
+void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults)
 {
     const QString path = cacheFilePath();
     // An unreadable cache would keep the program from starting: it is kept under another
@@ -155,6 +155,10 @@ void sZQDB_CreateCacheDatabaseIfNotExist()
         "win_width INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, "
         "win_transp INTEGER Not Null)"));
     db.execute(QStringLiteral("CREATE INDEX win_name ON csh_win_main (win_name)"));
+    if (!withDisplayDefaults) {
+        db.commit();
+        return;
+    }
     db.execute(QStringLiteral("CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname VARCHAR, "
                               "mta_fontsize VARCHAR, mta_fcolour VARCHAR, mta_bcolour VARCHAR)"));
     db.execute(QStringLiteral("CREATE INDEX mta_id ON csh_mta_main (mta_id)"));

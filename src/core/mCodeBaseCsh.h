@@ -12,7 +12,8 @@ namespace mCodeBaseCsh {
 
 QString cacheFilePath();
 
-void sZQDB_CreateCacheDatabaseIfNotExist();
+// The utility tool's cache holds window rows only: it makes no display-defaults table.
+void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults = true);
 bool fZQDB_ConnectToLocalCache();
 
 std::optional<platform::RecordSet> SQL_f_Cache_FetchAllWindowSettings();

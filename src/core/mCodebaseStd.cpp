@@ -193,9 +193,9 @@ void sSetPlatformVariable()
     mCodeBaseGlv::SETpPlatform(QStringLiteral("L"));
 }
 
-bool sSetupLocalCache()
+bool sSetupLocalCache(bool withDisplayDefaults)
 {
-    mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+    mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist(withDisplayDefaults);
     if (mCodeBaseCsh::fZQDB_ConnectToLocalCache())
         return true;
     sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Local Cache (1) ...\n"

@@ -38,7 +38,7 @@ void sSetFileNameConstants();
 void sSetMainScreenResolution();
 void sSetPlatformVariable();
 // False when the program cannot run without its cache; the caller then quits.
-bool sSetupLocalCache();
+bool sSetupLocalCache(bool withDisplayDefaults = true);
 void sSetupLocalDB_InitNew();
 void sFirstTimeInstallMessage();
 

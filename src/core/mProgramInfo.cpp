@@ -31,6 +31,17 @@ QString GETpProgramVersion()
     return pProgramVersion;
 }
 
+QString fPlatformWord(const QString& letter)
+{
+    if (letter.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Macintosh");
+    if (letter.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Windows");
+    if (letter.compare(QLatin1String("L"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Linux");
+    return QStringLiteral("...");
+}
+
 QString GETpSupportContact()
 {
     return QStringLiteral("support@corvanelabs.com");

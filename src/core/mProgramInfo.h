@@ -11,6 +11,9 @@ QString GETpProgramBuild();
 // "major.minor.patch" of the running build.
 QString GETpProgramVersion();
 
+// The platform letter as the About windows name it: "Macintosh", "Windows", "Linux" or "...".
+QString fPlatformWord(const QString& letter);
+
 // Where users are sent for help: the second line of the cache failure warning and
 // the last line of the first-run message.
 QString GETpSupportContact();

@@ -27,17 +27,6 @@ platform::Label* newLabel(const QString& name, const QString& text, const QRect&
     return label;
 }
 
-QString platformWord(const QString& letter)
-{
-    if (letter.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Macintosh");
-    if (letter.compare(QLatin1String("W"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Windows");
-    if (letter.compare(QLatin1String("L"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Linux");
-    return QStringLiteral("...");
-}
-
 } // namespace
 
 wAbout* wAbout::instance()
@@ -113,7 +102,7 @@ void wAbout::Event_Open()
     sttProgramName->setText(mProgramInfo::GETpProgramName());
     sttProgramSubName->setText(mProgramInfo::GETpProgramSubName());
     sttVersion->setText(mProgramInfo::GETpProgramVersion() + QStringLiteral(" - ") +
-                        platformWord(mCodeBaseGlv::GETpPlatform()) + QStringLiteral(" - ") +
+                        mProgramInfo::fPlatformWord(mCodeBaseGlv::GETpPlatform()) + QStringLiteral(" - ") +
                         mProgramInfo::GETpProgramBuild());
 }
 

@@ -170,4 +170,28 @@ bool fCreateMyRecords()
          QStringLiteral("My Inspiration"), QStringLiteral("My Focus")});
 }
 
+QString fTableStatement(const QString& table)
+{
+    const QString start = QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (");
+    for (const QString& statement : creationStatements()) {
+        if (statement.startsWith(start))
+            return statement;
+    }
+    return QString();
+}
+
+QStringList fColumnDeclarations(const QString& table)
+{
+    const QString statement = fTableStatement(table);
+    const qsizetype open = statement.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {};
+    // No declaration holds a comma of its own.
+    QStringList declarations =
+        statement.mid(open + 1, statement.size() - open - 2).split(QLatin1Char(','));
+    for (QString& declaration : declarations)
+        declaration = declaration.trimmed();
+    return declarations;
+}
+
 } // namespace mDatabase_SQLiteSchema

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The main database's tables and the rows a new database starts with. Column order is
 // part of the format: rows are read by position.
@@ -20,5 +21,10 @@ bool fCreateDefaultRecords();
 bool fCreateHeadingRecords();
 bool fCreateCategoryRecords();
 bool fCreateMyRecords();
+
+// The statement that makes the table in a new database; empty for a table it does not make.
+QString fTableStatement(const QString& table);
+// The table's column declarations in stored order ("tdo_rtffilename VARCHAR(100)", ...).
+QStringList fColumnDeclarations(const QString& table);
 
 } // namespace mDatabase_SQLiteSchema

@@ -1,0 +1,34 @@
+#include "mCodeBaseSQL.h"
+
+#include "core/mCodebaseStd.h"
+#include "platform/SqlConnection.h"
+
+namespace utility::mCodeBaseSQL {
+
+void sDeleteBlanks(platform::SqlConnection& db)
+{
+    struct Deletion
+    {
+        QString statement;
+        QString failure;
+    };
+    static const Deletion deletions[] = {
+        {QStringLiteral("DELETE FROM bas_tdo_main WHERE tdo_title = '' "),
+         QStringLiteral("Update Failure [1] ...")},
+        {QStringLiteral("DELETE FROM bas_vau_main WHERE vau_title = '' "),
+         QStringLiteral("Update Failure [2] ...")},
+        {QStringLiteral("DELETE FROM bas_myy_main WHERE myy_title = '' "),
+         QStringLiteral("Update Failure [3] ...")}};
+    bool allAccepted = true;
+    for (const Deletion& deletion : deletions) {
+        if (!db.execute(deletion.statement)) {
+            allAccepted = false;
+            ::mCodebaseStd::sDisplayWarningMessage(deletion.failure +
+                                                   QStringLiteral("\rPlease Contact Support ..."));
+        }
+    }
+    if (allAccepted)
+        ::mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Procedure Complete ..."));
+}
+
+} // namespace utility::mCodeBaseSQL

@@ -1,0 +1,358 @@
+#include "OldLayouts.h"
+#include "TestEnvironment.h"
+
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "data/mCodeBaseDBd.h"
+#include "data/mCodeBaseUpd.h"
+#include "data/mDatabase_SQLiteSchema.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
+#include "platform/UrlPath.h"
+#include "utility/mCodeBaseSQL.h"
+#include "utility/mCodeBaseUpd.h"
+
+#include <QFile>
+
+using platform::SqlConnection;
+
+namespace {
+
+QStringList rowsOf(const QString& path, const QString& sql, const QVariantList& values = {})
+{
+    SqlConnection db(path);
+    auto set = db.connect() ? db.select(sql, values) : std::nullopt;
+    if (!set)
+        qFatal("query failed: %s (%s)", qPrintable(sql), qPrintable(db.errorMessage()));
+    QStringList result;
+    for (set->moveFirst(); !set->eof(); set->moveNext()) {
+        QStringList fields;
+        for (int i = 1; i <= set->fieldCount(); ++i)
+            fields << (set->field(i).isNull() ? "<null>" : set->field(i).toString());
+        result << fields.join('|');
+    }
+    return result;
+}
+
+// Every table's columns with their declarations, and every index, in stored order.
+QStringList layoutOf(const QString& path)
+{
+    QStringList layout;
+    for (const QString& table :
+         rowsOf(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                      "'sqlite%' ORDER BY name")) {
+        for (const QString& column : rowsOf(
+                 path, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)",
+                 {table}))
+            layout << table + ": " + column;
+    }
+    layout << rowsOf(path, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND "
+                           "name NOT LIKE 'sqlite%' ORDER BY name");
+    return layout;
+}
+
+// Everything a user stored, by table.
+QStringList contentOf(const QString& path)
+{
+    QStringList content;
+    for (const QString& table :
+         rowsOf(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                      "'sqlite%' ORDER BY name"))
+        content << table << rowsOf(path, "SELECT * FROM " + table);
+    return content;
+}
+
+} // namespace
+
+class TestUtilityUpgrade : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<TempProgramFolder> folder;
+    QString path;
+    QString freshPath;
+
+    void useAsMainDatabase(const QString& file)
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE",
+                                     "[SQLite] " + platform::UrlPath::fromLocalFile(file), {},
+                                     "FALSE", {}, "FALSE", "FALSE");
+    }
+
+    // The layout of a database that the main program made and then opened once.
+    QStringList currentLayout()
+    {
+        mDatabase_SQLiteSchema::fCreateDBIfNotExists(platform::UrlPath::fromLocalFile(freshPath));
+        useAsMainDatabase(freshPath);
+        mCodeBaseUpd::sUpdates();
+        return layoutOf(freshPath);
+    }
+
+    void upgrade(void (*action)(SqlConnection&))
+    {
+        SqlConnection db(path);
+        QVERIFY(db.connect());
+        action(db);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folder.reset(new TempProgramFolder);
+        mCodebaseStd::sSetFileNameConstants();
+        path = folder->filePath("Voskel_DB");
+        freshPath = folder->filePath("Fresh_DB");
+    }
+
+    // The earlier product's database, through both upgrades and one start of the main
+    // program, has the main program's layout and every value it held.
+    void earlierProductReachesTheCurrentLayout()
+    {
+        OldLayouts::makeEarlierProduct(path);
+        const QStringList tasksBefore = rowsOf(path, "SELECT * FROM bas_tdo_main");
+        const QStringList vaultBefore = rowsOf(path, "SELECT * FROM bas_vau_main");
+        const QStringList docsBefore = rowsOf(path, "SELECT * FROM bas_doc_main");
+        platform::ScriptedResponder responder;
+
+        upgrade(utility::mCodeBaseUpd::sFree2ProUpdate);
+        upgrade(utility::mCodeBaseUpd::su112);
+        QCOMPARE(responder.texts(), QStringList({"UPDATE NOTIFICATION:|Updates are Complete ...\r"
+                                                 "The Database is now useable only with Voskelpro\r"
+                                                 "Please RENAME Voskel_DB to Voskelpro_DB ...",
+                                                 "UPDATE NOTIFICATION:|Update Complete ..."}));
+        QCOMPARE(rowsOf(path, "SELECT sql FROM sqlite_master WHERE name = 'bas_jou_main'"),
+                 QStringList("CREATE TABLE bas_jou_main (jou_pk INTEGER PRIMARY KEY AUTOINCREMENT "
+                             "NOT NULL , jou_updguid VARCHAR, jou_title VARCHAR, jou_description "
+                             "VARCHAR, jou_sortorder INTEGER, jou_dateupdated VARCHAR, jou_date "
+                             "VARCHAR)"));
+
+        QStringList tasksAfter;
+        for (const QString& row : tasksBefore)
+            tasksAfter << row + "|<null>|<null>|<null>|<null>|<null>|<null>|<null>";
+        QCOMPARE(rowsOf(path, "SELECT * FROM bas_tdo_main"), tasksAfter);
+        QStringList vaultAfter;
+        for (const QString& row : vaultBefore)
+            vaultAfter << row + "|<null>|<null>|<null>";
+        QCOMPARE(rowsOf(path, "SELECT * FROM bas_vau_main"), vaultAfter);
+
+        // The main program's own steps at its next start.
+        useAsMainDatabase(path);
+        mCodeBaseUpd::sUpdates();
+        QStringList expected = currentLayout();
+        expected << layoutOf(path).filter(QRegularExpression("^bas_jou_main: "));
+        expected.sort();
+        QStringList upgraded = layoutOf(path);
+        upgraded.sort();
+        QCOMPARE(upgraded, expected);
+        QCOMPARE(rowsOf(path, "SELECT * FROM bas_doc_main"),
+                 QStringList(docsBefore.first() + "|0"));
+        QCOMPARE(responder.texts().size(), 2);
+
+        // The main program reads the old rows by position and writes new ones.
+        useAsMainDatabase(path);
+        auto task = mCodeBaseDBd::fFetchItemByPK("7");
+        QVERIFY(task && task->recordCount() == 1);
+        QCOMPARE(task->field(14).toString(), QString("Dig"));
+        QCOMPARE(task->field(9).toString(), QString("Dig hEx27beds"));
+        auto item = mCodeBaseDBd::fFetchVItemByPK("4");
+        QVERIFY(item && item->recordCount() == 1);
+        QCOMPARE(item->field(10).toString(), QString("Bank"));
+        QCOMPARE(mCodeBaseDBd::fUpdateItem("g7", 0, 1, "Single", "2024/05/06 07:08:09", "meta",
+                                           "Dig deeper", 2, "1", "Notes", "Next", "Dig", 0, "", 0,
+                                           0, 0, 0, 0, 4, 7),
+                 7);
+        const qint32 added = mCodeBaseDBd::fInsertItem(
+            "Virgin", 0, 1, "Single", "2024/05/06 07:08:09", "N/A", "meta", "text", 1, "1", "Notes",
+            "Inbox", "New task", 0, "", 0, 0, 0, 0, 0, 4);
+        QVERIFY(added > 9);
+        QCOMPARE(rowsOf(path, "SELECT tdo_title, tdo_information, tdo_vau_pk FROM bas_tdo_main "
+                              "ORDER BY tdo_pk"),
+                 QStringList({"Dig|Dig deeper|4", "Order seeds|Seeds|<null>", "New task|text|4"}));
+        QCOMPARE(responder.texts().size(), 2);
+    }
+
+    void currentProductGainsTheVaultLink()
+    {
+        mDatabase_SQLiteSchema::fCreateDBIfNotExists(platform::UrlPath::fromLocalFile(path));
+        {
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            // 1.1.0 had every column but the last.
+            OldLayouts::exec(db, "ALTER TABLE bas_tdo_main DROP COLUMN tdo_vau_pk");
+            OldLayouts::exec(db,
+                             "INSERT INTO bas_tdo_main (tdo_title, tdo_srt_type) VALUES ('A', 5)");
+        }
+        platform::ScriptedResponder responder;
+        upgrade(utility::mCodeBaseUpd::su112);
+        QCOMPARE(responder.texts(), QStringList("UPDATE NOTIFICATION:|Update Complete ..."));
+        useAsMainDatabase(path);
+        mCodeBaseUpd::sUpdates();
+        QCOMPARE(layoutOf(path), currentLayout());
+        QCOMPARE(rowsOf(path, "SELECT tdo_title, tdo_srt_type, tdo_vau_pk FROM bas_tdo_main"),
+                 QStringList("A|5|<null>"));
+    }
+
+    // Only the missing parts are added; parts already there are no failure.
+    void partlyUpgradedDatabaseGetsTheRest()
+    {
+        OldLayouts::makeEarlierProduct(
+            path, {OldLayouts::earlierTasks, OldLayouts::earlierVault, OldLayouts::myPages});
+        {
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            OldLayouts::exec(db,
+                             "ALTER TABLE bas_tdo_main ADD COLUMN tdo_rtffilename VARCHAR(100)");
+            OldLayouts::exec(db, "ALTER TABLE bas_tdo_main ADD COLUMN tdo_srt_idvhdg INTEGER");
+            OldLayouts::exec(db, "INSERT INTO bas_myy_main (myy_title) VALUES ('Kept')");
+        }
+        platform::ScriptedResponder responder;
+        upgrade(utility::mCodeBaseUpd::sFree2ProUpdate);
+        QCOMPARE(responder.texts().size(), 1);
+        QVERIFY(responder.texts().first().startsWith("UPDATE NOTIFICATION:|Updates are Complete"));
+        QCOMPARE(rowsOf(path, "SELECT myy_title FROM bas_myy_main"), QStringList("Kept"));
+        QStringList columns = rowsOf(path, "SELECT name FROM pragma_table_info('bas_tdo_main')");
+        QCOMPARE(columns.mid(21),
+                 QStringList({"tdo_rtffilename", "tdo_srt_idvhdg", "tdo_srt_allhdg",
+                              "tdo_srt_urgency", "tdo_srt_type", "tdo_srt_fennar"}));
+    }
+
+    void currentDatabaseIsLeftUnchanged_data()
+    {
+        QTest::addColumn<bool>("first");
+        QTest::newRow("earlier product upgrade") << true;
+        QTest::newRow("1.1.0 upgrade") << false;
+    }
+
+    void currentDatabaseIsLeftUnchanged()
+    {
+        QFETCH(bool, first);
+        mDatabase_SQLiteSchema::fCreateDBIfNotExists(platform::UrlPath::fromLocalFile(path));
+        {
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            OldLayouts::exec(db, "CREATE TABLE bas_jou_main (jou_pk INTEGER)");
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        platform::ScriptedResponder responder;
+        upgrade(first ? utility::mCodeBaseUpd::sFree2ProUpdate : utility::mCodeBaseUpd::su112);
+        QCOMPARE(responder.texts(),
+                 QStringList("INFORMATION:|The Database is Already Up to Date ...\r"
+                             "Nothing Was Changed ..."));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    // A step the database refuses undoes the steps before it, and no success is reported.
+    void refusedStepLeavesTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("first");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("vault table missing")
+            << QStringList({OldLayouts::earlierTasks, OldLayouts::categories}) << QString() << true
+            << "Update 9 Not Accepted ...";
+        QTest::newRow("not a main database") << QStringList({OldLayouts::categories}) << QString()
+                                             << true << "Update 3 Not Accepted ...";
+        // The vault link would land where the file-name column belongs.
+        QTest::newRow("1.1.0 upgrade of an earlier product's database")
+            << QStringList({OldLayouts::earlierTasks, OldLayouts::earlierVault}) << QString()
+            << false << "Update 11 Not Accepted ...";
+        QTest::newRow("sort columns would follow the vault link")
+            << QStringList({OldLayouts::earlierTasks, OldLayouts::earlierVault})
+            << "ALTER TABLE bas_tdo_main ADD COLUMN tdo_vau_pk INTEGER" << true
+            << "Update 3 Not Accepted ...";
+    }
+
+    void refusedStepLeavesTheDatabaseAsItWas()
+    {
+        QFETCH(QStringList, tables);
+        QFETCH(QString, extra);
+        QFETCH(bool, first);
+        QFETCH(QString, warning);
+        OldLayouts::makeEarlierProduct(path, {});
+        {
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            for (const QString& table : tables)
+                OldLayouts::exec(db, table);
+            if (!extra.isEmpty())
+                OldLayouts::exec(db, extra);
+        }
+        const QStringList layout = layoutOf(path);
+        platform::ScriptedResponder responder;
+        upgrade(first ? utility::mCodeBaseUpd::sFree2ProUpdate : utility::mCodeBaseUpd::su112);
+        QCOMPARE(responder.texts(),
+                 QStringList("WARNING:|" + warning + "\rPlease Contact Support ..."));
+        QCOMPARE(layoutOf(path), layout);
+    }
+
+    // The file stays as it was when the upgrade cannot be saved (here a reader holds it).
+    void unsavedUpgradeIsNoSuccess()
+    {
+        OldLayouts::makeEarlierProduct(path);
+        const QStringList layout = layoutOf(path);
+        SqlConnection reader(path);
+        QVERIFY(reader.connect() && reader.begin());
+        QVERIFY(reader.select("SELECT count(*) FROM bas_tdo_main"));
+        platform::ScriptedResponder responder;
+        upgrade(utility::mCodeBaseUpd::sFree2ProUpdate);
+        reader.rollback();
+        QCOMPARE(responder.shown.size(), 1);
+        QCOMPARE(responder.shown.first().heading, QString("WARNING:"));
+        QVERIFY(
+            responder.shown.first().text.startsWith("The Database Was Not Changed ...\rCode: 5"));
+        QCOMPARE(layoutOf(path), layout);
+    }
+
+    void deleteBlanksDeletesExactlyTheBlankTitles()
+    {
+        mDatabase_SQLiteSchema::fCreateDBIfNotExists(platform::UrlPath::fromLocalFile(path));
+        {
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            for (const QString& sql :
+                 {"INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (1, '')",
+                  "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (2, NULL)",
+                  "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (3, ' ')",
+                  "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (4, 'Keep')",
+                  "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (1, 'Safe')",
+                  "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (2, '')",
+                  "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (1, '')",
+                  "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (2, 'My Focus')",
+                  "INSERT INTO bas_doc_main (doc_hdr_pk, doc_source) VALUES (1, 1)"})
+                OldLayouts::exec(db, sql);
+        }
+        platform::ScriptedResponder responder;
+        upgrade(utility::mCodeBaseSQL::sDeleteBlanks);
+        QCOMPARE(responder.texts(), QStringList("INFORMATION:|Procedure Complete ..."));
+        QCOMPARE(rowsOf(path, "SELECT tdo_pk FROM bas_tdo_main ORDER BY tdo_pk"),
+                 QStringList({"2", "3", "4"}));
+        QCOMPARE(rowsOf(path, "SELECT vau_pk FROM bas_vau_main"), QStringList("1"));
+        QCOMPARE(rowsOf(path, "SELECT myy_pk FROM bas_myy_main"), QStringList("2"));
+        QCOMPARE(rowsOf(path, "SELECT doc_hdr_pk FROM bas_doc_main"), QStringList("1"));
+    }
+
+    // An earlier product's database has no My Life pages: the other deletions stand, and
+    // the failure is no completed procedure.
+    void deleteBlanksWithoutMyLifePages()
+    {
+        OldLayouts::makeEarlierProduct(path);
+        {
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            OldLayouts::exec(db, "UPDATE bas_tdo_main SET tdo_title = '' WHERE tdo_pk = 9");
+        }
+        platform::ScriptedResponder responder;
+        upgrade(utility::mCodeBaseSQL::sDeleteBlanks);
+        QCOMPARE(responder.texts(),
+                 QStringList("WARNING:|Update Failure [3] ...\rPlease Contact Support ..."));
+        QCOMPARE(rowsOf(path, "SELECT tdo_pk FROM bas_tdo_main"), QStringList("7"));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestUtilityUpgrade)
+#include "tst_utilityupgrade.moc"
