@@ -3,6 +3,7 @@
 #include "core/Voskelpro.h"
 #include "data/mCodeBaseDBd.h"
 #include "data/mCodeBaseUpd.h"
+#include "dialogs/DialogOpeners.h"
 #include "mainwindow/wMain.h"
 
 #include <QTimer>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     FileTypes::_Initialize();
     Voskelpro app(argc, argv);
     MainProgramStartup startup;
+    DialogOpeners::install();
     app.setStartupServices(&startup);
     // The application's Open event: the first event the loop handles.
     QTimer::singleShot(0, &app, &Voskelpro::Event_Open);

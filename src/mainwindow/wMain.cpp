@@ -1,4 +1,5 @@
 #include "wMain.h"
+#include "ItemDialogs.h"
 
 #include "controls/ActionBar.h"
 #include "core/Voskelpro.h"
@@ -498,7 +499,8 @@ bool wMain::_OptionsLinkItemtoContact_Action()
             "You First Need to Select the FennarCRM Database within the Preferences ..."));
         return false;
     }
-    // The contact picker opens here once it exists.
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showContactPicker();
     return true;
 }
 
@@ -552,6 +554,8 @@ bool wMain::_QMBPreferences_Action()
 
 bool wMain::_OptionsQuickItemEntry_Action()
 {
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showQuickEntry();
     return true;
 }
 
@@ -623,11 +627,14 @@ bool wMain::_OptionsLinkTasktoVaultItem_Action()
             QStringLiteral("Please Select the Tasks Tab First ..."));
         return false;
     }
-    // The vault-item link sheet opens here once it exists; it needs only the main database.
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showVaultItemPicker();
     return true;
 }
 
 bool wMain::_UtilitiesExportVaultItemsforKessowin_Action()
 {
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showExportVault();
     return true;
 }

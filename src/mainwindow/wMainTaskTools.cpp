@@ -3,6 +3,7 @@
 // and the editor's link buttons.
 
 #include "wMain.h"
+#include "ItemDialogs.h"
 
 #include "controls/ActionBar.h"
 #include "controls/PillButton.h"
@@ -255,7 +256,8 @@ void wMain::sDeleteItem(const QString& itemTag)
 void wMain::adMain_AddButtonPressed()
 {
     sClearScreen();
-    // The New Heading sheet opens here once it exists.
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showNewHeading();
 }
 
 void wMain::adMain_RemoveButtonPressed()
@@ -573,7 +575,8 @@ void wMain::sHighlightSelectedRow(const StyleControls& page, QCheckBox* box)
 
 void wMain::pilExpandTask_ButtonAction()
 {
-    // A new expanded task view opens here on every click once it exists.
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showExpandTask();
 }
 
 void wMain::pilVAV_ButtonAction()

@@ -1,8 +1,10 @@
 #include "Files.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace platform::Files {
 namespace {
@@ -50,6 +52,22 @@ int place(const QString& from, const QString& folder, const QString& name, bool 
     return exists(to) ? AlreadyExists : codeOf(file);
 }
 
+std::function<bool(const QString&)>& systemOpener()
+{
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+
+// The path with links and ".." resolved; a missing file keeps its resolved folder.
+QString resolved(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
+}
+
 } // namespace
 
 bool moveWithoutReplacing(const QString& from, const QString& to)
@@ -85,6 +103,27 @@ int deleteFile(const QString& path)
         return AccessDenied;
     QFile target(path);
     return target.remove() ? Success : codeOf(target);
+}
+
+bool isInsideFolder(const QString& localPath, const QString& folder)
+{
+    const QString file = resolved(localPath);
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (file.isEmpty() || root.isEmpty())
+        return false;
+    return file.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+bool openWithSystem(const QString& localPath)
+{
+    if (systemOpener())
+        return systemOpener()(localPath);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(localPath));
+}
+
+void setSystemOpener(std::function<bool(const QString& localPath)> opener)
+{
+    systemOpener() = std::move(opener);
 }
 
 } // namespace platform::Files

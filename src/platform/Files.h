@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform::Files {
 
 // Moves a file without ever replacing one at the destination.
@@ -28,5 +30,13 @@ enum Result : int
 int copyInto(const QString& from, const QString& folder, const QString& name);
 int moveInto(const QString& from, const QString& folder, const QString& name);
 int deleteFile(const QString& path);
+// True when the file lies inside the folder (or below it), links and ".." resolved, so a
+// stored path cannot lead out of the folder.
+bool isInsideFolder(const QString& localPath, const QString& folder);
+
+// Opens the file in the application the system gives its kind; false when none took it.
+bool openWithSystem(const QString& localPath);
+// Test seam: replaces the system's opener; an empty function brings it back.
+void setSystemOpener(std::function<bool(const QString& localPath)> opener);
 
 } // namespace platform::Files

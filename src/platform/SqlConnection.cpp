@@ -126,7 +126,17 @@ bool SqlConnection::open(int flags)
 
 bool SqlConnection::connect()
 {
-    if (!open(SQLITE_OPEN_READWRITE))
+    return connectWith(SQLITE_OPEN_READWRITE);
+}
+
+bool SqlConnection::connectReadOnly()
+{
+    return connectWith(SQLITE_OPEN_READONLY);
+}
+
+bool SqlConnection::connectWith(int flags)
+{
+    if (!open(flags))
         return false;
     // The first read: a file that is not a database fails here, not at the first query.
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=

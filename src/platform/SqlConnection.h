@@ -32,6 +32,8 @@ public:
     // Opens an existing file read-write (never creates one) and reads from it once,
     // so a file that is not a database fails here.
     bool connect();
+    // The same for a file this program only reads: no write can reach it.
+    bool connectReadOnly();
     // Opens the file, creating it when missing, and makes sure it is on disk.
     bool createDatabase();
     bool isConnected() const { return m_db != nullptr; }
@@ -57,6 +59,7 @@ public:
 
 private:
     bool open(int flags);
+    bool connectWith(int flags);
     void close();
     void takeError();
     void setError(int code, const QString& message);

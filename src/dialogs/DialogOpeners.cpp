@@ -1,0 +1,67 @@
+#include "DialogOpeners.h"
+
+#include "wExpandTask.h"
+#include "wExpandVault.h"
+#include "wExportVault.h"
+#include "wFennar.h"
+#include "wNewCategory.h"
+#include "wNewHeading.h"
+#include "wQuickEntry.h"
+#include "wSelectVaultItem.h"
+
+namespace {
+
+void showInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void DialogOpeners::install()
+{
+    static DialogOpeners s_openers;
+    ItemDialogs::setRegistered(&s_openers);
+}
+
+void DialogOpeners::showNewHeading()
+{
+    showInFront(wNewHeading::instance());
+}
+
+void DialogOpeners::showNewCategory()
+{
+    showInFront(wNewCategory::instance());
+}
+
+void DialogOpeners::showQuickEntry()
+{
+    showInFront(wQuickEntry::instance());
+}
+
+void DialogOpeners::showExpandTask()
+{
+    showInFront(wExpandTask::create());
+}
+
+void DialogOpeners::showExpandVault()
+{
+    showInFront(wExpandVault::create());
+}
+
+void DialogOpeners::showContactPicker()
+{
+    showInFront(wFennar::instance());
+}
+
+void DialogOpeners::showVaultItemPicker()
+{
+    showInFront(wSelectVaultItem::instance());
+}
+
+void DialogOpeners::showExportVault()
+{
+    showInFront(wExportVault::instance());
+}

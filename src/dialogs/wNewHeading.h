@@ -1,0 +1,24 @@
+#pragma once
+
+#include "NewNameSheet.h"
+
+#include <QPointer>
+
+// The sheet that adds a task heading.
+class wNewHeading : public NewNameSheet
+{
+    Q_OBJECT
+
+public:
+    // The open sheet, or a new one; the caller shows it.
+    static wNewHeading* instance();
+
+private:
+    wNewHeading();
+    std::optional<platform::RecordSet> fExistingNames() const override;
+    qint32 fInsert(const QString& name) const override;
+    void sSetDirty() const override;
+    void sAfterInsert(qint32 result) const override;
+
+    static QPointer<wNewHeading> s_instance;
+};

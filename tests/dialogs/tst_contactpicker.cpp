@@ -1,0 +1,254 @@
+#include "DialogTestSupport.h"
+
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
+#include "dialogs/DialogOpeners.h"
+#include "dialogs/wFennar.h"
+#include "platform/Label.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+
+#include <QGroupBox>
+#include <QTextEdit>
+
+// The contact picker on a contact database of its own: the filter, the cells and their
+// order, linking and unlinking the task in the editor, and the failures.
+class TestContactPicker : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+    QString contactsPath;
+
+    void makeContacts() const
+    {
+        platform::SqlConnection crm(contactsPath);
+        if (!crm.createDatabase() ||
+            !crm.execute("CREATE TABLE bas_con_main (con_pk INTEGER PRIMARY KEY, con_first_name "
+                         "VARCHAR, con_last_name VARCHAR, con_company_name VARCHAR, con_email "
+                         "VARCHAR, con_type VARCHAR, con_notes VARCHAR)"))
+            qFatal("cannot make the contact database");
+        const QList<QVariantList> contacts{
+            {11, "Zoe", "Adams", "Acme Ltd", "zoe@acme.test", "Client"},
+            {12, "Bob", "Young", "Beta Co", "bob@beta.test", "Supplier"},
+            {13, "", "Carter", "", "carter@home.test", "Friend"},
+            {14, "Ann", QVariant(), "", "ann@home.test", ""},
+            {15, "", "", "Solo Corp", "desk@solo.test", "Client"},
+            {16, "Dan", "O'Neil", "100% Foods", "dan@foods.test", "Client"}};
+        for (const QVariantList& contact : contacts) {
+            if (!crm.execute("INSERT INTO bas_con_main (con_pk, con_first_name, con_last_name, "
+                             "con_company_name, con_email, con_type) VALUES (?, ?, ?, ?, ?, ?)",
+                             contact))
+                qFatal("cannot add a contact");
+        }
+    }
+
+    wFennar* openPicker() const
+    {
+        mMenu::instance()->dispatch("OptionsLinkItemtoContact");
+        return wFennar::instance();
+    }
+
+    static QStringList names(const wFennar* picker)
+    {
+        QStringList result;
+        for (int row = 0; row < picker->lstContacts->rowCount(); ++row)
+            result << picker->lstContacts->cell(row, 0);
+        return result;
+    }
+
+    static void search(wFennar* picker, const QString& text)
+    {
+        picker->edtSearch->setFocus();
+        picker->edtSearch->clear();
+        QTest::keyClicks(picker->edtSearch, text);
+    }
+
+    QString storedLink(qint64 key) const
+    {
+        return db->value(QString("SELECT tdo_contact_pk, tdo_contact_name, tdo_information FROM "
+                                 "bas_tdo_main WHERE tdo_pk = %1")
+                             .arg(key));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+        DialogOpeners::install();
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        contactsPath = db->folder.filePath("FennarCRM_DB");
+        makeContacts();
+        DialogTestSupport::setPaths(platform::UrlPath::fromLocalFile(contactsPath));
+        responder.reset(new platform::ScriptedResponder);
+        window = MainWindowDriver::open();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList all{"", "Ann ", "Bob Young", "Carter", "Dan O'Neil", "Zoe Adams"};
+        QTest::newRow("none") << "" << all;
+        QTest::newRow("company, either case") << "CO" << QStringList{"", "Bob Young"};
+        QTest::newRow("last name") << "ada" << QStringList{"Zoe Adams"};
+        QTest::newRow("apostrophe literal") << "o'n" << QStringList{"Dan O'Neil"};
+        QTest::newRow("quote literal") << "\"" << QStringList{};
+        QTest::newRow("percent is a wildcard") << "1%s" << QStringList{"Dan O'Neil"};
+        QTest::newRow("underscore is a wildcard") << "A_a" << QStringList{"Zoe Adams"};
+        QTest::newRow("no match") << "zz" << QStringList{};
+    }
+
+    // Rows by the Name column, the count in the caption, nothing said.
+    void filter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, listed);
+        wFennar* picker = openPicker();
+        QVERIFY(picker->isVisible());
+        search(picker, filter);
+        QCOMPARE(names(picker), listed);
+        QCOMPARE(picker->grpContacts->title(), QString("Contacts: %1").arg(listed.size()));
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    // The other columns and the row tag come from the same contact.
+    void cells()
+    {
+        wFennar* picker = openPicker();
+        const int row = MainWindowDriver::rowOf(picker->lstContacts, "Bob Young");
+        QCOMPARE(QStringList({picker->lstContacts->cell(row, 1), picker->lstContacts->cell(row, 2),
+                              picker->lstContacts->cell(row, 3),
+                              picker->lstContacts->rowTag(row).toString()}),
+                 QStringList({"Beta Co", "bob@beta.test", "Supplier", "12"}));
+        QCOMPARE(picker->edtSearch->text(), QString());
+    }
+
+    void linkSavesTheTask_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name and company") << "Zoe Adams"
+                                          << "11|Zoe Adams - Acme Ltd";
+        QTest::newRow("no company") << "Carter"
+                                    << "13|Carter";
+        QTest::newRow("no last name") << "Ann "
+                                      << "14|Ann ";
+        QTest::newRow("company only") << ""
+                                      << "15|Solo Corp";
+    }
+
+    // A double-click writes key and label into the editor, saves the task, closes the picker.
+    void linkSavesTheTask()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        const qint64 key = db->addTask("Call the plumber", "Inbox");
+        DialogTestSupport::loadInboxTask(window, "Call the plumber");
+        QPointer<wFennar> picker = openPicker();
+        picker->lstContacts->setListIndex(MainWindowDriver::rowOf(picker->lstContacts, name));
+        picker->lstContacts->DoubleClick();
+        QTRY_VERIFY(!picker);
+        QCOMPARE(storedLink(key), stored + "|text");
+        QCOMPARE(QString::number(window->pContactPK) + "|" + window->sttTodoContact->text(),
+                 stored);
+
+        // Remove Link stores key 0 and "None".
+        picker = openPicker();
+        QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                          picker->pilRemoveLink->rect().center());
+        QTRY_VERIFY(!picker);
+        QCOMPARE(storedLink(key), QString("0|None|text"));
+        QCOMPARE(window->sttTodoContact->text(), QString("None"));
+    }
+
+    // Without a chosen row a double-click does nothing; Cancel saves nothing.
+    void noRowNoLink()
+    {
+        const qint64 key = db->addTask("Call the plumber", "Inbox");
+        DialogTestSupport::loadInboxTask(window, "Call the plumber");
+        const QString before = storedLink(key);
+        QPointer<wFennar> picker = openPicker();
+        picker->lstContacts->DoubleClick();
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(window->pContactPK, 0);
+        QTest::mouseClick(picker->pilCancel, Qt::LeftButton, {},
+                          picker->pilCancel->rect().center());
+        QTRY_VERIFY(!picker);
+        QCOMPARE(storedLink(key), before);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    // A task stored encrypted and shown decrypted is never saved in the clear by a link.
+    void decryptedItemNotStored()
+    {
+        const qint64 key = db->addTask("Bank codes", "Inbox");
+        db->exec("UPDATE bas_tdo_main SET tdo_information = '***ENCRYPTED***\rQUJDRA==' WHERE "
+                 "tdo_pk = ?",
+                 {key});
+        DialogTestSupport::loadInboxTask(window, "Bank codes");
+        window->edtItem->setPlainText("the plain secret");
+        QPointer<wFennar> picker = openPicker();
+        picker->lstContacts->setListIndex(0);
+        picker->lstContacts->DoubleClick();
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|Please Encrypt the Item Again Before Linking it ..."});
+        QCOMPARE(storedLink(key), QString("<null>|<null>|***ENCRYPTED***\rQUJDRA=="));
+        QVERIFY(picker);
+    }
+
+    void failuresReportedOnce_data()
+    {
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no file") << true
+                                 << "WARNING:|Warning:  Could Not Connect to Database (10) "
+                                    "...\nCode: 14  Message: UNABLE TO OPEN DATABASE FILE";
+        QTest::newRow("no contact table")
+            << false << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
+    }
+
+    // A connection that fails says so once, not at every caret move; the list stays empty.
+    void failuresReportedOnce()
+    {
+        QFETCH(bool, missingFile);
+        QFETCH(QString, message);
+        if (missingFile) {
+            QFile::remove(contactsPath);
+        } else {
+            platform::SqlConnection crm(contactsPath);
+            QVERIFY(crm.connect() && crm.execute("DROP TABLE bas_con_main"));
+        }
+        wFennar* picker = openPicker();
+        search(picker, "ab");
+        QTest::keyClick(picker->edtSearch, Qt::Key_Left);
+        QStringList shown = responder->texts();
+        shown.replaceInStrings("\r", "\n");
+        QCOMPARE(shown.first(), message);
+        if (missingFile)
+            QCOMPARE(shown.size(), 1);
+        QCOMPARE(picker->lstContacts->rowCount(), 0);
+        QCOMPARE(picker->grpContacts->title(), QString("Contacts: 0"));
+    }
+};
+
+VOSKEL_TEST_MAIN(TestContactPicker)
+#include "tst_contactpicker.moc"

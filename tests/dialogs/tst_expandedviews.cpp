@@ -1,0 +1,212 @@
+#include "DialogTestSupport.h"
+
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "dialogs/DialogOpeners.h"
+#include "dialogs/ExpandedView.h"
+#include "mainwindow/ItemDialogs.h"
+#include "platform/Files.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+
+#include <QDir>
+#include <QTextEdit>
+
+// The expanded task and vault views: the snapshot of the editor, the attachment list of the
+// item's own kind, and which files a double-click opens.
+class TestExpandedViews : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+    QString docs;
+    QStringList opened;
+
+    bool isVault() const { return QByteArray(QTest::currentDataTag()).startsWith("vault"); }
+
+    void addAttachment(qint64 owner, int source, const QString& name, const QString& date,
+                       const QString& localPath) const
+    {
+        db->exec("INSERT INTO bas_doc_main (doc_updguid, doc_header, doc_hdr_pk, doc_date, "
+                 "doc_directory, doc_viewname, doc_diskname, doc_freetext, doc_source) VALUES "
+                 "('Virgin', '', ?, ?, ?, ?, ?, '', ?)",
+                 {owner, date, platform::UrlPath::fromLocalFile(localPath), name,
+                  QFileInfo(localPath).fileName(), source});
+    }
+
+    static void touch(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
+    // A new view of the page's editor, as its Expand button opens one.
+    ExpandedView* expand() const
+    {
+        const QList<ExpandedView*> before = window->findChildren<ExpandedView*>();
+        if (isVault())
+            ItemDialogs::registered()->showExpandVault();
+        else
+            QTest::mouseClick(window->pilExpandTask, Qt::LeftButton, {},
+                              window->pilExpandTask->rect().center());
+        for (ExpandedView* view : window->findChildren<ExpandedView*>()) {
+            if (!before.contains(view))
+                return view;
+        }
+        qFatal("no view opened");
+    }
+
+    static QStringList rows(const ExpandedView* view)
+    {
+        QStringList result;
+        for (int row = 0; row < view->lstAttach->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << view->lstAttach->cell(row, column);
+            result << cells.join('|');
+        }
+        return result;
+    }
+
+    // Loads an item with the key into the page's editor and types unsaved text into it.
+    void loadItem(qint64 key) const
+    {
+        if (isVault()) {
+            window->edtVPK->setText(QString::number(key));
+            window->edtVItem->setPlainText("vault text, edited");
+        } else {
+            DialogTestSupport::loadInboxTask(window, "Pay rent");
+            window->edtItem->setPlainText("task text, edited");
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+        DialogOpeners::install();
+        platform::Files::setSystemOpener([this](const QString& path) {
+            opened << path;
+            return true;
+        });
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        docs = db->folder.filePath("Attachments");
+        QDir().mkpath(docs);
+        DialogTestSupport::setPaths({}, platform::UrlPath::fromLocalFolder(docs));
+        responder.reset(new platform::ScriptedResponder);
+        opened.clear();
+        window = MainWindowDriver::open();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    void contents_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("task") << 0;
+        QTest::newRow("vault") << 0;
+    }
+
+    // The editor's text as it stands, and only the attachments of the item and its kind.
+    void contents()
+    {
+        const qint64 key = db->addTask("Pay rent", "Inbox");
+        const int source = isVault() ? 0 : 1;
+        touch(docs + "/lease.pdf");
+        addAttachment(key, source, "lease.pdf", "2024/02/03 04:05:06", docs + "/lease.pdf");
+        addAttachment(key, source, "gone.txt", "2024/01/01 00:00:01", docs + "/gone.txt");
+        addAttachment(key, 1 - source, "other kind.txt", "2024/01/01 00:00:02", docs + "/o.txt");
+        addAttachment(key + 1, source, "other item.txt", "2024/01/01 00:00:03", docs + "/i.txt");
+        loadItem(key);
+
+        ExpandedView* view = expand();
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->windowTitle(),
+                 isVault() ? QString("Expanded Vault View") : QString("Expanded Task View"));
+        QCOMPARE(view->edtItem->toPlainText(),
+                 isVault() ? QString("vault text, edited") : QString("task text, edited"));
+        QVERIFY(view->edtItem->isReadOnly());
+        const QString goneKey = db->value("SELECT doc_pk FROM bas_doc_main WHERE doc_viewname = "
+                                          "'gone.txt'");
+        const QString leaseKey = db->value("SELECT doc_pk FROM bas_doc_main WHERE doc_viewname = "
+                                           "'lease.pdf'");
+        QCOMPARE(rows(view), QStringList({"gone.txt|2024/01/01 00:00:01|*Unavailable*|" + goneKey,
+                                          "lease.pdf|2024/02/03 04:05:06|Available|" + leaseKey}));
+        QCOMPARE(view->lstAttach->rowTag(1).toString(),
+                 platform::UrlPath::fromLocalFile(docs + "/lease.pdf"));
+
+        // Each click opens a window of its own, with the contents of its moment.
+        (isVault() ? window->edtVItem : window->edtItem)->setPlainText("later");
+        ExpandedView* second = expand();
+        QVERIFY(second != view);
+        QCOMPARE(second->edtItem->toPlainText(), QString("later"));
+        QCOMPARE(view->edtItem->toPlainText().endsWith("edited"), true);
+    }
+
+    // With nothing loaded the view opens empty.
+    void nothingLoaded()
+    {
+        ExpandedView* view = expand();
+        QCOMPARE(view->edtItem->toPlainText(), QString());
+        QCOMPARE(view->lstAttach->rowCount(), 0);
+    }
+
+    void doubleClick_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("in the folder") << "lease.pdf" << true;
+        QTest::newRow("below the folder") << "2024/lease.pdf" << true;
+        QTest::newRow("outside the folder") << "../secret.txt" << false;
+        QTest::newRow("beside the folder") << "../Attachments2/x.txt" << false;
+        QTest::newRow("encrypted") << "sealed.Q73ENC" << false;
+    }
+
+    // Only a file inside the attachments folder is handed to the system; an encrypted one is
+    // kept for the decryption window.
+    void doubleClick()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, opens);
+        const QString path = QDir::cleanPath(docs + "/" + file);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        touch(path);
+        const qint64 key = db->addTask("Pay rent", "Inbox");
+        addAttachment(key, 1, "the file", "2024/02/03 04:05:06", path);
+        loadItem(key);
+        ExpandedView* view = expand();
+        App()->pfolFile.clear();
+
+        view->lstAttach->DoubleClick(); // no row chosen: nothing
+        QVERIFY(opened.isEmpty());
+        QVERIFY(responder->shown.isEmpty());
+
+        view->lstAttach->setListIndex(0);
+        view->lstAttach->DoubleClick();
+        QCOMPARE(opened, opens ? QStringList{path} : QStringList{});
+        const bool inside = !file.startsWith("..");
+        QCOMPARE(App()->pfolFile, inside ? path : QString());
+        QCOMPARE(responder->texts(),
+                 inside ? QStringList{}
+                        : QStringList{"WARNING:|This File is Not in the Attachments Folder ..."});
+    }
+};
+
+VOSKEL_TEST_MAIN(TestExpandedViews)
+#include "tst_expandedviews.moc"

@@ -1,0 +1,290 @@
+#include "../data/MainDatabaseFixture.h"
+#include "../mainwindow/MainWindowDriver.h"
+
+#include "controls/ActionBar.h"
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "dialogs/DialogOpeners.h"
+#include "dialogs/wNewCategory.h"
+#include "dialogs/wNewHeading.h"
+#include "mainwindow/ItemDialogs.h"
+#include "platform/Label.h"
+#include "platform/PopupMenu.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/Timer.h"
+
+#include <QLineEdit>
+
+// The New Heading and New Category sheets as the user meets them: typing a name, the two
+// clicks on Save, the time-out, names that exist already, and writes that fail.
+class TestNewNameSheets : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+
+    static bool isCategory()
+    {
+        return QTest::currentDataTag() &&
+               QByteArray(QTest::currentDataTag()).startsWith("category");
+    }
+
+    NewNameSheet* openSheet() const
+    {
+        window->setFocus();
+        if (isCategory()) {
+            ItemDialogs::registered()->showNewCategory();
+            return wNewCategory::instance();
+        }
+        window->adMain->AddButtonPressed();
+        return wNewHeading::instance();
+    }
+
+    QString table() const { return isCategory() ? "bas_cat_main" : "bas_hdr_main"; }
+    QString names() const
+    {
+        return db
+            ->rows(isCategory() ? "SELECT cat_updguid, cat_category FROM bas_cat_main"
+                                : "SELECT hdr_updguid, hdr_heading FROM bas_hdr_main")
+            .join(',');
+    }
+    bool dirty() const
+    {
+        return isCategory() ? App()->GETpVDirtyWindow() : App()->GETpDirtyWindow();
+    }
+
+    static void clickSave(NewNameSheet* sheet)
+    {
+        QTest::mouseClick(sheet->pilWrite, Qt::LeftButton, {}, sheet->pilWrite->rect().center());
+    }
+
+    static void type(NewNameSheet* sheet, const QString& text)
+    {
+        sheet->edtHeading->setFocus();
+        sheet->edtHeading->selectAll();
+        QTest::keyClicks(sheet->edtHeading, text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+        DialogOpeners::install();
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', 'Ideas')");
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Ideas')");
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES (NULL, '^ Journal')");
+        responder.reset(new platform::ScriptedResponder);
+        window = MainWindowDriver::open();
+        App()->SETpDirtyWindow(false);
+        App()->SETpVDirtyWindow(false);
+    }
+
+    void cleanup()
+    {
+        delete window; // and the sheets with it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    void twoClickWrite_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("heading") << "Virgin|Ideas,Virgin|Garden Shed";
+        QTest::newRow("category") << "Virgin|Ideas,<null>|^ Journal,Virgin|Garden Shed";
+    }
+
+    // The first click asks for a second within 5000 ms; only the second writes, and the
+    // name goes in title-cased; the sheet then closes.
+    void twoClickWrite()
+    {
+        QFETCH(QString, stored);
+        QPointer<NewNameSheet> sheet = openSheet();
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!sheet->pilWrite->isEnabled());
+        QCOMPARE(sheet->sttInfo->text(), isCategory() ? QString("Input the New Category ...")
+                                                      : QString("Input the New Heading ..."));
+        QCOMPARE(sheet->edtHeading->maxLength(), isCategory() ? 16 : 14);
+        type(sheet, "garden shed");
+        QVERIFY(sheet->pilWrite->isEnabled());
+
+        clickSave(sheet);
+        QCOMPARE(sheet->pilWrite->caption(), QString("Confirm ?"));
+        QCOMPARE(sheet->sttInfo->text(), QString("Awaiting Write Confirmation ..."));
+        QCOMPARE(sheet->timWrite->mode(), platform::Timer::ModeSingle);
+        QCOMPARE(sheet->timWrite->period(), 5000);
+        QVERIFY(dirty());
+        QVERIFY(!names().contains("Garden"));
+
+        clickSave(sheet);
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(names(), stored);
+        QVERIFY(responder->shown.isEmpty());
+        if (!isCategory()) {
+            // The task editor's heading pop-up offers the new heading at once.
+            bool offered = false;
+            for (int row = 0; row < window->popupHEADING->listCount(); ++row)
+                offered |= window->popupHEADING->list(row) == "Garden Shed";
+            QVERIFY(offered);
+        }
+    }
+
+    void timeOut_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("heading") << 0;
+        QTest::newRow("category") << 0;
+    }
+
+    // A first click left alone turns back; the next click asks again and nothing is written.
+    void timeOut()
+    {
+        NewNameSheet* sheet = openSheet();
+        const QString before = names();
+        type(sheet, "Later");
+        clickSave(sheet);
+        sheet->timWrite->fire();
+        QCOMPARE(sheet->pilWrite->caption(), QString("Save"));
+        QCOMPARE(sheet->sttInfo->text(), QString("Write Cancelled ..."));
+        QCOMPARE(sheet->timWrite->mode(), platform::Timer::ModeOff);
+        clickSave(sheet);
+        QCOMPARE(sheet->pilWrite->caption(), QString("Confirm ?"));
+        QCOMPARE(names(), before);
+        // Cancel writes nothing, yet the page reloads when next activated.
+        QTest::mouseClick(sheet->pilCancel, Qt::LeftButton, {}, sheet->pilCancel->rect().center());
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(names(), before);
+        QVERIFY(dirty());
+    }
+
+    void existingNameRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const char* kind : {"heading", "category"}) {
+            QTest::addRow("%s lower case", kind) << "ideas";
+            QTest::addRow("%s capitals", kind) << "IDEAS";
+            QTest::addRow("%s mixed", kind) << "iDeAs";
+        }
+        QTest::newRow("category system") << "^ JOURNAL";
+    }
+
+    // A name stored already, in any letter case, is refused on either click and changes
+    // nothing: no write, no state change, no dirty flag.
+    void existingNameRefused()
+    {
+        QFETCH(QString, typed);
+        NewNameSheet* sheet = openSheet();
+        const QString before = names();
+        type(sheet, typed);
+        clickSave(sheet);
+        QCOMPARE(responder->texts(), QStringList{"WARNING:|This Record Already Exists ..."});
+        QCOMPARE(sheet->pilWrite->caption(), QString("Save"));
+        QCOMPARE(sheet->timWrite->mode(), platform::Timer::ModeOff);
+        QVERIFY(!dirty());
+        QCOMPARE(names(), before);
+        QVERIFY(sheet->isVisible());
+    }
+
+    void storedForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("lower case") << "new list"
+                                    << "New List";
+        QTest::newRow("capitals") << "NEW LIST"
+                                  << "New List";
+        QTest::newRow("apostrophe") << "o'brien's list"
+                                    << "OhEx27brienhEx27s List";
+        QTest::newRow("encoded already") << "ohEx27brien"
+                                         << "OhEx27brien";
+        QTest::newRow("blanks") << "   "
+                                << "   ";
+    }
+
+    // One stored form whatever the letter case and whether the field encoded the text.
+    void storedForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(NewNameSheet::fStoredName(typed), stored);
+    }
+
+    // A name typed again in another letter case after it was stored is refused.
+    void secondSpellingRefused()
+    {
+        QPointer<NewNameSheet> sheet = openSheet();
+        type(sheet, "new list");
+        clickSave(sheet);
+        clickSave(sheet);
+        QTRY_VERIFY(!sheet);
+        sheet = openSheet();
+        type(sheet, "NEW LIST");
+        clickSave(sheet);
+        QCOMPARE(responder->texts(), QStringList{"WARNING:|This Record Already Exists ..."});
+        QCOMPARE(db->value("SELECT count(*) FROM bas_hdr_main WHERE hdr_heading LIKE 'new list'"),
+                 QString("1"));
+    }
+
+    // Leaving the field shows the stored-text form.
+    void focusLossEncodes()
+    {
+        NewNameSheet* sheet = openSheet();
+        type(sheet, "a'b");
+        Q_EMIT sheet->edtHeading->editingFinished();
+        QCOMPARE(sheet->edtHeading->text(), QString("ahEx27b"));
+    }
+
+    void failedWriteKeepsTheSheet_data()
+    {
+        QTest::addColumn<bool>("noDatabase");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("heading refused") << false << QStringList{"WARNING:"};
+        QTest::newRow("category refused") << false << QStringList{"WARNING:"};
+        QTest::newRow("heading no database")
+            << true
+            << QStringList{
+                   "INFORMATION:|Please Open or Select a Database from the Database Menu ..."};
+        QTest::newRow("category no database")
+            << true
+            << QStringList{
+                   "INFORMATION:|Please Open or Select a Database from the Database Menu ..."};
+    }
+
+    // Nothing stored: the sheet stays with the typed name and says so; no success is shown.
+    void failedWriteKeepsTheSheet()
+    {
+        QFETCH(bool, noDatabase);
+        QFETCH(QStringList, messages);
+        NewNameSheet* sheet = openSheet();
+        type(sheet, "Travel");
+        clickSave(sheet);
+        if (noDatabase)
+            MainDatabaseFixture::setLastDB({});
+        else
+            db->refuse(table(), "INSERT");
+        clickSave(sheet);
+        QCOMPARE(sheet->sttInfo->text(), QString("Record Insert Aborted with Error ..."));
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->edtHeading->text(), QString("Travel"));
+        QCOMPARE(sheet->pilWrite->caption(), QString("Save"));
+        QStringList headings;
+        for (const QString& text : responder->texts())
+            headings << (messages.first().contains('|') ? text : text.section('|', 0, 0));
+        QCOMPARE(headings, messages);
+        QVERIFY(dirty());
+    }
+};
+
+VOSKEL_TEST_MAIN(TestNewNameSheets)
+#include "tst_newnamesheets.moc"

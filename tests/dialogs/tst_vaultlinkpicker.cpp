@@ -1,0 +1,132 @@
+#include "DialogTestSupport.h"
+
+#include "controls/PillButton.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
+#include "dialogs/DialogOpeners.h"
+#include "dialogs/wSelectVaultItem.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+
+// The vault-item link picker: categories without the system ones, the items of the chosen
+// category, and the link it saves with the task.
+class TestVaultLinkPicker : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+    qint64 task = 0;
+    qint64 passport = 0;
+
+    wSelectVaultItem* openPicker() const
+    {
+        mMenu::instance()->dispatch("OptionsLinkTasktoVaultItem");
+        return wSelectVaultItem::instance();
+    }
+
+    static QStringList cells(const platform::ListBox* list)
+    {
+        QStringList result;
+        for (int row = 0; row < list->rowCount(); ++row)
+            result << list->cell(row, 0) + "=" + list->rowTag(row).toString();
+        return result;
+    }
+
+    QString storedLink() const
+    {
+        return db->value(
+            QString("SELECT tdo_vau_pk FROM bas_tdo_main WHERE tdo_pk = %1").arg(task));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+        DialogOpeners::install();
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        DialogTestSupport::setPaths("file:///nowhere/FennarCRM_DB");
+        for (const char* name : {"Work", "Home", "^ Journal"})
+            db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('G', ?)",
+                     {name});
+        passport = db->addVaultItem("Passport", "1");
+        db->addVaultItem("BankhEx27s PIN", "1");
+        db->addVaultItem("Diary", "3");
+        task = db->addTask("Renew passport", "Inbox");
+        responder.reset(new platform::ScriptedResponder);
+        window = MainWindowDriver::open();
+        DialogTestSupport::loadInboxTask(window, "Renew passport");
+    }
+
+    void cleanup()
+    {
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    // Categories by name without "^" ones; a category's items decoded; an empty one empties.
+    void categoryFilter()
+    {
+        wSelectVaultItem* picker = openPicker();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(cells(picker->lstCats), QStringList({"Home=2", "Work=1"}));
+        QCOMPARE(picker->lstItems->rowCount(), 0);
+        picker->lstCats->setListIndex(1);
+        QCOMPARE(cells(picker->lstItems),
+                 QStringList({"Bank's PIN=" + QString::number(passport + 1),
+                              "Passport=" + QString::number(passport)}));
+        picker->lstCats->setListIndex(0);
+        QCOMPARE(picker->lstItems->rowCount(), 0);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    // A double-click links and saves the task at once; Remove Link stores 0.
+    void linkAndRemove()
+    {
+        QPointer<wSelectVaultItem> picker = openPicker();
+        picker->lstCats->setListIndex(1);
+        picker->lstItems->DoubleClick(); // no item chosen: nothing
+        QVERIFY(picker);
+        QCOMPARE(storedLink(), QString("0"));
+
+        picker->lstItems->setListIndex(1);
+        picker->lstItems->DoubleClick();
+        QTRY_VERIFY(!picker);
+        QCOMPARE(storedLink(), QString::number(passport));
+        QCOMPARE(window->edt_VauPK->text(), QString::number(passport));
+
+        picker = openPicker();
+        QCOMPARE(picker->lstItems->rowCount(), 0);
+        QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                          picker->pilRemoveLink->rect().center());
+        QTRY_VERIFY(!picker);
+        QCOMPARE(storedLink(), QString("0"));
+    }
+
+    // Cancel closes and changes nothing.
+    void cancel()
+    {
+        const QString before = window->edt_VauPK->text();
+        QPointer<wSelectVaultItem> picker = openPicker();
+        picker->lstCats->setListIndex(1);
+        picker->lstItems->setListIndex(0);
+        QTest::mouseClick(picker->pilCancel, Qt::LeftButton, {},
+                          picker->pilCancel->rect().center());
+        QTRY_VERIFY(!picker);
+        QCOMPARE(storedLink(), QString("0"));
+        QCOMPARE(window->edt_VauPK->text(), before);
+    }
+};
+
+VOSKEL_TEST_MAIN(TestVaultLinkPicker)
+#include "tst_vaultlinkpicker.moc"
