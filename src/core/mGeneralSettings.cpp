@@ -132,8 +132,6 @@ QString GETpDocsPath() { return values[6]; }
 QString GETpSaveWindowSettings() { return values[7]; }
 QString GETpHideToolbar() { return values[8]; }
 
-void SETpLastDB(const QString& value) { values[3] = value; }
-
 bool isOn(const QString& value)
 {
     return value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;

@@ -34,10 +34,6 @@ std::optional<QStringList> readSettingsFile(const QStringList& keys);
 // std::runtime_error when it cannot write.
 void writeSettingsFile(const QStringList& keys, const QStringList& lineValues);
 
-// The companion programs read a settings file of their own form: this makes the database
-// setting they read the one every shared routine sees, without writing the file.
-void SETpLastDB(const QString& value);
-
 // The local path of the settings file, or empty when its name is not set yet.
 QString settingsFilePath();
 
@@ -52,7 +48,8 @@ QString GETpSaveWindowSettings();
 QString GETpHideToolbar();
 
 // Names another database in memory only, leaving the file as it is: the database sheet
-// tries a database this way before it saves the choice.
+// tries a database this way before it saves the choice, and the companion programs make the
+// setting they read the one every shared routine sees.
 void SETpLastDB(const QString& value);
 
 // A switch setting is on when it reads "TRUE" in any letter case.

@@ -144,10 +144,19 @@ void wQuickEntry::sSave()
     const QString style = QStringLiteral("Verdana,12,") +
                           mCodebaseStd::fColorToString(kTextColour) + QLatin1Char(',') +
                           mCodebaseStd::fColorToString(kBackColour);
-    const qint32 key = mCodeBaseDBd::fInsertItem(
-        QStringLiteral("Virgin"), 0, 1, QStringLiteral("Single"), now, QStringLiteral("N/A"), style,
-        QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(typed)), 20, QString(), QString(),
-        QStringLiteral("Inbox"), now, 0, QString(), 0, 0, 0, 0, 0, 0);
+    TaskRecord task;
+    task.updGuid = QStringLiteral("Virgin");
+    task.encrypted = 0;
+    task.active = 1;
+    task.user = QStringLiteral("Single");
+    task.dateInserted = now;
+    task.dateUpdated = QStringLiteral("N/A");
+    task.metadata = style;
+    task.information = QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(typed));
+    task.priority = 20;
+    task.urgency = QStringLiteral("Inbox");
+    task.title = now;
+    const qint32 key = mCodeBaseDBd::fInsertItem(task);
     // Nothing stored: the window stays with the text, so the entry is not lost. A failed
     // write has shown the data layer's warning.
     if (key == 0) {

@@ -157,13 +157,34 @@ private Q_SLOTS:
         auto item = mCodeBaseDBd::fFetchVItemByPK("4");
         QVERIFY(item && item->recordCount() == 1);
         QCOMPARE(item->field(10).toString(), QString("Bank"));
-        QCOMPARE(mCodeBaseDBd::fUpdateItem("g7", 0, 1, "Single", "2024/05/06 07:08:09", "meta",
-                                           "Dig deeper", 2, "1", "Notes", "Next", "Dig", 0, "", 0,
-                                           0, 0, 0, 0, 4, 7),
-                 7);
-        const qint32 added = mCodeBaseDBd::fInsertItem(
-            "Virgin", 0, 1, "Single", "2024/05/06 07:08:09", "N/A", "meta", "text", 1, "1", "Notes",
-            "Inbox", "New task", 0, "", 0, 0, 0, 0, 0, 4);
+        TaskRecord update;
+        update.key = 7;
+        update.updGuid = "g7";
+        update.user = "Single";
+        update.dateUpdated = "2024/05/06 07:08:09";
+        update.metadata = "meta";
+        update.information = "Dig deeper";
+        update.priority = 2;
+        update.headingKey = "1";
+        update.type = "Notes";
+        update.urgency = "Next";
+        update.title = "Dig";
+        update.vaultKey = 4;
+        QCOMPARE(mCodeBaseDBd::fUpdateItem(update), 7);
+        TaskRecord insert;
+        insert.updGuid = "Virgin";
+        insert.user = "Single";
+        insert.dateInserted = "2024/05/06 07:08:09";
+        insert.dateUpdated = "N/A";
+        insert.metadata = "meta";
+        insert.information = "text";
+        insert.priority = 1;
+        insert.headingKey = "1";
+        insert.type = "Notes";
+        insert.urgency = "Inbox";
+        insert.title = "New task";
+        insert.vaultKey = 4;
+        const qint32 added = mCodeBaseDBd::fInsertItem(insert);
         QVERIFY(added > 9);
         QCOMPARE(rowsOf(path, "SELECT tdo_title, tdo_information, tdo_vau_pk FROM bas_tdo_main "
                               "ORDER BY tdo_pk"),
