@@ -6,6 +6,7 @@
 #include "wMain.h"
 
 #include "controls/PillButton.h"
+#include "crypto/mFileHandOver.h"
 #include "core/Voskelpro.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
@@ -344,7 +345,10 @@ void wMain::sOpenAttachment(const AttachmentSide& side)
 
 // An encrypted attachment goes to the file-decryption sheet, which decrypts App()->pfolFile;
 // the sheet is shown here once it exists.
-void wMain::sShowDecryptFileSheet() {}
+void wMain::sShowDecryptFileSheet()
+{
+    mFileHandOver::sHandOverAttachment(App()->pfolFile, this);
+}
 
 void wMain::sCopyOut(const AttachmentSide& side)
 {

@@ -5,6 +5,7 @@
 
 #include "controls/AutoButton.h"
 #include "controls/PillButton.h"
+#include "crypto/mEncryptionINT.h"
 #include "core/Pictures.h"
 #include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
@@ -155,7 +156,8 @@ void wMain::sWrite_2My()
         const qint32 key = edtMyPK->text().toInt();
         const qint32 result = mCodeBaseDBd::fUpdateMy(
             pMyUpdGUID, title,
-            QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(edtMyDescription->toPlainText())),
+            QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(
+                mEncryptionINT::fStoredForm(edtMyDescription->toPlainText()))),
             std::nullopt, mCodebaseStd::fGetLongDateDisplay(), key);
         const QString accepted = QStringLiteral("Record [%1] Updated Successfully: ").arg(key) +
                                  edtMyDateUpdated->text();

@@ -3,6 +3,8 @@
 
 #include "wMain.h"
 
+#include "ItemDialogs.h"
+
 #include "controls/ActionBar.h"
 #include "controls/AutoButton.h"
 #include "controls/PillButton.h"
@@ -150,5 +152,7 @@ void wMain::abC2C2_Action()
 
 void wMain::pilExpand_ButtonAction()
 {
-    // A new expanded vault view opens here on every click once it exists.
+    // A new expanded vault view opens on every click.
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showExpandVault();
 }

@@ -3,6 +3,7 @@
 #include "wMain.h"
 
 #include "controls/PillButton.h"
+#include "crypto/mEncryptionINT.h"
 #include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
@@ -73,7 +74,7 @@ void wMain::sWrite_2V()
     }
     const QString date = mCodebaseStd::fGetLongDateDisplay();
     const QString style = fStyleString(vaultStyle());
-    const QString information = storedForm(edtVItem->toPlainText());
+    const QString information = storedForm(mEncryptionINT::fStoredForm(edtVItem->toPlainText()));
     const bool written = pVWrite == 0 ? fInsertVaultItem(date, style, information, title)
                                       : fUpdateVaultItem(date, style, information, title);
     // After a failure the editor is left as it is, so nothing typed is lost. An item opened

@@ -2,6 +2,8 @@
 
 #include "wMain.h"
 
+#include "ItemDialogs.h"
+
 #include "controls/ActionBar.h"
 #include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
@@ -26,7 +28,8 @@ void wMain::bindVaultToolEvents()
 void wMain::adCats_AddButtonPressed()
 {
     sClearVScreen();
-    // The New Category sheet opens here once it exists.
+    if (ItemDialogs* dialogs = ItemDialogs::registered())
+        dialogs->showNewCategory();
 }
 
 void wMain::adCats_RemoveButtonPressed()
