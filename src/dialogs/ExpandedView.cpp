@@ -7,6 +7,7 @@
 #include "core/mGeneralSettings.h"
 #include "core/mStd.h"
 #include "core/mWindowGeometry.h"
+#include "crypto/mFileHandOver.h"
 #include "data/mCodeBaseDBd.h"
 #include "mainwindow/wMain.h"
 #include "platform/Files.h"
@@ -139,8 +140,10 @@ void ExpandedView::lstAttach_DoubleClick()
         return;
     }
     App()->pfolFile = *local;
-    // An encrypted file waits for the file-decryption window of the encryption tools.
-    if (wMain::sameText(local->right(7), QStringLiteral(".q73Enc")))
+    // An encrypted file goes to the file-decryption window.
+    if (wMain::sameText(local->right(7), QStringLiteral(".q73Enc"))) {
+        mFileHandOver::sHandOverAttachment(*local, this);
         return;
+    }
     platform::Files::openWithSystem(*local);
 }

@@ -3,6 +3,7 @@
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "crypto/wDecryptSheet.h"
 #include "dialogs/DialogOpeners.h"
 #include "dialogs/ExpandedView.h"
 #include "mainwindow/ItemDialogs.h"
@@ -178,8 +179,8 @@ private Q_SLOTS:
         QTest::newRow("encrypted") << "sealed.Q73ENC" << false;
     }
 
-    // Only a file inside the attachments folder is handed to the system; an encrypted one is
-    // kept for the decryption window.
+    // Only a file inside the attachments folder is handed to the system; an encrypted one goes
+    // to the decryption window.
     void doubleClick()
     {
         QFETCH(QString, file);
@@ -205,6 +206,13 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(),
                  inside ? QStringList{}
                         : QStringList{"WARNING:|This File is Not in the Attachments Folder ..."});
+        // An encrypted file, and only that, brings up the file-decryption window.
+        QList<QWidget*> sheets;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<wDecryptSheet*>(window))
+                sheets << window;
+        QCOMPARE(sheets.size(), file.endsWith(".Q73ENC") ? 1 : 0);
+        qDeleteAll(sheets);
     }
 };
 
