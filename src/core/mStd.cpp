@@ -14,7 +14,10 @@ mStd* mStd::instance()
     return s_instance;
 }
 
-mStd::mStd()
+mStd::mStd() : mStd(QStringLiteral("E&xit"), QStringLiteral("Cmd+Q"), true) {}
+
+mStd::mStd(const QString& quitText, const QString& quitShortcut, bool withClear)
+    : m_quitText(quitText), m_quitShortcut(quitShortcut), m_withClear(withClear)
 {
     Constructor();
 }
@@ -56,7 +59,7 @@ void mStd::addItem(QMenu* menu, const QString& name, const QString& text,
 void mStd::Untitled0()
 {
     m_fileMenu = MenuItems::newMenu("FileMenu", "&File", nullptr);
-    addItem(m_fileMenu, "FileQuit", "E&xit", "Cmd+Q");
+    addItem(m_fileMenu, "FileQuit", m_quitText, m_quitShortcut);
 }
 
 void mStd::Untitled1()
@@ -67,7 +70,8 @@ void mStd::Untitled1()
     addItem(m_editMenu, "EditCut", "Cu&t", "Cmd+X");
     addItem(m_editMenu, "EditCopy", "&Copy", "Cmd+C");
     addItem(m_editMenu, "EditPaste", "&Paste", "Cmd+V");
-    addItem(m_editMenu, "EditClear", "Clear");
+    if (m_withClear)
+        addItem(m_editMenu, "EditClear", "Clear");
     addItem(m_editMenu, "UntitledMenu0", "-");
     addItem(m_editMenu, "EditSelectAll", "Select &All", "Cmd+A");
 }

@@ -24,9 +24,15 @@ public:
     QMenuBar* menuBarFor(QWidget* window);
     // The menu or item with that Name, or nullptr.
     QAction* item(const QString& name) const;
+    QMenu* editMenu() const { return m_editMenu; }
 
     void Untitled0();
     void Untitled1();
+
+protected:
+    // A bar of the same kind whose File item quits under another caption and shortcut, with
+    // or without Edit > Clear (the pad's).
+    mStd(const QString& quitText, const QString& quitShortcut, bool withClear);
 
 private:
     mStd();
@@ -34,6 +40,9 @@ private:
     void addItem(QMenu* menu, const QString& name, const QString& text,
                  const QString& macShortcut = QString());
 
+    const QString m_quitText;
+    const QString m_quitShortcut;
+    const bool m_withClear;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
 };
