@@ -101,16 +101,24 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
     return true;
 }
 
-// A file that is no database, or one left without tables when its making was cut short.
-// A file that cannot be opened at all (locked, no permission) is not judged here.
+// A file that is no database, a damaged one (cut short, overwritten), or one left without
+// tables when its making was cut short. A file that cannot be opened at all (locked, no
+// permission) is not judged here.
 bool isUnreadableCache(const QString& path)
 {
+    constexpr int damaged = 11;
     constexpr int notADatabase = 26;
     SqlConnection db(path);
     if (!db.connect())
-        return db.errorCode() == notADatabase;
+        return db.errorCode() == notADatabase || db.errorCode() == damaged;
     const auto tables = db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    return tables && tables->field(1).toInt() == 0;
+    if (!tables)
+        return db.errorCode() == damaged;
+    if (tables->field(1).toInt() == 0)
+        return true;
+    // The cache is small: all of it is checked.
+    const auto check = db.select(QStringLiteral("PRAGMA quick_check"));
+    return check ? check->field(1).toString() != QLatin1String("ok") : db.errorCode() == damaged;
 }
 
 // A free name beside the file for keeping it.

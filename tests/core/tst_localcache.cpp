@@ -92,6 +92,23 @@ private Q_SLOTS:
         QTest::newRow("not a database")
             << QByteArray("This is a letter, not a database. Long enough for a header.");
         QTest::newRow("empty file") << QByteArray();
+        // A cache with enough rows to fill several pages, then damaged.
+        QTemporaryDir dir;
+        platform::SqlConnection db(dir.filePath("cache"));
+        QVERIFY(db.createDatabase());
+        QVERIFY(db.execute("CREATE TABLE csh_win_main (win_name VARCHAR(20), win_height INTEGER, "
+                           "win_width INTEGER, win_left INTEGER, win_top INTEGER, win_transp "
+                           "INTEGER)"));
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(db.execute("INSERT INTO csh_win_main VALUES (?, 1, 2, 3, 4, 100)",
+                               {QString("Window %1").arg(i)}));
+        QFile file(dir.filePath("cache"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        QVERIFY(whole.size() > 3 * 4096);
+        QTest::newRow("cut after its first page") << whole.left(4096 + 100);
+        QTest::newRow("pages overwritten")
+            << whole.left(4096) + QByteArray(whole.size() - 4096, char(0xA5));
     }
 
     // The user is told once, the old file is kept under a new name and the program can go on.
