@@ -217,36 +217,66 @@ private Q_SLOTS:
 
     void failuresReportedOnce_data()
     {
-        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no file") << true
-                                 << "WARNING:|Warning:  Could Not Connect to Database (10) "
-                                    "...\nCode: 14  Message: UNABLE TO OPEN DATABASE FILE";
+        const QString connection = "WARNING:|Warning:  Could Not Connect to Database (10) ...\n";
+        QTest::newRow("no file")
+            << "missing" << connection + "Code: 14  Message: UNABLE TO OPEN DATABASE FILE";
         QTest::newRow("no contact table")
-            << false << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
+            << "no table" << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
+        const QString invalid = "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
+        QTest::newRow("zero-length file") << "empty" << invalid;
+        QTest::newRow("cut inside its first page")
+            << "cut" << connection + "Code: 11  Message: DATABASE DISK IMAGE IS MALFORMED";
+        QTest::newRow("pages overwritten") << "overwritten" << invalid;
+        QTest::newRow("held by another program")
+            << "locked" << connection + "Code: 5  Message: DATABASE IS LOCKED";
     }
 
-    // A connection that fails says so once, not at every caret move; the list stays empty.
+    // A connection that fails says so once, not at every caret move; the list stays empty
+    // and the file is left as it was.
     void failuresReportedOnce()
     {
-        QFETCH(bool, missingFile);
+        QFETCH(QString, damage);
         QFETCH(QString, message);
-        if (missingFile) {
+        platform::SqlConnection crm(contactsPath);
+        QFile file(contactsPath);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        if (damage == "missing") {
             QFile::remove(contactsPath);
-        } else {
-            platform::SqlConnection crm(contactsPath);
+        } else if (damage == "no table") {
             QVERIFY(crm.connect() && crm.execute("DROP TABLE bas_con_main"));
+        } else if (damage == "locked") {
+            QVERIFY(crm.connect() && crm.execute("BEGIN EXCLUSIVE"));
+            platform::SqlConnection::setBusyTimeout(50);
+        } else {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (damage == "overwritten") {
+                QVERIFY(file.size() > 4096 && file.seek(4096));
+                file.write(QByteArray(file.size() - 4096, char(0xA5)));
+            } else {
+                QVERIFY(file.resize(damage == "empty" ? 0 : 2000));
+            }
+            file.close();
         }
+        QVERIFY(!file.exists() || file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
         wFennar* picker = openPicker();
         search(picker, "ab");
         QTest::keyClick(picker->edtSearch, Qt::Key_Left);
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
         QStringList shown = responder->texts();
         shown.replaceInStrings("\r", "\n");
-        QCOMPARE(shown.first(), message);
-        if (missingFile)
+        QCOMPARE(shown.value(0), message);
+        if (damage == "missing")
             QCOMPARE(shown.size(), 1);
         QCOMPARE(picker->lstContacts->rowCount(), 0);
         QCOMPARE(picker->grpContacts->title(), QString("Contacts: 0"));
+        QVERIFY(!file.exists() || file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        QVERIFY2(damage != "missing" || !file.exists(), "the contacts file is never made here");
     }
 };
 
