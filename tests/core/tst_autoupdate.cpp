@@ -145,6 +145,10 @@ private Q_SLOTS:
             << 200 << QByteArray("</version>9.0.0<version>") << true << QStringList{kUnavailable};
         QTest::newRow("version not a number")
             << 200 << page("soon") << true << QStringList{kUnavailable};
+        QTest::newRow("binary page") << 200 << QByteArray("\x89PNG\r\n\x1a\n\0\xff<version\xfe", 17)
+                                     << true << QStringList{kUnavailable};
+        QTest::newRow("huge page without tags")
+            << 200 << QByteArray(4 * 1024 * 1024, '<') << true << QStringList{kUnavailable};
         QTest::newRow("server error page")
             << 500 << page(newer) << true << QStringList{kUnavailable};
         QTest::newRow("server error page, silent") << 500 << page(newer) << false << QStringList{};
