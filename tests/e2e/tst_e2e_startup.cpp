@@ -1,12 +1,11 @@
+#include "QuitProgram.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <cstdio>
 
 // Starts the real program from a fresh copy of the build's program folder, as a new user
 // would, and checks what it leaves on disk.
@@ -45,34 +44,6 @@ class TestE2EStartup : public QObject
         QVERIFY(program.waitForStarted());
     }
 
-    // Whether the program has put in its SIGTERM handler; before that the signal ends it.
-    static bool catchesTerm(const QProcess& program)
-    {
-        QFile status(QString("/proc/%1/status").arg(program.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("SigCgt:"))
-                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-        }
-        return false;
-    }
-
-    // A normal quit, so that a sanitized build reports what it found and fails the test.
-    static void stop(QProcess& program)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program), 20000);
-        program.terminate();
-        QVERIFY2(program.waitForFinished(30000), "the program did not quit");
-        const bool clean = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
-        // The whole report (a sanitizer's, say) goes to the log; a test message is cut short.
-        if (!clean)
-            std::fputs(program.readAllStandardError().constData(), stderr);
-        QVERIFY2(clean, qPrintable(program.program() + (program.exitStatus() == QProcess::NormalExit
-                                                            ? " ended with code "
-                                                            : " crashed with signal ") +
-                                   QString::number(program.exitCode())));
-    }
 
     static QString query(const QString& database, const QString& sql)
     {
@@ -102,7 +73,7 @@ private Q_SLOTS:
         // The first-run message holds the program; by then the settings are written.
         const QString settings = programs.filePath("Voskelpro_GeneralSettings.q73");
         QTRY_VERIFY_WITH_TIMEOUT(read(settings).contains("<pLastDB>[SQLite] file://"), 20000);
-        stop(program);
+        QuitProgram::stop(program);
 
         const QString databases = home.path() + "/Documents/FennarCRM/Databases";
         const QByteArray text = read(settings);
@@ -125,7 +96,7 @@ private Q_SLOTS:
         start(program, home.path(), programs.path());
         QTRY_COMPARE_WITH_TIMEOUT(query(database, "SELECT sys_lastupdateid FROM bas_sys_main"),
                                   QString("160"), 20000);
-        stop(program);
+        QuitProgram::stop(program);
         QCOMPARE(query(database, "SELECT count(*) FROM bas_sys_main"), QString("1"));
         QCOMPARE(query(database, "SELECT cat_category FROM bas_cat_main WHERE cat_category "
                                  "LIKE '^%' ORDER BY cat_category"),
