@@ -556,13 +556,32 @@ private Q_SLOTS:
 
     // A record that names a file elsewhere (a database from another computer) never moves,
     // copies out or deletes that file.
+    void filesOutsideTheAttachmentsFolderAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("another folder") << "outside";
+        QTest::newRow("up from the attachments folder") << "dot-dot";
+        QTest::newRow("a folder inside the attachments folder") << "inside";
+    }
+
     void filesOutsideTheAttachmentsFolderAreLeftAlone()
     {
-        const QString elsewhere = userFile("elsewhere.txt", "not ours");
-        const qint64 key = addRecord(task, "elsewhere.txt", platform::UrlPath::fromLocalFile(elsewhere));
+        QFETCH(QString, where);
+        QString elsewhere = userFile("elsewhere.txt", "not ours");
+        if (where == "dot-dot") {
+            elsewhere = docs + "/../elsewhere.txt";
+            writeFile(elsewhere, "not ours");
+        } else if (where == "inside") {
+            QVERIFY(QDir(docs).mkpath("sub"));
+            elsewhere = docs + "/sub/elsewhere.txt";
+            writeFile(elsewhere, "not ours");
+        }
+        const QString url = platform::UrlPath::fromLocalFile(elsewhere);
+        const qint64 key = addRecord(task, "elsewhere.txt", url);
         openOnTask();
         const QString refusal = "WARNING:|This File is Not in the Attachments Folder ...\rIt Has "
-                                "Been Left Where It Is: " + elsewhere;
+                                "Been Left Where It Is: " +
+                                platform::UrlPath::toLocalFile(url).value_or("?");
         window->lstAttach->setListIndex(0);
         window->pilCopyOutTask->ButtonAction();
         mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
