@@ -268,6 +268,8 @@ private:
     qint32 pItemRowNum = 0;
     bool pItemReordered = false;
     bool pVaultReordered = false;
+    // lstVItems shows search results, whose order is never stored.
+    bool pVItemsSearched = false;
     bool pMyReordered = false;
     QString pMyItemSelected;
     qint32 pMyWrite = 0;
@@ -357,6 +359,7 @@ private:
     void bindSearchEvents();
     void edtSearch_TextChange();
     void sSearchTasks(const QString& text);
+    void sSearchVault(const QString& text);
 
     // Statistics charts, printing, speaking and mailing
     friend class TestItemTools;

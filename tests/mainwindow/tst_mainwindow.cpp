@@ -497,7 +497,7 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         setPrefs(setting, "FALSE", "FALSE");
         open()->timCheckUpdates->fire();
-        QCOMPARE(!server->requests.isEmpty(), asked);
+        QTRY_COMPARE(!server->requests.isEmpty(), asked);
         QVERIFY(responder->shown.isEmpty());
     }
 
@@ -705,8 +705,8 @@ private Q_SLOTS:
         QVERIFY(wAbout::instance()->isVisible());
         // The asked check reports also a page it cannot read.
         QVERIFY(mMenu::instance()->dispatch("FileCheckForUpdates"));
-        QVERIFY(!server->requests.isEmpty());
-        QCOMPARE(responder->shown.size(), 1);
+        QTRY_VERIFY(!server->requests.isEmpty());
+        QTRY_COMPARE(responder->shown.size(), 1);
     }
 
     void linkItemToContact_data()

@@ -340,8 +340,8 @@ private Q_SLOTS:
         QCOMPARE(timer->mode(), platform::Timer::ModeSingle);
         QCOMPARE(timer->period(), 3000);
         timer->fire();
+        QTRY_COMPARE(server.requests, QStringList("/VoskelUtils_osx.html"));
         cAutoUpdate::setPageBaseAddress("http://127.0.0.1:1/");
-        QCOMPARE(server.requests, QStringList("/VoskelUtils_osx.html"));
         QVERIFY(responder->shown.isEmpty());
     }
 };
