@@ -257,7 +257,7 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
         mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, vaultDrop));
         return false;
     }
-    const QString placed = QDir(folder).filePath(diskName);
+    const QString placed = QDir::cleanPath(folder + QLatin1Char('/') + diskName);
     const QString url = platform::UrlPath::fromLocalFile(placed);
     const int row = side.list->addRow({viewName, mCodebaseStd::fGetLongDateDisplay()});
     side.list->setRowTag(row, url);

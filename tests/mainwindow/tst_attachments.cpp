@@ -80,7 +80,7 @@ class TestAttachments : public QObject
 
     QString userFile(const QString& name, const QByteArray& content = "user data") const
     {
-        const QString path = outside->filePath(name);
+        const QString path = outside->path() + '/' + name;
         writeFile(path, content);
         return path;
     }
@@ -240,6 +240,8 @@ private Q_SLOTS:
             << "Bob's Notes.txt" << true << true << "Bobs_Notes.txt" << "Bobs Notes.txt";
         QTest::newRow("moved to a vault item") << "plan.pdf" << true << false << "plan.pdf"
                                                << "plan.pdf";
+        QTest::newRow("leading colon, copied to a task")
+            << ":to do.txt" << false << true << ":to_do.txt" << ":to do.txt";
     }
 
     void attachingByDrop()
