@@ -43,6 +43,8 @@ public:
     // Styles a list row's title cell from a record of bold, italic and underline flags.
     static void sApplyRowStyle(platform::ListBox* list, int row, int column,
                                const platform::RecordSet& flags);
+    // An attachment's file is opened only when it is there; false after the warning.
+    static bool fAttachmentFileFound(const std::optional<QString>& localPath);
 
     void setUpdGUID(const QString& token) override { pUpdGUID = token; }
     void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }
@@ -266,6 +268,8 @@ private:
     qint32 pItemRowNum = 0;
     bool pItemReordered = false;
     bool pVaultReordered = false;
+    // lstVItems shows search results, whose order is never stored.
+    bool pVItemsSearched = false;
     bool pMyReordered = false;
     QString pMyItemSelected;
     qint32 pMyWrite = 0;
@@ -355,6 +359,7 @@ private:
     void bindSearchEvents();
     void edtSearch_TextChange();
     void sSearchTasks(const QString& text);
+    void sSearchVault(const QString& text);
 
     // Statistics charts, printing, speaking and mailing
     friend class TestItemTools;

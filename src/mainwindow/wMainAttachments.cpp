@@ -257,7 +257,7 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
         mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, vaultDrop));
         return false;
     }
-    const QString placed = QDir(folder).filePath(diskName);
+    const QString placed = QDir::cleanPath(folder + QLatin1Char('/') + diskName);
     const QString url = platform::UrlPath::fromLocalFile(placed);
     const int row = side.list->addRow({viewName, mCodebaseStd::fGetLongDateDisplay()});
     side.list->setRowTag(row, url);
@@ -316,6 +316,16 @@ void wMain::sAttachmentSelected(const AttachmentSide& side)
     side.pathField->setPlainText(url);
 }
 
+bool wMain::fAttachmentFileFound(const std::optional<QString>& localPath)
+{
+    if (exists(localPath))
+        return true;
+    mCodebaseStd::sDisplayWarningMessage(QStringLiteral("ERROR:  Cannot Find this File ...") +
+                                         QChar(13) +
+                                         QStringLiteral("Is the Media Mounted and Available ?"));
+    return false;
+}
+
 void wMain::sOpenAttachment(const AttachmentSide& side)
 {
     const int row = side.list->listIndex();
@@ -323,12 +333,8 @@ void wMain::sOpenAttachment(const AttachmentSide& side)
         return;
     const QString url = side.list->rowTag(row).toString();
     const auto path = platform::UrlPath::toLocalFile(url);
-    if (!exists(path)) {
-        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("ERROR:  Cannot Find this File ...") +
-                                             QChar(13) +
-                                             QStringLiteral("Is the Media Mounted and Available ?"));
+    if (!fAttachmentFileFound(path))
         return;
-    }
     App()->pfolFile = *path;
     if (sameText(url.right(7), QStringLiteral(".q73Enc")))
         sShowDecryptFileSheet();
