@@ -92,17 +92,7 @@ class TestE2EUtility : public QObject
 
     void keys(const QString& id, const QStringList& pressed) const
     {
-        run("xdotool", {"windowfocus", "--sync", id});
-        run("xdotool", QStringList{"key", "--clearmodifiers"} + pressed);
-    }
-
-    // Ends the program through its Quit command (Ctrl+Q) and waits for a clean exit.
-    void quit(QProcess& program, const QString& id) const
-    {
-        keys(id, {"ctrl+q"});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        E2ESupport::keys(environment(), id, pressed);
     }
 
 private Q_SLOTS:
@@ -159,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(!notice.isEmpty());
         keys(notice, {"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(otherWindow("VoskelUtils", main, 0).isEmpty(), 20000);
-        quit(tool, main);
+        E2ESupport::quit(tool, [&] { keys(main, {"ctrl+q"}); });
 
         // The user renames the file as the notice asks; the organiser's settings name it.
         const QString upgraded = folder + "/Voskelpro_DB";
@@ -200,7 +190,7 @@ private Q_SLOTS:
             stored = QTest::qWaitFor(ticked, 3000);
         }
         QVERIFY(stored);
-        quit(organiser, frame);
+        E2ESupport::quit(organiser, [&] { keys(frame, {"ctrl+q"}); });
         QCOMPARE(query(upgraded, "SELECT tdo_title FROM bas_tdo_main ORDER BY tdo_pk"),
                  QString("Dig\nOrder seeds"));
     }
