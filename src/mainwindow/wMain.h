@@ -43,6 +43,8 @@ public:
     // Styles a list row's title cell from a record of bold, italic and underline flags.
     static void sApplyRowStyle(platform::ListBox* list, int row, int column,
                                const platform::RecordSet& flags);
+    // An attachment's file is opened only when it is there; false after the warning.
+    static bool fAttachmentFileFound(const std::optional<QString>& localPath);
 
     void setUpdGUID(const QString& token) override { pUpdGUID = token; }
     void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }

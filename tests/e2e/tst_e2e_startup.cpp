@@ -1,7 +1,5 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
+#include "E2ESupport.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,23 +8,6 @@
 class TestE2EStartup : public QObject
 {
     Q_OBJECT
-
-    static bool copyFolder(const QString& from, const QString& to)
-    {
-        QDir().mkpath(to);
-        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + source.mid(from.size());
-            if (it.fileInfo().isDir()) {
-                QDir().mkpath(target);
-            } else if (!QFile::copy(source, target)) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     // Starts the program with HOME in its own folder; it runs until the test ends it.
     static void start(QProcess& program, const QString& home, const QString& programs)
@@ -67,7 +48,7 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         QTemporaryDir programs;
-        QVERIFY(copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
         QDir(home.path()).mkpath("Documents");
 
         QProcess program;

@@ -1,0 +1,25 @@
+#include "mHelpMenuBar.h"
+
+mHelpMenuBar::mHelpMenuBar()
+{
+    Constructor();
+}
+
+void mHelpMenuBar::Constructor()
+{
+    Untitled0();
+    Untitled1();
+}
+
+void mHelpMenuBar::Untitled0()
+{
+    addMenu("FileMenu", "&File");
+    addItem("FileMenu", "FileQuit", "E&xit", "Cmd+Q", MenuItems::Kind::Quit);
+}
+
+void mHelpMenuBar::Untitled1()
+{
+    addMenu("HelpMenu", "Help");
+    addItem("HelpMenu", "HelpAbout", "About", {}, MenuItems::Kind::ApplicationMenu);
+    addItem("HelpMenu", "HelpOnlineManual", "Online Manual");
+}
