@@ -80,7 +80,7 @@ class TestAttachments : public QObject
 
     QString userFile(const QString& name, const QByteArray& content = "user data") const
     {
-        const QString path = outside->filePath(name);
+        const QString path = outside->path() + '/' + name;
         writeFile(path, content);
         return path;
     }
@@ -240,6 +240,8 @@ private Q_SLOTS:
             << "Bob's Notes.txt" << true << true << "Bobs_Notes.txt" << "Bobs Notes.txt";
         QTest::newRow("moved to a vault item") << "plan.pdf" << true << false << "plan.pdf"
                                                << "plan.pdf";
+        QTest::newRow("leading colon, copied to a task")
+            << ":to do.txt" << false << true << ":to_do.txt" << ":to do.txt";
     }
 
     void attachingByDrop()
@@ -577,21 +579,35 @@ private Q_SLOTS:
         responder->clear();
     }
 
-    // A record that names a file elsewhere (a database from another computer) never moves,
-    // copies out or deletes that file.
+    // A record that names a file elsewhere (a database from another computer), or a link in
+    // the folder that leads elsewhere, never moves, copies out or deletes that file.
+    void filesOutsideTheAttachmentsFolderAreLeftAlone_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("file elsewhere") << false;
+        QTest::newRow("link in the folder to a file elsewhere") << true;
+    }
+
     void filesOutsideTheAttachmentsFolderAreLeftAlone()
     {
+        QFETCH(bool, throughLink);
         const QString elsewhere = userFile("elsewhere.txt", "not ours");
-        const qint64 key = addRecord(task, "elsewhere.txt", platform::UrlPath::fromLocalFile(elsewhere));
+        QString named = elsewhere;
+        if (throughLink) {
+            named = docs + "/elsewhere.txt";
+            QVERIFY(QFile::link(elsewhere, named));
+        }
+        const qint64 key = addRecord(task, "elsewhere.txt", platform::UrlPath::fromLocalFile(named));
         openOnTask();
         const QString refusal = "WARNING:|This File is Not in the Attachments Folder ...\rIt Has "
-                                "Been Left Where It Is: " + elsewhere;
+                                "Been Left Where It Is: " + named;
         window->lstAttach->setListIndex(0);
         window->pilCopyOutTask->ButtonAction();
         mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
         QCOMPARE(responder->texts(), QStringList(2, refusal));
         responder->clear();
         QCOMPARE(readFile(elsewhere), QByteArray("not ours"));
+        QCOMPARE(readFile(named), QByteArray("not ours"));
         QVERIFY(desktopFiles().isEmpty());
         QCOMPARE(db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " +
                            QString::number(key)),

@@ -287,6 +287,30 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // The editor's panel closes above the drop area: its bottom edge shows between them.
+    void dropAreaSitsBelowTheEditorFrame_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Tasks page") << 0;
+        QTest::newRow("Vault page") << 1;
+    }
+    void dropAreaSitsBelowTheEditorFrame()
+    {
+        QFETCH(int, page);
+        window->tp1->setValue(page);
+        const platform::Canvas* canvas = page == 0 ? window->canEncDrop1 : window->canEncDrop2;
+        const QImage shot = window->grab().toImage();
+        const QPoint top = canvas->mapTo(window, QPoint(canvas->width() / 2, 0));
+        QStringList column;
+        bool edge = false;
+        for (int y = top.y() - 8; y < top.y(); ++y) {
+            const QColor c = shot.pixelColor(top.x(), y);
+            column << c.name();
+            edge = edge || (c.red() < 0xC0 && c.red() == c.green() && c.green() == c.blue());
+        }
+        QVERIFY2(edge, qPrintable(column.join(' ')));
+    }
+
     void eitherDropAreaHandsFilesOver_data()
     {
         QTest::addColumn<int>("area");
