@@ -1,6 +1,6 @@
 #include "mHelpMenuBar.h"
 
-mHelpMenuBar::mHelpMenuBar()
+mHelpMenuBar::mHelpMenuBar(bool withAbout) : m_withAbout(withAbout)
 {
     Constructor();
 }
@@ -20,6 +20,7 @@ void mHelpMenuBar::Untitled0()
 void mHelpMenuBar::Untitled1()
 {
     addMenu("HelpMenu", "Help");
-    addItem("HelpMenu", "HelpAbout", "About", {}, MenuItems::Kind::ApplicationMenu);
+    if (m_withAbout)
+        addItem("HelpMenu", "HelpAbout", "About", {}, MenuItems::Kind::ApplicationMenu);
     addItem("HelpMenu", "HelpOnlineManual", "Online Manual");
 }
