@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/mSecurity.h"
+#include "data/P2Counts.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "data/UpdateTokenSink.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMainWindow>
+#include <QMultiHash>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
@@ -43,6 +45,10 @@ public:
     // Styles a list row's title cell from a record of bold, italic and underline flags.
     static void sApplyRowStyle(platform::ListBox* list, int row, int column,
                                const platform::RecordSet& flags);
+    // An attachment's file is opened only when it is there; false after the warning.
+    static bool fAttachmentFileFound(const std::optional<QString>& localPath);
+    // Each row of the list under the key its tag reads as, so one query serves every row.
+    static QMultiHash<qint32, int> fRowsByKey(const platform::ListBox* list);
 
     void setUpdGUID(const QString& token) override { pUpdGUID = token; }
     void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }
@@ -159,7 +165,7 @@ private:
     static bool isCalendarTag(const QVariant& tag);
 
     // The task page.
-    qint32 fCountTasks(const QString& entry);
+    static qint32 fCountTasks(const P2Counts& counts, const QString& entry);
     void sHeadingSelected(const QString& entry);
     void sClearScreen();
     void sRebuildPopups();
@@ -266,6 +272,8 @@ private:
     qint32 pItemRowNum = 0;
     bool pItemReordered = false;
     bool pVaultReordered = false;
+    // lstVItems shows search results, whose order is never stored.
+    bool pVItemsSearched = false;
     bool pMyReordered = false;
     QString pMyItemSelected;
     qint32 pMyWrite = 0;
@@ -355,6 +363,7 @@ private:
     void bindSearchEvents();
     void edtSearch_TextChange();
     void sSearchTasks(const QString& text);
+    void sSearchVault(const QString& text);
 
     // Statistics charts, printing, speaking and mailing
     friend class TestItemTools;
@@ -397,7 +406,7 @@ private:
     void sSortJournals();
     void sRebuildVPopups();
     void sDisplayVListHighlights();
-    qint32 fCountVaultItems(const QString& category);
+    static qint32 fCountVaultItems(const P2Counts& counts, const QString& category);
     void lst2nd_Change();
     void popupCATEGORY_Change();
     bool lst2nd_CellBackgroundPaint(QPainter& g, int row, int column);

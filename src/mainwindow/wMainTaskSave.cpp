@@ -69,17 +69,29 @@ void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
 // column 0; a row whose task cannot be read keeps its look.
 void showHighlights(platform::ListBox* list)
 {
-    for (int row = 0; row < list->rowCount(); ++row) {
-        auto flags = mCodeBaseDBd::fFetchItemListDataByPK(list->rowTag(row).toString().toInt());
-        if (!flags)
-            continue;
-        flags->moveFirst();
-        wMain::sApplyRowStyle(list, row, 1, *flags);
-        applyFlag(flags->field(4), [&](bool on) { list->setCellCheck(row, 0, on); });
+    const QMultiHash<qint32, int> rows = wMain::fRowsByKey(list);
+    auto flags = mCodeBaseDBd::fFetchItemListDataByPKs(rows.uniqueKeys());
+    if (!flags)
+        return;
+    for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
+        for (int row : rows.values(flags->field(5).toInt())) {
+            wMain::sApplyRowStyle(list, row, 1, *flags);
+            applyFlag(flags->field(4), [&](bool on) { list->setCellCheck(row, 0, on); });
+        }
     }
 }
 
 } // namespace
+
+// Each row under the key its tag reads as (0 for a tag that is no number).
+QMultiHash<qint32, int> wMain::fRowsByKey(const platform::ListBox* list)
+{
+    QMultiHash<qint32, int> rows;
+    rows.reserve(list->rowCount());
+    for (int row = 0; row < list->rowCount(); ++row)
+        rows.insert(list->rowTag(row).toString().toInt(), row);
+    return rows;
+}
 
 // The first row whose tag reads as the key, or -1.
 int wMain::fRowTagged(const platform::ListBox* list, const QString& key)
@@ -267,20 +279,12 @@ bool wMain::fUpdateTask(TaskRecord task)
     task.dateUpdated = mCodebaseStd::fGetLongDateDisplay();
     task.complete = fCompletionMark(keyText);
     const qint32 result = mCodeBaseDBd::fUpdateItem(task);
-    if (result == key) {
-        sttInfo->setText(QStringLiteral("Record [%1] Updated Successfully ...").arg(key));
+    if (fReportUpdate(result, key, QStringLiteral("Record [%1] Updated Successfully ...").arg(key)))
         return true;
-    }
-    if (result == -1) {
-        sttInfo->setText(QStringLiteral("Record [%1] Update Aborted with Error ...").arg(key));
-    } else if (result == -2) {
-        sttInfo->setText(
-            QStringLiteral("Update Not Accepted - Record [%1] Changed Elsewhere ...").arg(key));
-    } else {
+    if (result != -1 && result != -2) {
         // Deleted elsewhere: the next save stores the editor as a new task.
         edtPK->clear();
         pUpdGUID.clear();
-        sttInfo->setText(QStringLiteral("Record [%1] No Longer Exists ...").arg(key));
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Your Update Was Not Accepted ... This Record No Longer Exists ...\r"
                            "Save Again to Store it as a New Task ..."));
@@ -418,7 +422,7 @@ void wMain::sDisplayListHighlights()
 
 void wMain::sBuildOngoingList()
 {
-    mCodeBaseDBd::Rows tasks = mCodeBaseDBd::fFetchItemsByUrgency(kOngoing);
+    mCodeBaseDBd::Rows tasks = mCodeBaseDBd::fFetchItemsByUrgency(kOngoing, Columns::List);
     {
         const QSignalBlocker noSelectionHandling(lstOngoing);
         lstOngoing->deleteAllRows();
@@ -427,7 +431,7 @@ void wMain::sBuildOngoingList()
         for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
             const int row =
                 lstOngoing->addRow({QStringLiteral("•"),
-                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(14).toString())});
+                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())});
             lstOngoing->setRowTag(row, tasks->field(1).toString());
             // A tick here is stored at once (lstOngoing_CellAction).
             lstOngoing->setCellCheckBox(row, 0);

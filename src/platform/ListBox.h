@@ -54,7 +54,8 @@ public:
 
     void setHasHeading(bool shown);
     void setHeading(int column, const QString& text);
-    // Comma-separated widths in pixels; "*" or an empty entry shares what is left.
+    // Comma-separated widths in pixels; "*", an empty entry or a column past the last entry
+    // shares what is left, so with no widths at all the columns share the list's width.
     void setColumnWidths(const QString& widths);
     void setColumnsResizable(bool resizable);
     void setDefaultRowHeight(int pixels);
@@ -103,6 +104,7 @@ private:
     QFont cellFont(int row, int column) const;
     void setCellFont(int row, int column, const std::function<void(QFont&)>& change);
     void applyColumnWidths();
+    bool hasSharedColumn() const;
     void moveRow(int from, int to);
     void checkChanged(QTableWidgetItem* item);
 

@@ -1,10 +1,5 @@
-#include "QuitProgram.h"
+#include "E2ESupport.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -21,40 +16,14 @@ class TestE2EPad : public QObject
     QTemporaryDir home;
     QTemporaryDir programs;
 
-    static bool copyFolder(const QString& from, const QString& to)
-    {
-        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + source.mid(from.size());
-            if (it.fileInfo().isDir()) {
-                QDir().mkpath(target);
-            } else if (!QFile::copy(source, target)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.remove("WAYLAND_DISPLAY");
-        return env;
+        return E2ESupport::onDisplay(home.path(), display);
     }
 
     QString run(const QString& program, const QStringList& arguments) const
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(program, arguments);
-        process.waitForFinished(20000);
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return E2ESupport::run(environment(), program, arguments);
     }
 
     QString query(const QString& sql) const
@@ -70,26 +39,18 @@ class TestE2EPad : public QObject
         QVERIFY(program.waitForStarted());
     }
 
-
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
+        if (!E2ESupport::hasXTools())
             QSKIP("Xvfb and xdotool are needed");
         // The server picks a free display and tells its number.
-        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QVERIFY(xvfb.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 20000);
-        display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
-        QVERIFY(copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        display = E2ESupport::startXServer(xvfb);
+        QVERIFY(!display.isEmpty());
+        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
     }
 
-    void cleanupTestCase()
-    {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    }
+    void cleanupTestCase() { E2ESupport::stopXServer(xvfb); }
 
     void hotKeyBringsUpThePadAndItsNoteReachesTheInbox()
     {
@@ -163,8 +124,8 @@ private Q_SLOTS:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
 
-        QuitProgram::stop(pad);
-        QuitProgram::stop(main);
+        E2ESupport::terminate(pad);
+        E2ESupport::terminate(main);
     }
 };
 

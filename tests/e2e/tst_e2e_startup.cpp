@@ -1,9 +1,5 @@
-#include "QuitProgram.h"
+#include "E2ESupport.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,23 +8,6 @@
 class TestE2EStartup : public QObject
 {
     Q_OBJECT
-
-    static bool copyFolder(const QString& from, const QString& to)
-    {
-        QDir().mkpath(to);
-        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + source.mid(from.size());
-            if (it.fileInfo().isDir()) {
-                QDir().mkpath(target);
-            } else if (!QFile::copy(source, target)) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     // Starts the program with HOME in its own folder; it runs until the test ends it.
     static void start(QProcess& program, const QString& home, const QString& programs)
@@ -43,7 +22,6 @@ class TestE2EStartup : public QObject
         program.start(programs + "/Voskelpro", {});
         QVERIFY(program.waitForStarted());
     }
-
 
     static QString query(const QString& database, const QString& sql)
     {
@@ -64,7 +42,7 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         QTemporaryDir programs;
-        QVERIFY(copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
         QDir(home.path()).mkpath("Documents");
 
         QProcess program;
@@ -73,7 +51,7 @@ private Q_SLOTS:
         // The first-run message holds the program; by then the settings are written.
         const QString settings = programs.filePath("Voskelpro_GeneralSettings.q73");
         QTRY_VERIFY_WITH_TIMEOUT(read(settings).contains("<pLastDB>[SQLite] file://"), 20000);
-        QuitProgram::stop(program);
+        E2ESupport::terminate(program);
 
         const QString databases = home.path() + "/Documents/FennarCRM/Databases";
         const QByteArray text = read(settings);
@@ -96,7 +74,7 @@ private Q_SLOTS:
         start(program, home.path(), programs.path());
         QTRY_COMPARE_WITH_TIMEOUT(query(database, "SELECT sys_lastupdateid FROM bas_sys_main"),
                                   QString("160"), 20000);
-        QuitProgram::stop(program);
+        E2ESupport::terminate(program);
         QCOMPARE(query(database, "SELECT count(*) FROM bas_sys_main"), QString("1"));
         QCOMPARE(query(database, "SELECT cat_category FROM bas_cat_main WHERE cat_category "
                                  "LIKE '^%' ORDER BY cat_category"),

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class wMain;
+
+// The in-process scenarios: each runs its work `runs` times on the real main window (or the
+// real file engine) and prints its line of median, baseline, ratio and goal.
+namespace BenchScenarios {
+
+struct Context
+{
+    wMain* window = nullptr;
+    QString databaseFile;
+    int taskCount = 0;
+    int runs = 5;
+};
+
+// Prints one result line; `ratio` is median over baseline unless given.
+void report(const QString& name, double median, double baseline, const QString& unit,
+            const QString& goal, bool met);
+
+void pickHeadingAndAllTasks(const Context& context);
+void quickSearchKeystroke(const Context& context);
+void fileEncryption(const Context& context, int megabytes);
+
+} // namespace BenchScenarios
