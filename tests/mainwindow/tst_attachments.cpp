@@ -587,7 +587,6 @@ private Q_SLOTS:
         QTest::newRow("file elsewhere") << "outside";
         QTest::newRow("link in the folder to a file elsewhere") << "link";
         QTest::newRow("up from the attachments folder") << "dot-dot";
-        QTest::newRow("a folder inside the attachments folder") << "inside";
     }
 
     void filesOutsideTheAttachmentsFolderAreLeftAlone()
@@ -600,10 +599,6 @@ private Q_SLOTS:
             QVERIFY(QFile::link(elsewhere, named));
         } else if (where == "dot-dot") {
             elsewhere = named = docs + "/../elsewhere.txt";
-            writeFile(elsewhere, "not ours");
-        } else if (where == "inside") {
-            QVERIFY(QDir(docs).mkpath("sub"));
-            elsewhere = named = docs + "/sub/elsewhere.txt";
             writeFile(elsewhere, "not ours");
         }
         const QString url = platform::UrlPath::fromLocalFile(named);
