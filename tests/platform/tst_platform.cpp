@@ -6,8 +6,12 @@
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using platform::SqlConnection;
 
@@ -156,6 +160,29 @@ private Q_SLOTS:
         QCOMPARE(platform::Messages::chooseFile({}), QString());
         QCOMPARE(responder.texts().first(), QString("WARNING:|Line one\rLine two"));
         QCOMPARE(platform::Messages::withLineBreaks("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));
+    }
+
+    // The box keeps each line of a short explanation whole instead of wrapping it.
+    void messageLinesStayWhole()
+    {
+        platform::MessageRequest request;
+        request.heading = "WARNING:";
+        request.text = "ERROR:  Cannot Find this File ...\rIs the Media Mounted and Available ?";
+        QStringList wrapped{"no box"};
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+            wrapped.clear();
+            for (const QString& line : label->text().split('\n')) {
+                if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(line))
+                    wrapped << line;
+            }
+            box->done(0);
+        });
+        platform::Messages::show(request);
+        QCOMPARE(wrapped, QStringList());
     }
 };
 
