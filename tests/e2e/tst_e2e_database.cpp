@@ -72,11 +72,13 @@ class TestE2EDatabase : public QObject
         main = shown.first();
     }
 
-    // File > Exit by its key: the program ends by itself, with success.
-    static void quit(QProcess& program, const std::function<void()>& pressExit)
+    // File > Exit by its key, pressed again should a press come before the window takes keys:
+    // the program ends by itself, with success.
+    void quit(QProcess& program, const QString& main) const
     {
-        pressExit();
-        QVERIFY(program.waitForFinished(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning ||
+                                     (keys(main, {"ctrl+q"}), program.waitForFinished(2000)),
+                                 30000);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -141,7 +143,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
                                  20000);
         QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));
-        quit(program, [&] { keys(main, {"ctrl+q"}); });
+        quit(program, main);
         if (QTest::currentTestFailed())
             return;
 
@@ -158,7 +160,7 @@ private Q_SLOTS:
                                   QString("Typed after the restart|Inbox"), 20000);
         QCOMPARE(query(first + "/Voskelpro_DB", "SELECT tdo_title FROM bas_tdo_main"),
                  QString("Task of the first"));
-        quit(program, [&] { keys(main, {"ctrl+q"}); });
+        quit(program, main);
         QVERIFY(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"));
     }
 };
