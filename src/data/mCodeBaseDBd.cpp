@@ -84,18 +84,18 @@ Rows fFetchAllHeadings()
     return mDatabase_SQLite::fFetchAllHeadings();
 }
 
-Rows fFetchAllItems()
+Rows fFetchAllItems(Columns columns)
 {
     if (!sqliteSelected())
         return std::nullopt;
-    return mDatabase_SQLite::fFetchAllItems();
+    return mDatabase_SQLite::fFetchAllItems(columns);
 }
 
-Rows fFetchAllVItems()
+Rows fFetchAllVItems(Columns columns)
 {
     if (!sqliteSelected())
         return std::nullopt;
-    return mDatabase_SQLite::fFetchAllVItems();
+    return mDatabase_SQLite::fFetchAllVItems(columns);
 }
 
 Rows fFetchCategoryByCategory(const QString& category)
@@ -133,11 +133,11 @@ Rows fFetchItemByTitle(const QString& title)
     return mDatabase_SQLite::fFetchItemByTitle(title);
 }
 
-Rows fFetchItemsByHeading(const QString& headingKey)
+Rows fFetchItemsByHeading(const QString& headingKey, Columns columns)
 {
     if (!sqliteSelected())
         return std::nullopt;
-    return mDatabase_SQLite::fFetchItemsByHeading(headingKey);
+    return mDatabase_SQLite::fFetchItemsByHeading(headingKey, columns);
 }
 
 Rows fFetchItemsByQSearch(const QString& search)
@@ -147,18 +147,18 @@ Rows fFetchItemsByQSearch(const QString& search)
     return mDatabase_SQLite::fFetchItemsByQSearch(search);
 }
 
-Rows fFetchItemsByType(const QString& type)
+Rows fFetchItemsByType(const QString& type, Columns columns)
 {
     if (!sqliteSelected())
         return std::nullopt;
-    return mDatabase_SQLite::fFetchItemsByType(type);
+    return mDatabase_SQLite::fFetchItemsByType(type, columns);
 }
 
-Rows fFetchItemsByUrgency(const QString& urgency)
+Rows fFetchItemsByUrgency(const QString& urgency, Columns columns)
 {
     if (!sqliteSelected())
         return std::nullopt;
-    return mDatabase_SQLite::fFetchItemsByUrgency(urgency);
+    return mDatabase_SQLite::fFetchItemsByUrgency(urgency, columns);
 }
 
 Rows fFetchVItemByTitle(const QString& title)
@@ -168,11 +168,11 @@ Rows fFetchVItemByTitle(const QString& title)
     return mDatabase_SQLite::fFetchVItemByTitle(title);
 }
 
-Rows fFetchVItemsByCategory(const QString& categoryKey)
+Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns)
 {
     if (!sqliteSelected())
         return std::nullopt;
-    return mDatabase_SQLite::fFetchVItemsByCategory(categoryKey);
+    return mDatabase_SQLite::fFetchVItemsByCategory(categoryKey, columns);
 }
 
 Rows fFetchVItemsByQSearch(const QString& search)
@@ -236,6 +236,20 @@ Rows fFetchVItemListDataByPK(qint32 key)
     if (!sqliteSelected())
         return std::nullopt;
     return mDatabase_SQLite::fFetchVItemListDataByPK(key);
+}
+
+Rows fFetchItemListDataByPKs(const QList<qint32>& keys)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchItemListDataByPKs(keys);
+}
+
+Rows fFetchVItemListDataByPKs(const QList<qint32>& keys)
+{
+    if (!sqliteSelected())
+        return std::nullopt;
+    return mDatabase_SQLite::fFetchVItemListDataByPKs(keys);
 }
 
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
@@ -367,6 +381,20 @@ qint32 fCountVaultItemsByP2(const QString& value, const QString& mode)
     if (!sqliteSelected())
         return 0;
     return mDatabase_SQLite::fCountVaultItemsByP2(value, mode);
+}
+
+P2Counts fCountItemsByP2All()
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fCountItemsByP2All();
+}
+
+P2Counts fCountVaultItemsByP2All()
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fCountVaultItemsByP2All();
 }
 
 Rows fFetchSpecificCategory(const QString& category)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ListColumns.h"
+#include "data/P2Counts.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "platform/RecordSet.h"
@@ -30,21 +32,21 @@ bool fDeleteItem(qint32 key);
 bool fDeleteVItem(qint32 key);
 Rows fFetchAllCategorysNotCARET();
 Rows fFetchAllHeadings();
-Rows fFetchAllItems();
-Rows fFetchAllVItems();
+Rows fFetchAllItems(Columns columns = Columns::All);
+Rows fFetchAllVItems(Columns columns = Columns::All);
 Rows fFetchCategoryByCategory(const QString& category);
 Rows fFetchCategoryChartData();
 Rows fFetchHeadingByHeading(const QString& heading);
 Rows fFetchHeadingsChartData();
 Rows fFetchItemByTitle(const QString& title);
-Rows fFetchItemsByHeading(const QString& headingKey);
+Rows fFetchItemsByHeading(const QString& headingKey, Columns columns = Columns::All);
 // The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
 // wildcards, and a backslash makes the character after it stand for itself.
 Rows fFetchItemsByQSearch(const QString& search);
-Rows fFetchItemsByType(const QString& type);
-Rows fFetchItemsByUrgency(const QString& urgency);
+Rows fFetchItemsByType(const QString& type, Columns columns = Columns::All);
+Rows fFetchItemsByUrgency(const QString& urgency, Columns columns = Columns::All);
 Rows fFetchVItemByTitle(const QString& title);
-Rows fFetchVItemsByCategory(const QString& categoryKey);
+Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns = Columns::All);
 // The same over the vault items' titles and texts.
 Rows fFetchVItemsByQSearch(const QString& search);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
@@ -55,6 +57,9 @@ qint32 fUpdateItem(const TaskRecord& task);
 qint32 fUpdateVItem(const VaultRecord& item);
 Rows fFetchItemListDataByPK(qint32 key);
 Rows fFetchVItemListDataByPK(qint32 key);
+// The flags of every listed row at once, each record ending in the row's key.
+Rows fFetchItemListDataByPKs(const QList<qint32>& keys);
+Rows fFetchVItemListDataByPKs(const QList<qint32>& keys);
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
                            const QString& date, const QString& directory, const QString& viewName,
                            const QString& diskName, const QString& freeText, qint32 source);
@@ -79,6 +84,9 @@ qint32 fCountItemsByP2(const QString& value, const QString& mode);
 // database set, no connection, a failed query). No message.
 std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey);
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
+// Every entry's count at once, from one grouped query; nothing counted with no back end.
+P2Counts fCountItemsByP2All();
+P2Counts fCountVaultItemsByP2All();
 // Runs one statement that returns no rows on the database setting's file, whatever the
 // back end; False when the file cannot be opened or the statement fails. No message.
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);

@@ -6,12 +6,16 @@
 #include "platform/Messages.h"
 #include "platform/UrlPath.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <limits>
 #include <utility>
 #include <variant>
+
+#include <sys/stat.h>
 
 namespace mDatabase_SQLite {
 namespace {
@@ -107,10 +111,8 @@ std::function<void()> g_tokenCheckProbe;
 
 // Only a file that holds the main tables is taken: an empty file or another program's
 // database is never written to, nor read as ours.
-bool connectTo(SqlConnection& db, const QString& localPath)
+bool connectWithoutProbe(SqlConnection& db, const QString& localPath)
 {
-    if (g_connectionProbe)
-        g_connectionProbe();
     db.setDatabaseFile(localPath);
     if (!db.connect())
         return false;
@@ -128,6 +130,108 @@ bool connectTo(SqlConnection& db, const QString& localPath)
     }
     return true;
 }
+
+bool connectTo(SqlConnection& db, const QString& localPath)
+{
+    if (g_connectionProbe)
+        g_connectionProbe();
+    return connectWithoutProbe(db, localPath);
+}
+
+// The file's identity and last change, to notice another program replacing or rewriting it.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString& localPath)
+{
+    struct stat info;
+    if (localPath.isEmpty() || ::stat(QFile::encodeName(localPath).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+QString settingFile()
+{
+    return platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB()).value_or(QString());
+}
+
+// The main database's connection, kept open between calls so a list fill does not open the
+// file and read its schema once per row. It is opened again when the database setting names
+// another file or the file was replaced or changed by someone else (what a new connection
+// would have seen is seen), and closed when the program quits. A call made while another
+// holds it (a second save started inside the first) gets a connection of its own.
+class MainConnection
+{
+public:
+    MainConnection()
+    {
+        if (s_inUse) {
+            m_own.emplace();
+            m_db = &*m_own;
+            m_connected = openConnection(*m_own);
+            return;
+        }
+        if (g_connectionProbe)
+            g_connectionProbe();
+        m_db = &kept();
+        s_inUse = true;
+        const QString path = settingFile();
+        const std::optional<FileStamp> stamp = stampOf(path);
+        m_connected = m_db->isConnected() && path == m_db->databaseFile() && stamp &&
+                      s_stamp && *stamp == *s_stamp;
+        if (!m_connected) {
+            s_stamp.reset();
+            m_connected = connectWithoutProbe(*m_db, path);
+        }
+    }
+
+    ~MainConnection()
+    {
+        if (m_own)
+            return;
+        // A transaction a failure left open is not carried into the next call.
+        m_db->rollback();
+        s_stamp = m_connected ? stampOf(m_db->databaseFile()) : std::nullopt;
+        s_inUse = false;
+    }
+
+    MainConnection(const MainConnection&) = delete;
+    MainConnection& operator=(const MainConnection&) = delete;
+
+    bool connected() const { return m_connected; }
+    SqlConnection& db() { return *m_db; }
+
+private:
+    static SqlConnection& kept()
+    {
+        static SqlConnection connection;
+        static bool closedAtQuit = false;
+        if (!closedAtQuit && QCoreApplication::instance()) {
+            closedAtQuit = true;
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             [] { connection.setDatabaseFile(QString()); });
+        }
+        return connection;
+    }
+
+    static inline bool s_inUse = false;
+    static inline std::optional<FileStamp> s_stamp;
+
+    SqlConnection* m_db = nullptr;
+    std::optional<SqlConnection> m_own;
+    bool m_connected = false;
+};
 
 QString connectionWarning(int number, const SqlConnection& db)
 {
@@ -156,8 +260,9 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
 {
     Rows rows;
     try {
-        SqlConnection db;
-        if (!openConnection(db)) {
+        MainConnection lease;
+        SqlConnection& db = lease.db();
+        if (!lease.connected()) {
             if (kind == FetchKind::Chart)
                 sDisplayWarningMessage(connectionWarning(12, db));
             return std::nullopt;
@@ -186,8 +291,9 @@ qint32 countRows(const QString& sql, const QString& value)
 {
     qint32 count = 0;
     try {
-        SqlConnection db;
-        if (openConnection(db) && !sql.isEmpty()) {
+        MainConnection lease;
+        if (lease.connected() && !sql.isEmpty()) {
+            SqlConnection& db = lease.db();
             if (const Rows rows = db.select(sql, {value}))
                 count = rows->recordCount();
         }
@@ -195,6 +301,26 @@ qint32 countRows(const QString& sql, const QString& value)
         return -1;
     }
     return count;
+}
+
+// Counts as countRows gives them, for every group of the statement's rows (mode, value,
+// count): 0 for what cannot be counted, -1 after an exception.
+P2Counts groupedCounts(const QString& sql)
+{
+    P2Counts counts;
+    try {
+        MainConnection lease;
+        Rows rows = lease.connected() ? lease.db().select(sql) : std::nullopt;
+        if (!rows)
+            return counts;
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext())
+            counts.counts.insert({rows->field(1).toString(), rows->field(2).toString()},
+                                 rows->field(3).toInt());
+    } catch (...) {
+        counts.counts.clear();
+        counts.missing = -1;
+    }
+    return counts;
 }
 
 qint32 insertRow(int warningNumber, const QString& table, const Assignments& assignments)
@@ -210,8 +336,9 @@ qint32 insertRow(int warningNumber, const QString& table, const Assignments& ass
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    SqlConnection db;
-    if (!openConnection(db) || !db.beginImmediate() || !db.execute(sql, values) || !db.commit()) {
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql, values) || !db.commit()) {
         abandonWrite(db, warningNumber);
         return -1;
     }
@@ -242,8 +369,9 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
                         const Assignments& assignments, TokenSetter handOver,
                         bool showTokensWhenRefused)
 {
-    SqlConnection db;
-    if (!openConnection(db) || !db.beginImmediate()) {
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate()) {
         abandonWrite(db, 3);
         return -1;
     }
@@ -290,8 +418,9 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
 qint32 writeSortPosition(const QString& table, const QString& keyColumn, qint32 key,
                          const QString& column, qint32 position)
 {
-    SqlConnection db;
-    if (!openConnection(db) || !db.beginImmediate()) {
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate()) {
         abandonWrite(db, 3);
         return -1;
     }
@@ -316,8 +445,9 @@ bool deleteRow(const QString& table, const QString& keyColumn, qint32 key)
 {
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key);
-    SqlConnection db;
-    if (!openConnection(db) || !db.beginImmediate() || !db.execute(sql) || !db.commit()) {
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql) || !db.commit()) {
         abandonWrite(db, 14);
         return false;
     }
@@ -331,12 +461,31 @@ qint32 leadingNumber(const QString& text)
     return qint32(number.match(text).captured().trimmed().toLongLong());
 }
 
+// A list needs only each row's key and title.
+QString taskColumns(Columns columns)
+{
+    return columns == Columns::List ? QStringLiteral("tdo_pk, tdo_title") : QStringLiteral("*");
+}
+
+QString vaultColumns(Columns columns)
+{
+    return columns == Columns::List ? QStringLiteral("vau_pk, vau_title") : QStringLiteral("*");
+}
+
+QString keyArray(const QList<qint32>& keys)
+{
+    QStringList numbers;
+    numbers.reserve(keys.size());
+    for (qint32 key : keys)
+        numbers << QString::number(key);
+    return QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 } // namespace
 
 bool openConnection(SqlConnection& db)
 {
-    const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
-    return connectTo(db, path.value_or(QString()));
+    return connectTo(db, settingFile());
 }
 
 void abandonWrite(SqlConnection& db, int warningNumber)
@@ -400,18 +549,20 @@ Rows fFetchAllHeadings()
         QStringLiteral("SELECT hdr_pk, hdr_heading FROM bas_hdr_main ORDER BY hdr_heading"));
 }
 
-Rows fFetchAllItems()
+Rows fFetchAllItems(Columns columns)
 {
     return fetchLabelled(QStringLiteral("fFetchAllItems"),
-                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_active = 1 ORDER BY "
-                                        "tdo_srt_allhdg, tdo_title"));
+                         QStringLiteral("SELECT %1 FROM bas_tdo_main WHERE tdo_active = 1 ORDER BY "
+                                        "tdo_srt_allhdg, tdo_title")
+                             .arg(taskColumns(columns)));
 }
 
-Rows fFetchAllVItems()
+Rows fFetchAllVItems(Columns columns)
 {
     return fetchLabelled(
         QStringLiteral("fFetchAllVItems"),
-        QStringLiteral("SELECT * FROM bas_vau_main ORDER BY vau_srt_allcat, vau_title"));
+        QStringLiteral("SELECT %1 FROM bas_vau_main ORDER BY vau_srt_allcat, vau_title")
+            .arg(vaultColumns(columns)));
 }
 
 Rows fFetchCategoryByCategory(const QString& category)
@@ -454,11 +605,12 @@ Rows fFetchItemByTitle(const QString& title)
         {title});
 }
 
-Rows fFetchItemsByHeading(const QString& headingKey)
+Rows fFetchItemsByHeading(const QString& headingKey, Columns columns)
 {
     return fetchLabelled(QStringLiteral("fFetchItemsByHeading"),
-                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_hdr_pk = ? AND "
-                                        "tdo_active = 1 ORDER BY tdo_srt_idvhdg, tdo_title"),
+                         QStringLiteral("SELECT %1 FROM bas_tdo_main WHERE tdo_hdr_pk = ? AND "
+                                        "tdo_active = 1 ORDER BY tdo_srt_idvhdg, tdo_title")
+                             .arg(taskColumns(columns)),
                          {headingKey});
 }
 
@@ -473,19 +625,21 @@ Rows fFetchItemsByQSearch(const QString& search)
                          {pattern, pattern});
 }
 
-Rows fFetchItemsByType(const QString& type)
+Rows fFetchItemsByType(const QString& type, Columns columns)
 {
     return fetchLabelled(QStringLiteral("fFetchItemsByType"),
-                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_type = ? AND "
-                                        "tdo_active = 1 ORDER BY tdo_srt_type, tdo_title"),
+                         QStringLiteral("SELECT %1 FROM bas_tdo_main WHERE tdo_type = ? AND "
+                                        "tdo_active = 1 ORDER BY tdo_srt_type, tdo_title")
+                             .arg(taskColumns(columns)),
                          {type});
 }
 
-Rows fFetchItemsByUrgency(const QString& urgency)
+Rows fFetchItemsByUrgency(const QString& urgency, Columns columns)
 {
     return fetchLabelled(QStringLiteral("fFetchItemsByUrgency"),
-                         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_urgency = ? AND "
-                                        "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
+                         QStringLiteral("SELECT %1 FROM bas_tdo_main WHERE tdo_urgency = ? AND "
+                                        "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title")
+                             .arg(taskColumns(columns)),
                          {urgency});
 }
 
@@ -512,6 +666,25 @@ Rows fFetchItemListDataByPK(qint32 key)
                          QStringLiteral("SELECT tdo_bold, tdo_italic, tdo_underline, tdo_complete "
                                         "FROM bas_tdo_main WHERE tdo_pk = %1 AND tdo_active = 1")
                              .arg(key));
+}
+
+// The bound list of keys is read as a JSON array, so one statement serves any number of rows.
+Rows fFetchItemListDataByPKs(const QList<qint32>& keys)
+{
+    return fetchLabelled(QStringLiteral("fFetchItemListDataByPK"),
+                         QStringLiteral("SELECT tdo_bold, tdo_italic, tdo_underline, tdo_complete, "
+                                        "tdo_pk FROM bas_tdo_main WHERE tdo_pk IN (SELECT value "
+                                        "FROM json_each(?)) AND tdo_active = 1"),
+                         {keyArray(keys)});
+}
+
+Rows fFetchVItemListDataByPKs(const QList<qint32>& keys)
+{
+    return fetchLabelled(QStringLiteral("fFetchVItemListDataByPK"),
+                         QStringLiteral("SELECT vau_bold, vau_italic, vau_underline, vau_pk FROM "
+                                        "bas_vau_main WHERE vau_pk IN (SELECT value FROM "
+                                        "json_each(?))"),
+                         {keyArray(keys)});
 }
 
 Rows fFetchVItemListDataByPK(qint32 key)
@@ -578,11 +751,12 @@ Rows fFetchVItemNameByPK(const QString& key)
             .arg(leadingNumber(key)));
 }
 
-Rows fFetchVItemsByCategory(const QString& categoryKey)
+Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns)
 {
     return fetchLabelled(QStringLiteral("fFetchVItemsByCategory"),
-                         QStringLiteral("SELECT * FROM bas_vau_main WHERE vau_cat_pk = ? "
-                                        "ORDER BY vau_srt_idvcat, vau_title"),
+                         QStringLiteral("SELECT %1 FROM bas_vau_main WHERE vau_cat_pk = ? "
+                                        "ORDER BY vau_srt_idvcat, vau_title")
+                             .arg(vaultColumns(columns)),
                          {categoryKey});
 }
 
@@ -639,11 +813,31 @@ qint32 fCountItemsByP2(const QString& value, const QString& mode)
     return countRows(sql, value);
 }
 
+// The same rows fCountItemsByP2 counts, for every urgency, type and heading name at once.
+P2Counts fCountItemsByP2All()
+{
+    return groupedCounts(QStringLiteral(
+        "SELECT 'URGENCY', tdo_urgency, count(*) FROM bas_tdo_main WHERE tdo_active = 1 "
+        "GROUP BY tdo_urgency UNION ALL "
+        "SELECT 'TYPE', tdo_type, count(*) FROM bas_tdo_main WHERE tdo_active = 1 "
+        "GROUP BY tdo_type UNION ALL "
+        "SELECT 'HEADING', hdr_heading, count(*) FROM bas_tdo_main, bas_hdr_main "
+        "WHERE tdo_hdr_pk = hdr_pk AND tdo_active = 1 GROUP BY hdr_heading"));
+}
+
+P2Counts fCountVaultItemsByP2All()
+{
+    return groupedCounts(
+        QStringLiteral("SELECT 'HEADING', cat_category, count(*) FROM bas_vau_main, bas_cat_main "
+                       "WHERE vau_cat_pk = cat_pk GROUP BY cat_category"));
+}
+
 std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey)
 {
     try {
-        SqlConnection db;
-        if (!openConnection(db))
+        MainConnection lease;
+        SqlConnection& db = lease.db();
+        if (!lease.connected())
             return std::nullopt;
         Rows rows = db.select(QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_hdr_pk "
                                              "= ? AND tdo_active = 1"),
@@ -777,8 +971,9 @@ qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
 
 void sUpdateAttachDirectory(const QString& directory, qint32 key)
 {
-    SqlConnection db;
-    if (!openConnection(db) || !db.beginImmediate())
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate())
         return;
     const Rows row =
         db.select(selectRowByKey(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key));

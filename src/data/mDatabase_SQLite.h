@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ListColumns.h"
+#include "data/P2Counts.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "platform/RecordSet.h"
@@ -10,16 +12,17 @@
 #include <functional>
 #include <optional>
 
-// The SQLite back end of the main database. Every routine opens a connection of its own
-// to the file the database setting names; record sets are read out whole, so they stay
-// usable after the connection is gone. Writers return the row's key, -1 when the
+// The SQLite back end of the main database. The routines share one connection to the file
+// the database setting names, kept open between calls; record sets are read out whole, so
+// they stay usable whatever happens to the connection. Writers return the row's key, -1 when the
 // database cannot be reached or the write fails, -2 when an update is refused, 0 when
 // the row to update does not exist.
 namespace mDatabase_SQLite {
 
 using Rows = std::optional<platform::RecordSet>;
 
-// The connection step: the file of the database setting, opened without creating it.
+// The connection step on a connection of the caller's own: the file of the database
+// setting, opened without creating it.
 bool openConnection(platform::SqlConnection& db);
 // Rolls back what the call wrote and shows "Warning:  Could Not Connect to Database (n) ..."
 // with the error the connection reported before the rollback.
@@ -39,24 +42,28 @@ bool fConnectSQLite();
 // matches.
 Rows fFetchAllCategorysNotCARET();
 Rows fFetchAllHeadings();
-Rows fFetchAllItems();
-Rows fFetchAllVItems();
+Rows fFetchAllItems(Columns columns = Columns::All);
+Rows fFetchAllVItems(Columns columns = Columns::All);
 Rows fFetchCategoryByCategory(const QString& category);
 Rows fFetchCategoryChartData();
 Rows fFetchHeadingbyHeading(const QString& heading);
 Rows fFetchHeadingsChartData();
 Rows fFetchItemByTitle(const QString& title);
-Rows fFetchItemsByHeading(const QString& headingKey);
+Rows fFetchItemsByHeading(const QString& headingKey, Columns columns = Columns::All);
 // The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
 // wildcards, and a backslash makes the character after it stand for itself.
 Rows fFetchItemsByQSearch(const QString& search);
-Rows fFetchItemsByType(const QString& type);
-Rows fFetchItemsByUrgency(const QString& urgency);
+Rows fFetchItemsByType(const QString& type, Columns columns = Columns::All);
+Rows fFetchItemsByUrgency(const QString& urgency, Columns columns = Columns::All);
 Rows fFetchVItemByTitle(const QString& title);
 // The same over the vault items' titles and texts.
 Rows fFetchVItemsByQSearch(const QString& search);
 Rows fFetchItemListDataByPK(qint32 key);
 Rows fFetchVItemListDataByPK(qint32 key);
+// The flags of every listed row at once, each record ending in the row's key; rows that are
+// gone (or, for tasks, no longer active) have no record.
+Rows fFetchItemListDataByPKs(const QList<qint32>& keys);
+Rows fFetchVItemListDataByPKs(const QList<qint32>& keys);
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
 Rows fFetchAllAttachments();
 Rows fFetchCARETCategories();
@@ -65,7 +72,7 @@ Rows fFetchMyByTitle(const QString& title);
 Rows fFetchVItemByPK(const QString& key);
 Rows fFetchItemByPK(const QString& key);
 Rows fFetchVItemNameByPK(const QString& key);
-Rows fFetchVItemsByCategory(const QString& categoryKey);
+Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns = Columns::All);
 Rows fFetchItemByVauPK(const QString& vaultKey);
 // The record set even without rows; no value when the query fails.
 Rows fFetchSpecificCategory(const QString& category);
@@ -78,6 +85,9 @@ qint32 fCountItemsByP2(const QString& value, const QString& mode);
 // Active tasks filed under the heading; no value when they could not be counted.
 std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey);
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
+// Every entry's count at once, from one grouped query. No message.
+P2Counts fCountItemsByP2All();
+P2Counts fCountVaultItemsByP2All();
 
 // Inserts
 qint32 fReturnLastRowID(platform::SqlConnection& db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/mSecurity.h"
+#include "data/P2Counts.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "data/UpdateTokenSink.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMainWindow>
+#include <QMultiHash>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
@@ -45,6 +47,8 @@ public:
                                const platform::RecordSet& flags);
     // An attachment's file is opened only when it is there; false after the warning.
     static bool fAttachmentFileFound(const std::optional<QString>& localPath);
+    // Each row of the list under the key its tag reads as, so one query serves every row.
+    static QMultiHash<qint32, int> fRowsByKey(const platform::ListBox* list);
 
     void setUpdGUID(const QString& token) override { pUpdGUID = token; }
     void setVUpdGuid(const QString& token) override { pVUpdGuid = token; }
@@ -161,7 +165,7 @@ private:
     static bool isCalendarTag(const QVariant& tag);
 
     // The task page.
-    qint32 fCountTasks(const QString& entry);
+    static qint32 fCountTasks(const P2Counts& counts, const QString& entry);
     void sHeadingSelected(const QString& entry);
     void sClearScreen();
     void sRebuildPopups();
@@ -402,7 +406,7 @@ private:
     void sSortJournals();
     void sRebuildVPopups();
     void sDisplayVListHighlights();
-    qint32 fCountVaultItems(const QString& category);
+    static qint32 fCountVaultItems(const P2Counts& counts, const QString& category);
     void lst2nd_Change();
     void popupCATEGORY_Change();
     bool lst2nd_CellBackgroundPaint(QPainter& g, int row, int column);

@@ -69,17 +69,29 @@ void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
 // column 0; a row whose task cannot be read keeps its look.
 void showHighlights(platform::ListBox* list)
 {
-    for (int row = 0; row < list->rowCount(); ++row) {
-        auto flags = mCodeBaseDBd::fFetchItemListDataByPK(list->rowTag(row).toString().toInt());
-        if (!flags)
-            continue;
-        flags->moveFirst();
-        wMain::sApplyRowStyle(list, row, 1, *flags);
-        applyFlag(flags->field(4), [&](bool on) { list->setCellCheck(row, 0, on); });
+    const QMultiHash<qint32, int> rows = wMain::fRowsByKey(list);
+    auto flags = mCodeBaseDBd::fFetchItemListDataByPKs(rows.uniqueKeys());
+    if (!flags)
+        return;
+    for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
+        for (int row : rows.values(flags->field(5).toInt())) {
+            wMain::sApplyRowStyle(list, row, 1, *flags);
+            applyFlag(flags->field(4), [&](bool on) { list->setCellCheck(row, 0, on); });
+        }
     }
 }
 
 } // namespace
+
+// Each row under the key its tag reads as (0 for a tag that is no number).
+QMultiHash<qint32, int> wMain::fRowsByKey(const platform::ListBox* list)
+{
+    QMultiHash<qint32, int> rows;
+    rows.reserve(list->rowCount());
+    for (int row = 0; row < list->rowCount(); ++row)
+        rows.insert(list->rowTag(row).toString().toInt(), row);
+    return rows;
+}
 
 // The first row whose tag reads as the key, or -1.
 int wMain::fRowTagged(const platform::ListBox* list, const QString& key)
@@ -410,7 +422,7 @@ void wMain::sDisplayListHighlights()
 
 void wMain::sBuildOngoingList()
 {
-    mCodeBaseDBd::Rows tasks = mCodeBaseDBd::fFetchItemsByUrgency(kOngoing);
+    mCodeBaseDBd::Rows tasks = mCodeBaseDBd::fFetchItemsByUrgency(kOngoing, Columns::List);
     {
         const QSignalBlocker noSelectionHandling(lstOngoing);
         lstOngoing->deleteAllRows();
@@ -419,7 +431,7 @@ void wMain::sBuildOngoingList()
         for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
             const int row =
                 lstOngoing->addRow({QStringLiteral("•"),
-                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(14).toString())});
+                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())});
             lstOngoing->setRowTag(row, tasks->field(1).toString());
             // A tick here is stored at once (lstOngoing_CellAction).
             lstOngoing->setCellCheckBox(row, 0);

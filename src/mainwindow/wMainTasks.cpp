@@ -149,7 +149,10 @@ void wMain::lst1st_Change()
 
 void wMain::sCountTasksList()
 {
-    sWriteCounts(lst1st, kGroupHeaders, [this](const QString& entry) { return fCountTasks(entry); });
+    // One grouped query counts every entry.
+    const P2Counts counts = mCodeBaseDBd::fCountItemsByP2All();
+    sWriteCounts(lst1st, kGroupHeaders,
+                 [&counts](const QString& entry) { return fCountTasks(counts, entry); });
 }
 
 // Column 1 of every entry row gets its count in brackets; empty and header rows get none.
@@ -165,13 +168,13 @@ void wMain::sWriteCounts(platform::ListBox* list, const QStringList& headers,
     }
 }
 
-qint32 wMain::fCountTasks(const QString& entry)
+qint32 wMain::fCountTasks(const P2Counts& counts, const QString& entry)
 {
     if (sameText(entry, kInbox) || isOneOf(entry, kUrgencyEntries))
-        return mCodeBaseDBd::fCountItemsByP2(entry, QStringLiteral("URGENCY"));
+        return counts.value(QStringLiteral("URGENCY"), entry);
     if (isOneOf(entry, kTypeEntries))
-        return mCodeBaseDBd::fCountItemsByP2(entry, QStringLiteral("TYPE"));
-    return mCodeBaseDBd::fCountItemsByP2(entry, QStringLiteral("HEADING"));
+        return counts.value(QStringLiteral("TYPE"), entry);
+    return counts.value(QStringLiteral("HEADING"), entry);
 }
 
 void wMain::sHeadingSelected(const QString& entry)
@@ -186,19 +189,19 @@ void wMain::sHeadingSelected(const QString& entry)
         // A task typed next is filed in the Inbox it was typed into.
         edtUrgency->setText(entry);
         pItemsSortColumn = 1;
-        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry);
+        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry, Columns::List);
     } else if (isOneOf(entry, kUrgencyEntries)) {
         edtUrgency->setText(entry);
         pItemsSortColumn = 1;
-        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry);
+        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry, Columns::List);
     } else if (isOneOf(entry, kTypeEntries)) {
         edtType->setText(entry);
         pItemsSortColumn = 2;
-        tasks = mCodeBaseDBd::fFetchItemsByType(entry);
+        tasks = mCodeBaseDBd::fFetchItemsByType(entry, Columns::List);
     } else if (isOneOf(entry, kGroupHeaders)) {
         word = QStringLiteral("All Tasks");
         pItemsSortColumn = 3;
-        tasks = mCodeBaseDBd::fFetchAllItems();
+        tasks = mCodeBaseDBd::fFetchAllItems(Columns::List);
     } else {
         // Of several headings with this name the last one found decides.
         QString headingKey;
@@ -210,10 +213,11 @@ void wMain::sHeadingSelected(const QString& entry)
         }
         edtHeadingPK->setText(headingKey);
         pItemsSortColumn = 4;
-        tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey);
+        tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey, Columns::List);
     }
 
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"));
+    tasks.reset();
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
 
@@ -251,11 +255,20 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
     if (!rows)
         return;
     platform::RecordSet records = *rows;
+    // Fields by position, found once: the names are the same in every row.
+    int titlePosition = 0;
+    int keyPosition = 0;
+    for (int position = 1; position <= records.fieldCount(); ++position) {
+        if (sameText(records.columnName(position), titleField) && !titlePosition)
+            titlePosition = position;
+        if (sameText(records.columnName(position), keyField) && !keyPosition)
+            keyPosition = position;
+    }
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
         const int row = list->addRow({});
         list->setCell(row, titleColumn,
-                      mCodebaseStd::fSQLFriendlyDecode(records.field(titleField).toString()));
-        list->setRowTag(row, records.field(keyField).toString());
+                      mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString()));
+        list->setRowTag(row, records.field(keyPosition).toString());
     }
 }
 

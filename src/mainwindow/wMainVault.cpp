@@ -84,7 +84,7 @@ void wMain::sCategorySelected(const QString& category)
     pVItemsSearched = false;
 
     if (sameText(category, kHeadings)) {
-        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchAllVItems(), QStringLiteral("vau_title"),
+        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchAllVItems(Columns::List), QStringLiteral("vau_title"),
                       QStringLiteral("vau_pk"));
         lstVItems->setHeading(0, QStringLiteral("All Vault Items [%1]").arg(lstVItems->rowCount()));
     } else {
@@ -97,7 +97,7 @@ void wMain::sCategorySelected(const QString& category)
             }
         }
         edtVCategoryPK->setText(categoryKey);
-        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchVItemsByCategory(categoryKey),
+        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List),
                       QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
         lstVItems->setHeading(0, QStringLiteral("Vault Items [%1]").arg(lstVItems->rowCount()));
     }
@@ -132,23 +132,28 @@ void wMain::popupCATEGORY_Change()
 
 void wMain::sDisplayVListHighlights()
 {
-    for (int row = 0; row < lstVItems->rowCount(); ++row) {
-        const auto flags =
-            mCodeBaseDBd::fFetchVItemListDataByPK(lstVItems->rowTag(row).toString().toInt());
-        if (flags)
+    const QMultiHash<qint32, int> rows = fRowsByKey(lstVItems);
+    auto flags = mCodeBaseDBd::fFetchVItemListDataByPKs(rows.uniqueKeys());
+    if (!flags)
+        return;
+    for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
+        for (int row : rows.values(flags->field(4).toInt()))
             sApplyRowStyle(lstVItems, row, 0, *flags);
     }
 }
 
 void wMain::sCountVaultItemsList()
 {
-    sWriteCounts(lst2nd, {kSpecial, kHeadings},
-                 [this](const QString& category) { return fCountVaultItems(category); });
+    // One grouped query counts every category.
+    const P2Counts counts = mCodeBaseDBd::fCountVaultItemsByP2All();
+    sWriteCounts(lst2nd, {kSpecial, kHeadings}, [&counts](const QString& category) {
+        return fCountVaultItems(counts, category);
+    });
 }
 
-qint32 wMain::fCountVaultItems(const QString& category)
+qint32 wMain::fCountVaultItems(const P2Counts& counts, const QString& category)
 {
-    return mCodeBaseDBd::fCountVaultItemsByP2(category, QStringLiteral("HEADING"));
+    return counts.value(QStringLiteral("HEADING"), category);
 }
 
 bool wMain::lst2nd_CellBackgroundPaint(QPainter& g, int row, int)

@@ -8,10 +8,21 @@ namespace {
 // Long enough that the pad and the main program never fail on each other's locks.
 int g_busyTimeoutMs = 5000;
 
-struct Statement
+// Statements kept per connection; past this many (keys written into the text make each
+// text new) the oldest texts are let go all at once.
+constexpr int kKeptStatements = 64;
+
+// Leaves a kept statement ready for its next use, its read lock released.
+struct StatementUse
 {
     sqlite3_stmt* handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
+    ~StatementUse()
+    {
+        if (!handle)
+            return;
+        sqlite3_reset(handle);
+        sqlite3_clear_bindings(handle);
+    }
 };
 
 bool bindValues(sqlite3_stmt* stmt, const QVariantList& values)
@@ -120,6 +131,7 @@ bool SqlConnection::open(int flags)
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+    m_busyTimeoutMs = g_busyTimeoutMs;
     sqlite3_extended_result_codes(m_db, 0);
     return true;
 }
@@ -169,6 +181,9 @@ bool SqlConnection::createDatabase()
 
 void SqlConnection::close()
 {
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -186,17 +201,42 @@ void SqlConnection::setError(int code, const QString& message)
     m_errorMessage = message;
 }
 
+sqlite3_stmt* SqlConnection::prepared(const QString& sql)
+{
+    // A connection kept open meets a shortened wait too.
+    if (m_busyTimeoutMs != g_busyTimeoutMs) {
+        sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
+        m_busyTimeoutMs = g_busyTimeoutMs;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_stmt* kept = m_statements.value(text))
+        return kept;
+    sqlite3_stmt* handle = nullptr;
+    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &handle, nullptr) != SQLITE_OK) {
+        takeError();
+        sqlite3_finalize(handle);
+        return nullptr;
+    }
+    if (m_statements.size() >= kKeptStatements) {
+        for (sqlite3_stmt* statement : std::as_const(m_statements))
+            sqlite3_finalize(statement);
+        m_statements.clear();
+    }
+    m_statements.insert(text, handle);
+    return handle;
+}
+
 bool SqlConnection::execute(const QString& sql, const QVariantList& values)
 {
     if (!m_db) {
         setError(SQLITE_MISUSE, QStringLiteral("not connected"));
         return false;
     }
-    Statement stmt;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt.handle, nullptr) !=
-            SQLITE_OK ||
-        !bindValues(stmt.handle, values)) {
+    StatementUse stmt{prepared(sql)};
+    if (!stmt.handle)
+        return false;
+    if (!bindValues(stmt.handle, values)) {
         takeError();
         return false;
     }
@@ -217,22 +257,22 @@ std::optional<RecordSet> SqlConnection::select(const QString& sql, const QVarian
         setError(SQLITE_MISUSE, QStringLiteral("not connected"));
         return std::nullopt;
     }
-    Statement stmt;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt.handle, nullptr) !=
-            SQLITE_OK ||
-        !bindValues(stmt.handle, values)) {
+    StatementUse stmt{prepared(sql)};
+    if (!stmt.handle)
+        return std::nullopt;
+    if (!bindValues(stmt.handle, values)) {
         takeError();
         return std::nullopt;
     }
+    QVector<QVector<QVariant>> rows;
+    int rc = sqlite3_step(stmt.handle);
+    // Read after the first step: a kept statement is prepared again there when the tables
+    // changed since.
     QStringList columns;
     const int columnCount = sqlite3_column_count(stmt.handle);
     for (int c = 0; c < columnCount; ++c)
         columns << QString::fromUtf8(sqlite3_column_name(stmt.handle, c));
-
-    QVector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt.handle)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt.handle)) {
         QVector<QVariant> row;
         row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)

@@ -2,17 +2,21 @@
 
 #include "RecordSet.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
 // One SQLite connection, closed when the object goes. Text values always travel as
-// bound parameters; only integer keys are ever written into statement text.
+// bound parameters; only integer keys are ever written into statement text. Each statement
+// text is prepared once per connection and kept for the next call.
 class SqlConnection
 {
 public:
@@ -61,11 +65,16 @@ private:
     bool open(int flags);
     bool connectWith(int flags);
     void close();
+    // The kept statement for the text, ready to bind; null (error taken) when it does not
+    // prepare.
+    sqlite3_stmt* prepared(const QString& sql);
     void takeError();
     void setError(int code, const QString& message);
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> m_statements;
+    int m_busyTimeoutMs = -1;
     int m_errorCode = 0;
     QString m_errorMessage;
 };

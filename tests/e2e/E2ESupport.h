@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTest>
+
+#include <functional>
 
 // What the end-to-end tests share: the program folder they start the real programs from and
 // the environment those programs see on the test's own X server.
@@ -77,6 +80,24 @@ inline QString run(const QProcessEnvironment& env, const QString& program,
     process.start(program, arguments);
     process.waitForFinished(20000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Gives the window the keyboard (there is no window manager to do it) and presses the keys.
+inline void keys(const QProcessEnvironment& env, const QString& window, const QStringList& pressed)
+{
+    run(env, "xdotool", {"windowfocus", "--sync", window});
+    run(env, "xdotool", QStringList{"key", "--clearmodifiers"} + pressed);
+}
+
+// Presses the program's own quit command, again should a press come before its window takes
+// keys: the program ends by itself, with success.
+inline void quit(QProcess& program, const std::function<void()>& pressQuit)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning ||
+                                 (pressQuit(), program.waitForFinished(2000)),
+                             30000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 } // namespace E2ESupport

@@ -44,8 +44,7 @@ class TestE2EDatabase : public QObject
     // Gives the window the keyboard (there is no window manager to do it) and presses the keys.
     void keys(const QString& window, const QStringList& pressed) const
     {
-        run("xdotool", {"windowfocus", "--sync", window});
-        run("xdotool", QStringList{"key", "--clearmodifiers"} + pressed);
+        E2ESupport::keys(environment(), window, pressed);
     }
 
     void typeText(const QString& window, const QString& text) const
@@ -70,17 +69,6 @@ class TestE2EDatabase : public QObject
         QStringList shown;
         QTRY_VERIFY_WITH_TIMEOUT(!(shown = windows("Voskelpro")).isEmpty(), 30000);
         main = shown.first();
-    }
-
-    // File > Exit by its key, pressed again should a press come before the window takes keys:
-    // the program ends by itself, with success.
-    void quit(QProcess& program, const QString& main) const
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning ||
-                                     (keys(main, {"ctrl+q"}), program.waitForFinished(2000)),
-                                 30000);
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
     }
 
 private Q_SLOTS:
@@ -143,7 +131,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
                                  20000);
         QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));
-        quit(program, main);
+        E2ESupport::quit(program, [&] { keys(main, {"ctrl+q"}); });
         if (QTest::currentTestFailed())
             return;
 
@@ -160,7 +148,7 @@ private Q_SLOTS:
                                   QString("Typed after the restart|Inbox"), 20000);
         QCOMPARE(query(first + "/Voskelpro_DB", "SELECT tdo_title FROM bas_tdo_main"),
                  QString("Task of the first"));
-        quit(program, main);
+        E2ESupport::quit(program, [&] { keys(main, {"ctrl+q"}); });
         QVERIFY(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"));
     }
 };

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 using platform::SqlConnection;
 
@@ -183,6 +184,25 @@ private Q_SLOTS:
         });
         platform::Messages::show(request);
         QCOMPARE(wrapped, QStringList());
+    }
+
+    // Nothing but the message itself hands the focus back to the window that had it (no
+    // window manager does it on a bare X server).
+    void aMessageHandsTheFocusBack()
+    {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        platform::MessageRequest request;
+        request.heading = "INFORMATION:";
+        request.text = "Done";
+        QCOMPARE(platform::Messages::show(request), 0);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
     }
 };
 
