@@ -56,6 +56,8 @@ public:
     void setHeading(int column, const QString& text);
     // Comma-separated widths in pixels; "*" or an empty entry shares what is left.
     void setColumnWidths(const QString& widths);
+    // The width a column needs to show the text whole in the list's font.
+    int columnWidthFor(const QString& text) const;
     void setColumnsResizable(bool resizable);
     void setDefaultRowHeight(int pixels);
     bool horizontalGridLines() const { return m_horizontalGrid; }
