@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs each parser fuzz target for SECONDS seconds (default 60) with libFuzzer under ASan and
+# Runs each fuzz target (the parsers and the encrypted-file reader) for SECONDS seconds (default 60) with libFuzzer under ASan and
 # UBSan. New inputs that reach new code are added to tests/fuzz/corpus/<target>/, which the
 # ordinary test suite replays.
 set -euo pipefail
@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVOSKEL_FUZZ=ON
-targets=(fuzz_settings fuzz_updatepage fuzz_storedtext)
+targets=(fuzz_settings fuzz_updatepage fuzz_storedtext fuzz_encryptedfile)
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 for t in "${targets[@]}"; do

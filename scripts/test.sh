@@ -10,10 +10,14 @@ scripts/install-deps.sh
 build=build
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
-  cmake -S . -B "$build" -G Ninja -DVOSKEL_SANITIZE=ON
+  # Light optimisation and line tables only: the suite runs fast enough for CI and a
+  # finding still names its file and line.
+  cmake -S . -B "$build" -G Ninja -DVOSKEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   cmake --build "$build" --parallel "$(nproc)"
-  # Any finding fails the test that made it.
-  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  # Any finding fails the test that made it. No strict_string_checks: libxkbcommon-x11 hands
+  # strndup a buffer without an end mark, which that check reports on every start under X.
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 elif [ $# -gt 0 ]; then

@@ -5,6 +5,7 @@
 #include "data/mCodeBaseUpd.h"
 #include "dialogs/DialogOpeners.h"
 #include "mainwindow/wMain.h"
+#include "platform/QuitSignal.h"
 
 #include <QTimer>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 {
     FileTypes::_Initialize();
     Voskelpro app(argc, argv);
+    platform::QuitSignal::install();
     MainProgramStartup startup;
     DialogOpeners::install();
     app.setStartupServices(&startup);

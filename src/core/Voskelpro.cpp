@@ -1,10 +1,9 @@
 #include "Voskelpro.h"
 
 #include "core/StartupServices.h"
+#include "core/UnhandledException.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
-
-#include <exception>
 
 Voskelpro::Voskelpro(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -51,23 +50,15 @@ void Voskelpro::sStartup()
 
 bool Voskelpro::Event_UnhandledException(const QString& exceptionText)
 {
-    mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Error: 1999\n"
-                                                        "An Unhandled Exception Occurred ...\n") +
-                                         exceptionText.toUpper());
-    endProgram(1);
+    UnhandledException::sReport(exceptionText);
     return false;
 }
 
 bool Voskelpro::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        Event_UnhandledException(QString::fromUtf8(e.what()));
-    } catch (...) {
-        Event_UnhandledException(QStringLiteral("Unknown exception"));
-    }
-    return false;
+    return UnhandledException::fDeliver(
+        [&] { return QApplication::notify(receiver, event); },
+        [this](const QString& text) { Event_UnhandledException(text); });
 }
 
 void Voskelpro::endProgram(int exitCode)

@@ -45,10 +45,11 @@ cAutoUpdate::cAutoUpdate(QObject* parent)
     : QObject(parent), m_programVersion(mProgramInfo::GETpProgramVersion()),
       m_installMessage(mCodebaseStd::sUpdateMessage)
 {
-    connect(&m_download, &platform::HttpSocket::receiveProgress, this,
+    connect(&m_http, &platform::HttpSocket::pageReceived, this, &cAutoUpdate::sPageReceived);
+    connect(&m_http, &platform::HttpSocket::receiveProgress, this,
             &cAutoUpdate::Event_ReceiveProgress);
-    connect(&m_download, &platform::HttpSocket::failed, this, &cAutoUpdate::Event_Error);
-    connect(&m_download, &platform::HttpSocket::downloadComplete, this,
+    connect(&m_http, &platform::HttpSocket::failed, this, &cAutoUpdate::Event_Error);
+    connect(&m_http, &platform::HttpSocket::downloadComplete, this,
             &cAutoUpdate::Event_DownloadComplete);
 }
 
@@ -60,24 +61,37 @@ void cAutoUpdate::setProgram(const QString& version, std::function<void()> insta
 
 void cAutoUpdate::sCheckVersion(QWidget* parent, const QString& updateKey, bool showIfCurrent)
 {
+    m_parent = parent;
+    m_updateKey = updateKey;
+    m_showIfCurrent = showIfCurrent;
     const QString base =
         g_pageBaseAddress.isEmpty() ? mProgramInfo::GETpUpdateBaseAddress() : g_pageBaseAddress;
-    platform::HttpSocket pageSocket;
-    const QString page = QString::fromUtf8(
-        pageSocket.get(QUrl(base + updateKey + QStringLiteral(".html")), g_pageTimeout));
+    m_http.getPage(QUrl(base + updateKey + QStringLiteral(".html")), g_pageTimeout);
+}
+
+void cAutoUpdate::sPageReceived(const QByteArray& body)
+{
+    sOfferUpdate(QString::fromUtf8(body), m_parent);
+    Q_EMIT checkEnded();
+    if (!parent())
+        deleteLater();
+}
+
+void cAutoUpdate::sOfferUpdate(const QString& page, QWidget* parent)
+{
     const QString dialogKey =
-        QStringLiteral("Version Download for ") + updateKey.toUpper() + QLatin1Char('\n');
+        QStringLiteral("Version Download for ") + m_updateKey.toUpper() + QLatin1Char('\n');
 
     UpdateVersion = fParseKey(QStringLiteral("version"), page);
     if (versionNumber(UpdateVersion).isNull()) {
-        if (showIfCurrent)
+        if (m_showIfCurrent)
             showStopMessage(dialogKey + QStringLiteral("Currently Unavailable ..."),
                             QStringLiteral("Please Try Again Later ..."), {QStringLiteral("Close")},
                             parent);
         return;
     }
     if (!fIsNewerVersion(UpdateVersion, m_programVersion)) {
-        if (showIfCurrent)
+        if (m_showIfCurrent)
             showStopMessage(dialogKey + QStringLiteral("You Currently Have the Latest Version ..."),
                             QStringLiteral("Please Try Again at a Later Date ..."),
                             {QStringLiteral("Close")}, parent);
@@ -100,7 +114,7 @@ void cAutoUpdate::sCheckVersion(QWidget* parent, const QString& updateKey, bool 
     save.kind = platform::FileDialogKind::SaveFile;
     save.title = QStringLiteral("Select the Save Location");
     save.startPath = platform::SpecialFolders::desktop();
-    save.suggestedName = updateKey + QStringLiteral(".zip");
+    save.suggestedName = m_updateKey + QStringLiteral(".zip");
     save.parent = parent;
     SaveItem = platform::Messages::chooseFile(save);
     if (!SaveItem.isEmpty())
@@ -124,7 +138,7 @@ void cAutoUpdate::sUpdate(const QString& file, QWidget*)
     wAutoUpdate* window = wAutoUpdate::instance();
     window->Associate(this);
     window->stTitle->setText(UpdateName);
-    m_download.getToFile(QUrl(UpdateURL.trimmed()), file);
+    m_http.getToFile(QUrl(UpdateURL.trimmed()), file);
 }
 
 void cAutoUpdate::Event_DownloadComplete()
@@ -155,7 +169,7 @@ void cAutoUpdate::Event_ReceiveProgress(qint64 received, qint64 total)
 
 void cAutoUpdate::Close()
 {
-    m_download.cancel();
+    m_http.cancel();
 }
 
 bool cAutoUpdate::fIsNewerVersion(const QString& pageVersion, const QString& programVersion)

@@ -3,6 +3,7 @@
 #include "platform/HttpSocket.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -23,8 +24,10 @@ public:
     // instructions; by default those of the main program.
     void setProgram(const QString& version, std::function<void()> installMessage);
 
-    // The whole check, up to the start of a download; returns once the user has answered.
-    // showIfCurrent also reports a current version and an unreadable page.
+    // Starts the check and returns at once: the page is read while the program goes on taking
+    // input, then the check runs up to the start of a download and checkEnded() follows.
+    // showIfCurrent also reports a current version and an unreadable page. An updater without
+    // a parent deletes itself at the end, unless the progress window took it over.
     void sCheckVersion(QWidget* parent, const QString& updateKey, bool showIfCurrent);
 
     // The download's events; they reach the progress window through its accessor.
@@ -44,6 +47,9 @@ public:
     static void setPageBaseAddress(const QString& address);
     static void setPageTimeout(int milliseconds);
 
+Q_SIGNALS:
+    void checkEnded();
+
 protected:
     QString fParseKey(const QString& key, const QString& page) const;
     void sUpdate(const QString& file, QWidget* parent);
@@ -55,7 +61,14 @@ protected:
     QString UpdateVersion;
 
 private:
-    platform::HttpSocket m_download;
+    void sPageReceived(const QByteArray& body);
+    // From the page read to the start of a download.
+    void sOfferUpdate(const QString& page, QWidget* parent);
+
+    platform::HttpSocket m_http;
+    QPointer<QWidget> m_parent;
+    QString m_updateKey;
+    bool m_showIfCurrent = false;
     QString m_programVersion;
     std::function<void()> m_installMessage;
 };

@@ -288,19 +288,18 @@ void sFXWindowTransition(const QString&, const QString&, qint32 seconds, qint32,
     platform::WindowTransition::fadeOut(window, seconds * 1000);
 }
 
-void sCheckForUpdates(bool showIfCurrent, QWidget* parent)
+cAutoUpdate* sCheckForUpdates(bool showIfCurrent, QWidget* parent)
 {
     auto* updater = new cAutoUpdate();
     updater->sCheckVersion(parent, QStringLiteral("Voskelpro_osx"), showIfCurrent);
-    // A started download belongs to the progress window, which took the check over.
-    if (!updater->parent())
-        delete updater;
+    return updater;
 }
 
-void sCheckForUpdatesAtStartup(QWidget* parent)
+cAutoUpdate* sCheckForUpdatesAtStartup(QWidget* parent)
 {
-    if (mGeneralSettings::isOn(mGeneralSettings::GETpUpdateAtStartup()))
-        sCheckForUpdates(false, parent);
+    if (!mGeneralSettings::isOn(mGeneralSettings::GETpUpdateAtStartup()))
+        return nullptr;
+    return sCheckForUpdates(false, parent);
 }
 
 void sUpdateMessage()

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+class cAutoUpdate;
 
 // Routines shared by every window: messages, stored-text encoding, value helpers, the
 // start-up steps, speech, window transitions and the update check.
@@ -52,10 +53,11 @@ void sFXWindowTransition(const QString& type, const QString& direction, qint32 s
                          qint32 showErrors, QWidget* window);
 
 // Update check of the main program's page; showIfCurrent also reports a current version
-// and an unreadable page.
-void sCheckForUpdates(bool showIfCurrent, QWidget* parent);
-// The silent check after start-up, made only while "Check for Updates at Startup" is on.
-void sCheckForUpdatesAtStartup(QWidget* parent);
+// and an unreadable page. Returns the running check, which ends on its own (see cAutoUpdate).
+cAutoUpdate* sCheckForUpdates(bool showIfCurrent, QWidget* parent);
+// The silent check after start-up, made only while "Check for Updates at Startup" is on;
+// nullptr when it is off.
+cAutoUpdate* sCheckForUpdatesAtStartup(QWidget* parent);
 // How to install a downloaded update.
 void sUpdateMessage();
 

@@ -52,6 +52,11 @@ QString GETpSupportForumAddress()
     return QStringLiteral("https://www.corvanelabs.com/forum");
 }
 
+QString GETpFennarManualAddress()
+{
+    return QStringLiteral("https://www.corvanelabs.com/fennarcrm/manual/");
+}
+
 QString GETpUpdateBaseAddress()
 {
     return QStringLiteral("https://www.corvanelabs.com/autoupdate/");

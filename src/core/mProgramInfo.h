@@ -18,6 +18,8 @@ QString fPlatformWord(const QString& letter);
 // the last line of the first-run message.
 QString GETpSupportContact();
 QString GETpSupportForumAddress();
+// The contact-manager product's online manual, which windows about its data open.
+QString GETpFennarManualAddress();
 // The folder of the maker's update pages; a page is this, the update key and ".html".
 QString GETpUpdateBaseAddress();
 

@@ -47,7 +47,9 @@ public:
     bool start(const QString& name)
     {
         const QString desktop = platform::SpecialFolders::desktop();
-        m_target = QDir(desktop).filePath(name);
+        // Joined by hand: QDir::filePath takes a name starting with ":" for a Qt resource
+        // path and leaves the Desktop.
+        m_target = QDir::cleanPath(desktop + QLatin1Char('/') + name);
         if (!QFileInfo(desktop).isDir()) {
             mCodebaseStd::sDisplayWarningMessage(kWriteProblem);
             return false;

@@ -139,6 +139,8 @@ void ExpandedView::lstAttach_DoubleClick()
             QStringLiteral("This File is Not in the Attachments Folder ..."));
         return;
     }
+    if (!wMain::fAttachmentFileFound(local))
+        return;
     App()->pfolFile = *local;
     // An encrypted file goes to the file-decryption window.
     if (wMain::sameText(local->right(7), QStringLiteral(".q73Enc"))) {

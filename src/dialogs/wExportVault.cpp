@@ -2,6 +2,8 @@
 
 #include "DialogForm.h"
 #include "core/mCodebaseStd.h"
+#include "core/mHelpMenuBar.h"
+#include "core/mProgramInfo.h"
 #include "core/mWindowGeometry.h"
 #include "data/mCodeBaseDBd.h"
 #include "mainwindow/wMain.h"
@@ -13,9 +15,11 @@
 #include "platform/UrlPath.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QHash>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 
 using platform::Form;
 
@@ -61,7 +65,8 @@ wExportVault::wExportVault() : QWidget(wMain::instance(), Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(pWindowName);
-    QWidget* content = DialogForm::newContent(this, nullptr, 568, 226);
+    menuBar = new mHelpMenuBar(false);
+    QWidget* content = DialogForm::newContent(this, menuBar, 568, 226);
     auto* form = new Form(content, QSize(568, 226));
     const auto RB = Form::LockRight | Form::LockBottom;
     const QFont system = platform::Fonts::font(QStringLiteral("System"));
@@ -95,10 +100,24 @@ wExportVault::wExportVault() : QWidget(wMain::instance(), Qt::Window)
     lstCategory->onCellBackgroundPaint = [this](QPainter& g, int row, int column) {
         return lstCategory_CellBackgroundPaint(g, row, column);
     };
+    AddMenuHandlers();
     Event_Open();
 }
 
 wExportVault::~wExportVault() = default;
+
+void wExportVault::AddMenuHandlers()
+{
+    menuBar->setHandler(QStringLiteral("HelpOnlineManual"),
+                        [this] { return _HelpOnlineManual_Action(); });
+}
+
+// The export feeds the maker's other products: their manual, not the organiser's.
+bool wExportVault::_HelpOnlineManual_Action()
+{
+    QDesktopServices::openUrl(QUrl(mProgramInfo::GETpFennarManualAddress()));
+    return true;
+}
 
 void wExportVault::closeEvent(QCloseEvent* event)
 {

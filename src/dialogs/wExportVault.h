@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class mHelpMenuBar;
 class QPainter;
 class QPushButton;
 
@@ -30,6 +31,7 @@ public:
     QPushButton* pbExport;
     QPushButton* pbSelect;
     platform::ListBox* lstCategory;
+    mHelpMenuBar* menuBar;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -37,6 +39,8 @@ protected:
 private:
     wExportVault();
     ~wExportVault() override;
+    void AddMenuHandlers();
+    bool _HelpOnlineManual_Action();
     void Event_Open();
     void Event_Close();
     void sGetWindowPosition();

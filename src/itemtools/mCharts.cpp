@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QLinearGradient>
@@ -156,10 +157,23 @@ QImage fRenderChart(int which, qint32 counter, const QSize& size)
     QChart* shown = chart.release();
     scene.addItem(shown);
     shown->resize(picture.size());
-    // A picture too small for the margins leaves the plot area to the chart.
+    shown->layout()->activate();
+    // The plot area is reached through the margins: a fixed plot area (setPlotArea) moves
+    // the bars but leaves the axes and the plot background where the labels' widths put
+    // them. A side whose labels need more room than its margin keeps what the chart gives.
     const QRectF area = plotArea(picture.size());
-    if (area.isValid())
-        shown->setPlotArea(area);
+    if (area.isValid()) {
+        const QRectF automatic = shown->plotArea();
+        const QMargins now = shown->margins();
+        const auto side = [](int margin, qreal shift) {
+            return std::max(0, margin + qRound(shift));
+        };
+        shown->setMargins(QMargins(side(now.left(), area.left() - automatic.left()),
+                                   side(now.top(), area.top() - automatic.top()),
+                                   side(now.right(), automatic.right() - area.right()),
+                                   side(now.bottom(), automatic.bottom() - area.bottom())));
+        shown->layout()->activate();
+    }
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole(QPointF(0, 0), QSizeF(picture.size()));

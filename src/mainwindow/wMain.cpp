@@ -411,6 +411,15 @@ bool wMain::isCalendarRowSelected() const
 bool wMain::_DatabaseOpenCreateLocalDB_Action()
 {
     wSQLiteDB::instance(this, [this] {
+        // Nothing listed or loaded from the database used before stays on the pages, where
+        // a save would write it into the new one.
+        sClearScreen();
+        for (platform::ListBox* list : {lstItems, lstAttach, lstVItems})
+            list->deleteAllRows();
+        lstItems->setHeading(1, QStringLiteral("Tasks [0]"));
+        lstVItems->setHeading(0, QStringLiteral("Vault Items [0]"));
+        edtMyTitle->clear();
+        edtMyDescription->clear();
         sSetupWindow();
         sBuildHeadings();
     })->Show();

@@ -45,6 +45,8 @@ public:
     // Styles a list row's title cell from a record of bold, italic and underline flags.
     static void sApplyRowStyle(platform::ListBox* list, int row, int column,
                                const platform::RecordSet& flags);
+    // An attachment's file is opened only when it is there; false after the warning.
+    static bool fAttachmentFileFound(const std::optional<QString>& localPath);
     // Each row of the list under the key its tag reads as, so one query serves every row.
     static QMultiHash<qint32, int> fRowsByKey(const platform::ListBox* list);
 
@@ -270,6 +272,8 @@ private:
     qint32 pItemRowNum = 0;
     bool pItemReordered = false;
     bool pVaultReordered = false;
+    // lstVItems shows search results, whose order is never stored.
+    bool pVItemsSearched = false;
     bool pMyReordered = false;
     QString pMyItemSelected;
     qint32 pMyWrite = 0;
@@ -359,6 +363,7 @@ private:
     void bindSearchEvents();
     void edtSearch_TextChange();
     void sSearchTasks(const QString& text);
+    void sSearchVault(const QString& text);
 
     // Statistics charts, printing, speaking and mailing
     friend class TestItemTools;

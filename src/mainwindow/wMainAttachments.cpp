@@ -76,20 +76,13 @@ QString attachmentsFolder()
     return platform::UrlPath::toLocalFile(mGeneralSettings::GETpDocsPath()).value_or(QString());
 }
 
-// The local path of an attachment's URL when the file lies directly in the attachments
-// folder; a location anywhere else (a database from elsewhere) gives none.
+// The local path of an attachment's URL when the file lies in the attachments folder; a
+// location anywhere else (a database from elsewhere) gives none.
 std::optional<QString> attachedFile(const QString& url)
 {
     const auto path = platform::UrlPath::toLocalFile(url);
     const QString folder = attachmentsFolder();
-    if (!path || folder.isEmpty())
-        return std::nullopt;
-    const QFileInfo file(*path);
-    const QString name = file.fileName();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return std::nullopt;
-    const QString home = QDir(folder).canonicalPath();
-    if (home.isEmpty() || QDir(file.absolutePath()).canonicalPath() != home)
+    if (!path || folder.isEmpty() || !platform::Files::isInsideFolder(*path, folder))
         return std::nullopt;
     return *path;
 }
@@ -264,7 +257,7 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
         mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, vaultDrop));
         return false;
     }
-    const QString placed = QDir(folder).filePath(diskName);
+    const QString placed = QDir::cleanPath(folder + QLatin1Char('/') + diskName);
     const QString url = platform::UrlPath::fromLocalFile(placed);
     const int row = side.list->addRow({viewName, mCodebaseStd::fGetLongDateDisplay()});
     side.list->setRowTag(row, url);
@@ -323,6 +316,16 @@ void wMain::sAttachmentSelected(const AttachmentSide& side)
     side.pathField->setPlainText(url);
 }
 
+bool wMain::fAttachmentFileFound(const std::optional<QString>& localPath)
+{
+    if (exists(localPath))
+        return true;
+    mCodebaseStd::sDisplayWarningMessage(QStringLiteral("ERROR:  Cannot Find this File ...") +
+                                         QChar(13) +
+                                         QStringLiteral("Is the Media Mounted and Available ?"));
+    return false;
+}
+
 void wMain::sOpenAttachment(const AttachmentSide& side)
 {
     const int row = side.list->listIndex();
@@ -330,12 +333,8 @@ void wMain::sOpenAttachment(const AttachmentSide& side)
         return;
     const QString url = side.list->rowTag(row).toString();
     const auto path = platform::UrlPath::toLocalFile(url);
-    if (!exists(path)) {
-        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("ERROR:  Cannot Find this File ...") +
-                                             QChar(13) +
-                                             QStringLiteral("Is the Media Mounted and Available ?"));
+    if (!fAttachmentFileFound(path))
         return;
-    }
     App()->pfolFile = *path;
     if (sameText(url.right(7), QStringLiteral(".q73Enc")))
         sShowDecryptFileSheet();

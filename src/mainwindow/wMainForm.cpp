@@ -455,7 +455,7 @@ void wMainForm::_CreateControls2()
                   {567, 389, 334, 20}, L | R | B);
     tpV = form->add(
         "tpV", new platform::TabPanel({QStringLiteral("Text"), QStringLiteral("Files")}, vault),
-        {470, 39, 434, 305}, L | T | R | B);
+        {470, 39, 434, 298}, L | T | R | B);
     tpV->setTabFont(smallSystem());
 
     QWidget* text = tpV->page(0);
@@ -540,7 +540,7 @@ void wMainForm::_CreateControls3()
     lstOngoing->setToolTip(QStringLiteral("Ongoing Items"));
     tpT = form->add(
         "tpT", new platform::TabPanel({QStringLiteral("Text"), QStringLiteral("Files")}, tasks),
-        {470, 39, 434, 305}, L | T | R | B);
+        {470, 39, 434, 298}, L | T | R | B);
     tpT->setTabFont(smallSystem());
 
     QWidget* text = tpT->page(0);
@@ -639,9 +639,10 @@ void wMainForm::_CreateControls4()
         form->add("lblBullets", newLabel(tasks, bullets, systemFont(), QColor(0x80, 0x80, 0x80)),
                   {206, 183, 248, 14}, L | B);
     lblBullets->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The drop areas accept files only once the deferred set-up says so.
+    // The drop areas accept files only once the deferred set-up says so. Each fits, picture
+    // whole, between the editor panel and the contact line.
     canEncDrop1 = form->add("canEncDrop1", newCanvas(tasks, Pictures::dropfilesheretoencrypy()),
-                            {475, 340, 422, 50}, L | B);
+                            {475, 339, 422, 50}, L | B);
     chk_tdosticky =
         form->add("chk_tdosticky",
                   tip(newCheckBox(tasks, QStringLiteral("Sticky"), false, smallSystem()),
@@ -649,7 +650,7 @@ void wMainForm::_CreateControls4()
                   {701, 445, 58, 20}, L | B, 72);
     canEncDrop2 =
         form->add("canEncDrop2", newCanvas(tp1->page(1), Pictures::dropfilesheretoencrypy()),
-                  {475, 340, 422, 50}, L | B);
+                  {475, 339, 422, 50}, L | B);
     // A rectangle the form keeps without a place of its own: empty and hidden.
     Rectangle1 = form->add("Rectangle1", hidden(newRectangle(m_content)), {0, 0, 0, 0}, L | T);
 }

@@ -39,6 +39,8 @@ void wMain::edtSearch_TextChange()
 {
     if (tp1->value() == 0)
         sSearchTasks(edtSearch->text());
+    else if (tp1->value() == 1)
+        sSearchVault(edtSearch->text());
 }
 
 // The list that the search replaced does not come back when the text is emptied.
@@ -67,4 +69,21 @@ void wMain::sSearchTasks(const QString& text)
     }
     lstItems->setHeading(1, QStringLiteral("Tasks [%1]").arg(lstItems->rowCount()));
     sDisplayListHighlights();
+}
+
+// As on the Tasks page, the replaced list does not come back and a dragged order of the
+// found items is never stored.
+void wMain::sSearchVault(const QString& text)
+{
+    mCodeBaseDBd::Rows items;
+    if (!text.isEmpty())
+        items = mCodeBaseDBd::fFetchVItemsByQSearch(searchPattern(text));
+    sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
+    pVItemsSearched = true;
+    if (text.isEmpty()) {
+        lstVItems->setHeading(0, QStringLiteral("Vault Items"));
+        return;
+    }
+    lstVItems->setHeading(0, QStringLiteral("Vault Items [%1]").arg(lstVItems->rowCount()));
+    sDisplayVListHighlights();
 }

@@ -279,20 +279,12 @@ bool wMain::fUpdateTask(TaskRecord task)
     task.dateUpdated = mCodebaseStd::fGetLongDateDisplay();
     task.complete = fCompletionMark(keyText);
     const qint32 result = mCodeBaseDBd::fUpdateItem(task);
-    if (result == key) {
-        sttInfo->setText(QStringLiteral("Record [%1] Updated Successfully ...").arg(key));
+    if (fReportUpdate(result, key, QStringLiteral("Record [%1] Updated Successfully ...").arg(key)))
         return true;
-    }
-    if (result == -1) {
-        sttInfo->setText(QStringLiteral("Record [%1] Update Aborted with Error ...").arg(key));
-    } else if (result == -2) {
-        sttInfo->setText(
-            QStringLiteral("Update Not Accepted - Record [%1] Changed Elsewhere ...").arg(key));
-    } else {
+    if (result != -1 && result != -2) {
         // Deleted elsewhere: the next save stores the editor as a new task.
         edtPK->clear();
         pUpdGUID.clear();
-        sttInfo->setText(QStringLiteral("Record [%1] No Longer Exists ...").arg(key));
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Your Update Was Not Accepted ... This Record No Longer Exists ...\r"
                            "Save Again to Store it as a New Task ..."));

@@ -81,6 +81,7 @@ void wMain::sCategorySelected(const QString& category)
     sClearVScreen();
     sSetupVDisplayDefaults();
     pCategoryString = category;
+    pVItemsSearched = false;
 
     if (sameText(category, kHeadings)) {
         sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchAllVItems(Columns::List), QStringLiteral("vau_title"),

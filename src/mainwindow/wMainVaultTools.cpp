@@ -48,6 +48,7 @@ void wMain::sDeleteCategory(qint32 catPK)
     sttInfo->setText(QStringLiteral("Checking ..."));
     sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchVItemsByCategory(QString::number(catPK)),
                   QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
+    pVItemsSearched = false;
     if (lstVItems->rowCount() > 0) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Cannot Delete Categories while Associated Vault Items Exist ..."));
@@ -125,6 +126,8 @@ void wMain::lstVItems_MouseExit()
 void wMain::sWriteVRowReorder()
 {
     pVaultReordered = false;
+    if (pVItemsSearched)
+        return;
     const qint32 sortColumn = sameText(pCategoryString, QStringLiteral("HEADINGS")) ? 1 : 2;
     sWriteRowPositions(lstVItems, [sortColumn](qint32 position, qint32 key) {
         return mCodeBaseDBd::fUpdateVaultSortsByPK(position, key, sortColumn);

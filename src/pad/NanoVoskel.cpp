@@ -1,12 +1,11 @@
 #include "NanoVoskel.h"
 
+#include "core/UnhandledException.h"
 #include "core/mCodebaseStd.h"
 #include "pad/mCodeBaseDBd.h"
 #include "pad/mCodebaseStd.h"
 #include "pad/mGeneralSettings.h"
 #include "pad/myHotkey.h"
-
-#include <exception>
 
 namespace pad {
 
@@ -42,23 +41,15 @@ void NanoVoskel::sStartup()
 
 bool NanoVoskel::Event_UnhandledException(const QString& exceptionText)
 {
-    ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Error: 1999\n"
-                                                          "An Unhandled Exception Occurred ...\n") +
-                                           exceptionText.toUpper());
-    QCoreApplication::exit(1);
+    UnhandledException::sReport(exceptionText);
     return false;
 }
 
 bool NanoVoskel::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        Event_UnhandledException(QString::fromUtf8(e.what()));
-    } catch (...) {
-        Event_UnhandledException(QStringLiteral("Unknown exception"));
-    }
-    return false;
+    return UnhandledException::fDeliver(
+        [&] { return QApplication::notify(receiver, event); },
+        [this](const QString& text) { Event_UnhandledException(text); });
 }
 
 } // namespace pad

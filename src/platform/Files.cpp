@@ -39,7 +39,8 @@ int place(const QString& from, const QString& folder, const QString& name, bool 
         return NotFound;
     if (!QFileInfo(folder).isDir())
         return DestinationMissing;
-    const QString to = QDir(folder).filePath(name);
+    // Joined by hand: QDir::filePath takes a name starting with ":" for a Qt resource path.
+    const QString to = QDir::cleanPath(folder + QLatin1Char('/') + name);
     if (exists(to))
         return AlreadyExists;
     if (!QFileInfo(folder).isWritable() || (!copy && !QFileInfo(source.absolutePath()).isWritable()))
@@ -65,7 +66,7 @@ QString resolved(const QString& path)
     if (info.exists())
         return info.canonicalFilePath();
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
 }
 
 } // namespace

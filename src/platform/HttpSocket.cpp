@@ -1,6 +1,5 @@
 #include "HttpSocket.h"
 
-#include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -22,22 +21,20 @@ HttpSocket::~HttpSocket()
     cancel();
 }
 
-QByteArray HttpSocket::get(const QUrl& url, int timeoutMs)
+void HttpSocket::getPage(const QUrl& url, int timeoutMs)
 {
     QNetworkReply* reply = m_network.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timeout.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const QByteArray body =
-        reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-    return body;
+    // The whole answer must arrive in time, not merely each piece of it.
+    auto* timeout = new QTimer(reply);
+    timeout->setSingleShot(true);
+    connect(timeout, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        const QByteArray body =
+            reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        reply->deleteLater();
+        Q_EMIT pageReceived(body);
+    });
+    timeout->start(timeoutMs);
 }
 
 void HttpSocket::getToFile(const QUrl& url, const QString& localPath)

@@ -10,8 +10,8 @@ class QNetworkReply;
 
 namespace platform {
 
-// The HTTP client of the update check: a synchronous GET of a small page and an
-// asynchronous GET whose body goes into a file.
+// The HTTP client of the update check: a GET of a small page and a GET whose body goes into
+// a file. Both answer through signals, so the caller's window keeps taking input meanwhile.
 class HttpSocket : public QObject
 {
     Q_OBJECT
@@ -21,9 +21,10 @@ public:
     // Stops a running download the way cancel() does.
     ~HttpSocket() override;
 
-    // The body, or empty when the server cannot be reached, answers with an error status or
-    // has not answered within timeoutMs. Holds the caller meanwhile; user input waits.
-    QByteArray get(const QUrl& url, int timeoutMs);
+    // Asks for the page at url; pageReceived() follows with its body, or with nothing when the
+    // server cannot be reached, answers with an error status or has not answered within
+    // timeoutMs.
+    void getPage(const QUrl& url, int timeoutMs);
 
     // Starts writing the body at url into the file at localPath, replacing the file.
     // Ends in exactly one of downloadComplete() and failed().
@@ -35,6 +36,7 @@ public:
     static constexpr int kFileNotWritable = -1;
 
 Q_SIGNALS:
+    void pageReceived(const QByteArray& body);
     void receiveProgress(qint64 received, qint64 total); // total -1 when the server did not say
     // The HTTP status of an error answer (400 and above), else the network error, or
     // kFileNotWritable.

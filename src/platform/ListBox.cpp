@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,15 @@ QStringList localFiles(const QMimeData* data)
     return paths;
 }
 
+// A column's own width, or nothing when it shares what the fixed columns leave: "*", an
+// empty entry, and a column past the last entry (all of them when no widths are given).
+std::optional<int> fixedWidth(const QStringList& widths, int column)
+{
+    bool ok = false;
+    const int width = widths.value(column).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(width) : std::nullopt;
+}
+
 } // namespace
 
 ListBox::ListBox(int columnCount, QWidget* parent) : QTableWidget(0, columnCount, parent)
@@ -45,6 +56,8 @@ ListBox::ListBox(int columnCount, QWidget* parent) : QTableWidget(0, columnCount
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // Headings line up with the cells' text, as the framework draws them.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(this, &QTableWidget::itemSelectionChanged, this, &ListBox::Change);
     connect(this, &QTableWidget::itemChanged, this, &ListBox::checkChanged);
 }
@@ -353,7 +366,7 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 void ListBox::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);
-    if (m_columnWidths.contains(QLatin1Char('*')) || m_columnWidths.contains(QLatin1String(",,")))
+    if (hasSharedColumn())
         applyColumnWidths();
 }
 
@@ -406,25 +419,28 @@ QTableWidgetItem* ListBox::cellItem(int row, int column)
 
 void ListBox::applyColumnWidths()
 {
-    if (m_columnWidths.isEmpty())
-        return;
-    const QStringList parts = m_columnWidths.split(QLatin1Char(','));
+    const QStringList widths = m_columnWidths.split(QLatin1Char(','));
     int fixed = 0;
     int shared = 0;
     for (int column = 0; column < columnCount(); ++column) {
-        bool ok = false;
-        const int w = parts.value(column).trimmed().toInt(&ok);
-        if (ok)
-            fixed += w;
+        if (const auto width = fixedWidth(widths, column))
+            fixed += *width;
         else
             ++shared;
     }
     const int rest = shared ? std::max(0, viewport()->width() - fixed) / shared : 0;
+    for (int column = 0; column < columnCount(); ++column)
+        setColumnWidth(column, fixedWidth(widths, column).value_or(rest));
+}
+
+bool ListBox::hasSharedColumn() const
+{
+    const QStringList widths = m_columnWidths.split(QLatin1Char(','));
     for (int column = 0; column < columnCount(); ++column) {
-        bool ok = false;
-        const int w = parts.value(column).trimmed().toInt(&ok);
-        setColumnWidth(column, ok ? w : rest);
+        if (!fixedWidth(widths, column))
+            return true;
     }
+    return false;
 }
 
 // The rows keep their selection; nothing else changed, so no Change is raised.

@@ -54,7 +54,8 @@ public:
 
     void setHasHeading(bool shown);
     void setHeading(int column, const QString& text);
-    // Comma-separated widths in pixels; "*" or an empty entry shares what is left.
+    // Comma-separated widths in pixels; "*", an empty entry or a column past the last entry
+    // shares what is left, so with no widths at all the columns share the list's width.
     void setColumnWidths(const QString& widths);
     // The width a column needs to show the text whole in the list's font.
     int columnWidthFor(const QString& text) const;
@@ -105,6 +106,7 @@ private:
     QFont cellFont(int row, int column) const;
     void setCellFont(int row, int column, const std::function<void(QFont&)>& change);
     void applyColumnWidths();
+    bool hasSharedColumn() const;
     void moveRow(int from, int to);
     void checkChanged(QTableWidgetItem* item);
 

@@ -1,10 +1,12 @@
 #include "Messages.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -48,7 +50,11 @@ int showDialog(const MessageRequest& request)
         }
     }
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
+    // With no window manager to do it, nothing else hands the focus back to where it was.
+    if (active && active->isVisible())
+        active->activateWindow();
     const int index = buttons.indexOf(box.clickedButton());
     return index < 0 ? int(buttons.size()) - 1 : index;
 }

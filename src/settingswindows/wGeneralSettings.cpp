@@ -1,5 +1,6 @@
 #include "wGeneralSettings.h"
 
+#include "core/Voskelpro.h"
 #include "core/mGeneralSettings.h"
 #include "core/mStd.h"
 #include "core/mWindowGeometry.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <exception>
 
 using platform::Form;
 
@@ -179,9 +182,16 @@ void wGeneralSettings::sGetWindowPosition()
 void wGeneralSettings::btnSave_Action()
 {
     using namespace mGeneralSettings;
-    sSavePrefs(GETpReserved1(), GETpReserved2(), fromSwitch(chkUpdateStartup), GETpLastDB(),
-               edtFennarseDB->toPlainText(), fromSwitch(chk2ColourGrid), edtDocsPath->toPlainText(),
-               fromSwitch(chkSaveWindowSettings), fromSwitch(chkHideToolbar));
+    try {
+        sSavePrefs(GETpReserved1(), GETpReserved2(), fromSwitch(chkUpdateStartup), GETpLastDB(),
+                   edtFennarseDB->toPlainText(), fromSwitch(chk2ColourGrid),
+                   edtDocsPath->toPlainText(), fromSwitch(chkSaveWindowSettings),
+                   fromSwitch(chkHideToolbar));
+    } catch (const std::exception& e) {
+        // Reported here: unwinding through Qt's event delivery leaks what it was holding.
+        App()->Event_UnhandledException(QString::fromUtf8(e.what()));
+        return;
+    }
     close();
 }
 

@@ -6,6 +6,7 @@
 #include "core/mStd.h"
 #include "core/mWindowGeometry.h"
 #include "data/mCodeBaseDBd.h"
+#include "data/mCodeBaseUpd.h"
 #include "mSettingsForm.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
@@ -195,6 +196,9 @@ bool wSQLiteDB::fUseDatabase(const QString& urlPath)
     app->SETpDBConnected(false);
     if (!mCodeBaseDBd::fCreateDefaultRecords() || !mCodeBaseDBd::fConnectDB())
         return false;
+    // As at start-up: a new database gets its system table and categories now, not only at
+    // the next start.
+    mCodeBaseUpd::sUpdates();
     sSavePrefs(GETpReserved1(), GETpReserved2(), GETpUpdateAtStartup(), lastDB, GETpFennarseDB(),
                GETp2ColourGrid(), GETpDocsPath(), GETpSaveWindowSettings(), GETpHideToolbar());
     restore.dismiss();

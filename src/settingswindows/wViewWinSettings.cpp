@@ -5,14 +5,20 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "core/mHelpMenuBar.h"
+#include "core/mProgramInfo.h"
+#include "core/wAbout.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 using platform::Form;
 
@@ -41,10 +47,19 @@ wViewWinSettings::wViewWinSettings()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wViewWinSettings"));
     setWindowTitle(QStringLiteral("Window Settings"));
-    setMinimumSize(kMinimumSize);
-    setMaximumSize(32000, 32000);
-    form = new Form(this, kMinimumSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menuBar = new mHelpMenuBar();
+    layout->setMenuBar(menuBar);
+    auto* content = new QWidget(this);
+    content->setMinimumSize(kMinimumSize);
+    layout->addWidget(content);
+    form = new Form(content, kMinimumSize);
     CreateControls();
+    // The window's minimum size, the menu bar's included, is known before it is placed.
+    layout->activate();
+    setMaximumSize(32000, 32000);
+    AddMenuHandlers();
     connect(lstWindows, &platform::ListBox::Change, this, &wViewWinSettings::lstWindows_Change);
     lstWindows->onCellBackgroundPaint = [this](QPainter& g, int row, int column) {
         return lstWindows_CellBackgroundPaint(g, row, column);
@@ -60,8 +75,9 @@ void wViewWinSettings::CreateControls()
     const Form::Locks bottomRight = Form::LockRight | Form::LockBottom;
     const QFont system = platform::Fonts::font(QStringLiteral("System"));
     const QFont small = platform::Fonts::font(QStringLiteral("SmallSystem"));
+    QWidget* content = form->window();
 
-    grpBox1 = form->add("grpBox1", new QGroupBox(QStringLiteral("Window Settings"), this),
+    grpBox1 = form->add("grpBox1", new QGroupBox(QStringLiteral("Window Settings"), content),
                         {20, 12, 528, 208}, all);
     grpBox1->setFont(small);
     lstWindows =
@@ -76,8 +92,8 @@ void wViewWinSettings::CreateControls()
     lstWindows->setSelectionMode(QAbstractItemView::SingleSelection);
     lstWindows->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstWindows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const auto newButton = [this, &system](const QString& caption) {
-        auto* button = new QPushButton(caption, this);
+    const auto newButton = [content, &system](const QString& caption) {
+        auto* button = new QPushButton(caption, content);
         button->setFont(system);
         button->setAutoDefault(false);
         button->setEnabled(false);
@@ -87,6 +103,27 @@ void wViewWinSettings::CreateControls()
                           bottomRight, 1);
     btnReset = form->add("btnReset", newButton(QStringLiteral("Reset")), {468, 232, 80, 22},
                          bottomRight, 2);
+}
+
+void wViewWinSettings::AddMenuHandlers()
+{
+    menuBar->setHandler(QStringLiteral("HelpOnlineManual"),
+                        [this] { return _HelpOnlineManual_Action(); });
+    menuBar->setHandler(QStringLiteral("HelpAbout"), [this] { return _HelpAboutFennar_Action(); });
+}
+
+// The viewer belongs with the contact-manager product's windows: its manual, not the
+// organiser's.
+bool wViewWinSettings::_HelpOnlineManual_Action()
+{
+    QDesktopServices::openUrl(QUrl(mProgramInfo::GETpFennarManualAddress()));
+    return true;
+}
+
+bool wViewWinSettings::_HelpAboutFennar_Action()
+{
+    wAbout::instance()->Show();
+    return true;
 }
 
 void wViewWinSettings::Show()
@@ -121,9 +158,10 @@ void wViewWinSettings::Event_Close()
 void wViewWinSettings::sGetWindowPosition()
 {
     using namespace mCodeBaseGlv;
-    setGeometry(int((GETpMainScreenWidth() - kMinimumSize.width()) / 2.0),
-                int((GETpMainScreenHeight() - kMinimumSize.height()) / 2.0), kMinimumSize.width(),
-                kMinimumSize.height());
+    const QSize minimum = minimumSize();
+    setGeometry(int((GETpMainScreenWidth() - minimum.width()) / 2.0),
+                int((GETpMainScreenHeight() - minimum.height()) / 2.0), minimum.width(),
+                minimum.height());
 }
 
 void wViewWinSettings::sShowWindows()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class mHelpMenuBar;
 class QGroupBox;
 class QPainter;
 class QPushButton;
@@ -32,6 +33,9 @@ private:
 
     wViewWinSettings();
     void CreateControls();
+    void AddMenuHandlers();
+    bool _HelpOnlineManual_Action();
+    bool _HelpAboutFennar_Action();
     void Event_Open();
     void Event_Close();
     void sGetWindowPosition();
@@ -43,6 +47,7 @@ private:
     // The window name of the selected row; empty when none is selected.
     QString fSelectedName() const;
 
+    mHelpMenuBar* menuBar = nullptr;
     platform::Form* form = nullptr;
     QGroupBox* grpBox1 = nullptr;
     platform::ListBox* lstWindows = nullptr;

@@ -1,10 +1,9 @@
 #include "VoskelUtils.h"
 
+#include "core/UnhandledException.h"
 #include "core/mCodebaseStd.h"
 #include "utility/mCodebaseStd.h"
 #include "utility/mProgramInfo.h"
-
-#include <exception>
 
 namespace utility {
 
@@ -34,23 +33,15 @@ bool VoskelUtils::sStartup()
 
 bool VoskelUtils::Event_UnhandledException(const QString& exceptionText)
 {
-    ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Error: 1999\n"
-                                                          "An Unhandled Exception Occurred ...\n") +
-                                           exceptionText.toUpper());
-    QCoreApplication::exit(1);
+    UnhandledException::sReport(exceptionText);
     return false;
 }
 
 bool VoskelUtils::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        Event_UnhandledException(QString::fromUtf8(e.what()));
-    } catch (...) {
-        Event_UnhandledException(QStringLiteral("Unknown exception"));
-    }
-    return false;
+    return UnhandledException::fDeliver(
+        [&] { return QApplication::notify(receiver, event); },
+        [this](const QString& text) { Event_UnhandledException(text); });
 }
 
 } // namespace utility

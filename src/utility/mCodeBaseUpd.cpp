@@ -141,7 +141,10 @@ void sFree2ProUpdate(SqlConnection& db)
         columnStep(tasks, QStringLiteral("tdo_srt_fennar"), 8),
         columnStep(vault, QStringLiteral("vau_srt_idvcat"), 9),
         columnStep(vault, QStringLiteral("vau_srt_allcat"), 10),
-        columnStep(vault, QStringLiteral("vau_srt_fennar"), 11)};
+        columnStep(vault, QStringLiteral("vau_srt_fennar"), 11),
+        // The notice below says the database now serves Voskelpro, whose task saves need the
+        // vault link as well: without it they would all fail.
+        columnStep(tasks, QStringLiteral("tdo_vau_pk"), 12)};
     runUpgrade(db, steps,
                QStringLiteral("Updates are Complete ...\r"
                               "The Database is now useable only with Voskelpro\r"

@@ -15,14 +15,12 @@ void sSetFileNameConstants()
                                          QStringLiteral("_Cache.q73"));
 }
 
-void sCheckForUpdates(bool showIfCurrent, QWidget* parent)
+cAutoUpdate* sCheckForUpdates(bool showIfCurrent, QWidget* parent)
 {
     auto* updater = new cAutoUpdate();
     updater->setProgram(mProgramInfo::GETpProgramVersion(), sUpdateMessage);
     updater->sCheckVersion(parent, QStringLiteral("VoskelUtils_osx"), showIfCurrent);
-    // A started download belongs to the progress window, which took the check over.
-    if (!updater->parent())
-        delete updater;
+    return updater;
 }
 
 void sUpdateMessage()

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class cAutoUpdate;
 
 // The utility tool's own forms of the shared routines.
 namespace utility::mCodebaseStd {
@@ -11,8 +12,8 @@ namespace utility::mCodebaseStd {
 void sSetFileNameConstants();
 
 // The tool's own update page; showIfCurrent also reports a current version and an
-// unreadable page.
-void sCheckForUpdates(bool showIfCurrent, QWidget* parent);
+// unreadable page. Returns the running check, which ends on its own (see cAutoUpdate).
+cAutoUpdate* sCheckForUpdates(bool showIfCurrent, QWidget* parent);
 // How to install a downloaded update of the tool.
 void sUpdateMessage();
 

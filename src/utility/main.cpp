@@ -1,6 +1,7 @@
 #include "core/FileTypes.h"
 #include "utility/VoskelUtils.h"
 #include "utility/wMain.h"
+#include "platform/QuitSignal.h"
 
 #include <QTimer>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     FileTypes::_Initialize();
     utility::VoskelUtils app(argc, argv);
+    platform::QuitSignal::install();
     // The Open event comes first: the main window reads its place from the cache that the
     // start-up sequence names and creates.
     QTimer::singleShot(0, &app, [&app] {

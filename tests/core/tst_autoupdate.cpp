@@ -11,8 +11,10 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVersionNumber>
 
 namespace {
@@ -64,6 +66,13 @@ wAutoUpdate* progressWindow()
             return progress;
     }
     return nullptr;
+}
+
+// Waits for a check to end, answers and download start included.
+bool ended(cAutoUpdate* check)
+{
+    QSignalSpy end(check, &cAutoUpdate::checkEnded);
+    return end.wait(10000);
 }
 
 QByteArray read(const QString& path)
@@ -159,7 +168,7 @@ private Q_SLOTS:
         server->setAnswer(kPagePath, {status, body});
         responder->answers << 1; // Cancel, where the download is offered
 
-        mCodebaseStd::sCheckForUpdates(showIfCurrent, nullptr);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(showIfCurrent, nullptr)));
         QCOMPARE(server->requests, QStringList{kPagePath});
         QCOMPARE(responder->texts(), shown);
         QVERIFY(responder->fileRequests.isEmpty());
@@ -170,10 +179,10 @@ private Q_SLOTS:
     {
         QWidget window;
         server->setAnswer(kPagePath, {200, page(programVersion())});
-        mCodebaseStd::sCheckForUpdates(true, &window);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(true, &window)));
         server->setAnswer(kPagePath, {200, page(newerVersion())});
         responder->answers << 1;
-        mCodebaseStd::sCheckForUpdates(true, &window);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(true, &window)));
 
         QCOMPARE(responder->shown.size(), 2);
         const auto& latest = responder->shown.at(0);
@@ -206,7 +215,9 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        mCodebaseStd::sCheckForUpdates(true, nullptr);
+        cAutoUpdate* check = mCodebaseStd::sCheckForUpdates(true, nullptr);
+        QVERIFY(responder->shown.isEmpty());
+        QVERIFY(ended(check));
         const qint64 waited = clock.elapsed();
         QCOMPARE(responder->texts(), QStringList{kUnavailable});
         if (!serverListens)
@@ -215,6 +226,33 @@ private Q_SLOTS:
         // early), not the usual 5 s.
         QCOMPARE(server->requests, QStringList{kPagePath});
         QVERIFY2(waited >= 270 && waited < 5000, qPrintable(QString::number(waited)));
+    }
+
+    // The page is awaited without holding the program: the call returns at once, and typed
+    // text and timers are handled before the answer comes.
+    void windowKeepsTakingInputWhileThePageIsAwaited()
+    {
+        server->setAnswer(kPagePath, {200, page(newerVersion()), 0});
+        responder->answers << 1;
+        QLineEdit field;
+        field.show();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        bool timerRan = false;
+        QTimer::singleShot(0, &field, [&] { timerRan = true; });
+
+        QPointer<cAutoUpdate> check = mCodebaseStd::sCheckForUpdates(true, &field);
+        QSignalSpy end(check.data(), &cAutoUpdate::checkEnded);
+        QTRY_COMPARE(server->requests, QStringList{kPagePath});
+        QTest::keyClicks(&field, "typed");
+        QTRY_VERIFY(timerRan);
+        QCOMPARE(field.text(), QString("typed"));
+        QVERIFY(end.isEmpty());
+        QVERIFY(responder->shown.isEmpty());
+
+        server->release();
+        QVERIFY(end.wait(10000));
+        QCOMPARE(responder->texts(), QStringList{newVersionText(newerVersion())});
+        QTRY_VERIFY(!check); // a check that started no download cleans up after itself
     }
 
     void cancellingTheOfferOrTheSaveDialogDownloadsNothing_data()
@@ -234,7 +272,7 @@ private Q_SLOTS:
         server->setAnswer(kPagePath, {200, page(newerVersion(), server->address() + "/f.zip")});
         responder->answers << answer;
         responder->fileNames << savedAs;
-        mCodebaseStd::sCheckForUpdates(false, nullptr);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(false, nullptr)));
         QCOMPARE(responder->fileRequests.size(), saveDialogs);
         QVERIFY(!progressWindow());
         QCOMPARE(server->requests, QStringList{kPagePath});
@@ -245,7 +283,7 @@ private Q_SLOTS:
         const QByteArray body(2 * kMB, 'z');
         offerDownload({200, body, kMB});
         QWidget window;
-        mCodebaseStd::sCheckForUpdates(true, &window);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(true, &window)));
 
         QCOMPARE(responder->fileRequests.size(), 1);
         const auto& save = responder->fileRequests.first();
@@ -296,7 +334,7 @@ private Q_SLOTS:
         offerDownload({status, QByteArray(2 * kMB, 'z'), cutShort ? kMB : -1, cutShort});
         if (!writable)
             responder->fileNames.head() = downloads.filePath("no such folder/Voskelpro_osx.zip");
-        mCodebaseStd::sCheckForUpdates(false, nullptr);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(false, nullptr)));
 
         wAutoUpdate* progress = progressWindow();
         QVERIFY(progress);
@@ -310,7 +348,7 @@ private Q_SLOTS:
     void cancelStopsTheDownloadAndRemovesThePartialFile()
     {
         offerDownload({200, QByteArray(2 * kMB, 'z'), kMB});
-        mCodebaseStd::sCheckForUpdates(false, nullptr);
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(false, nullptr)));
         wAutoUpdate* progress = progressWindow();
         QVERIFY(progress);
         QTRY_COMPARE(progress->stProgress->text(), QString("1 MB of 2 MB"));
@@ -341,7 +379,10 @@ private Q_SLOTS:
         mCodebaseStd::sSetFileNameConstants();
         mGeneralSettings::sSavePrefs({}, {}, updateAtStartup, {}, {}, "TRUE", {}, "FALSE", "FALSE");
         server->setAnswer(kPagePath, {200, page(programVersion())});
-        mCodebaseStd::sCheckForUpdatesAtStartup(nullptr);
+        cAutoUpdate* check = mCodebaseStd::sCheckForUpdatesAtStartup(nullptr);
+        QCOMPARE(check != nullptr, !requests.isEmpty());
+        if (check)
+            QVERIFY(ended(check));
         QCOMPARE(server->requests, requests);
         QVERIFY(responder->shown.isEmpty());
     }

@@ -124,6 +124,41 @@ private Q_SLOTS:
         QCOMPARE(readFile(), wellFormed("\n"));
     }
 
+    // A damaged file is read as far as it goes, line by line, and is never rewritten by
+    // reading it.
+    void damagedFilesReadAsFarAsTheyGo_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QStringList>("values");
+        QByteArray binary;
+        for (int i = 0; i < 4096; ++i)
+            binary += char((i * 7919) % 256);
+        QTest::newRow("binary") << binary << QStringList(9, QString());
+        const QByteArray huge(8 * 1024 * 1024, 'h');
+        QTest::newRow("huge value")
+            << "<pReserved1>" + huge + "</pReserved1>" + wellFormed("\n").mid(27)
+            << QStringList{QString::fromLatin1(huge)} + wellFormedValues.mid(1);
+        QTest::newRow("cut inside a line")
+            << wellFormed("\n").left(wellFormed("\n").indexOf("<pLastDB>") + 30)
+            << wellFormedValues.mid(0, 3) + QStringList(6, QString());
+        QTest::newRow("unknown key in place of a known one")
+            << "<pColour>blue</pColour>\n" + wellFormed("\n").mid(28)
+            << QStringList{""} + wellFormedValues.mid(1);
+        QTest::newRow("NUL inside a value")
+            << QByteArray("<pReserved1>a\0b</pReserved1>\n", 29) + wellFormed("\n").mid(28)
+            << QStringList{QString::fromLatin1("a\0b", 3)} + wellFormedValues.mid(1);
+    }
+
+    void damagedFilesReadAsFarAsTheyGo()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QStringList, values);
+        writeFile(contents);
+        sLoadPrefs();
+        QCOMPARE(loaded(), values);
+        QVERIFY(readFile() == contents);
+    }
+
     void padsSevenLineFileReadsByPosition()
     {
         writeFile("<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"

@@ -52,9 +52,10 @@ QString desktop()
     return platform::SpecialFolders::desktop();
 }
 
+// Joined by hand: QDir takes a name starting with ":" for a resource path.
 QString onDesktop(const QString& name)
 {
-    return QDir(desktop()).filePath(name);
+    return desktop() + '/' + name;
 }
 
 // Everything on the Desktop, hidden files included.
@@ -73,7 +74,7 @@ class TestEncryptedFile : public QObject
     std::unique_ptr<QTemporaryDir> m_folder;
     RecordingEngine m_speech;
 
-    QString sourcePath(const QString& name) const { return m_folder->filePath(name); }
+    QString sourcePath(const QString& name) const { return m_folder->path() + '/' + name; }
     QString source(const QString& name, const QByteArray& content)
     {
         const QString path = sourcePath(name);
@@ -178,6 +179,8 @@ private Q_SLOTS:
         QTest::newRow("99 bytes") << QString(99, QLatin1Char('n'));
         QTest::newRow("accented") << QStringLiteral("r\u00e9sum\u00e9 \u65e5\u672c.txt");
         QTest::newRow("49 two-byte letters") << QString(49, QChar(0x00e9));
+        QTest::newRow("leading colon") << QStringLiteral(":notes.txt");
+        QTest::newRow("lone colon") << QStringLiteral(":");
     }
     void namesThatFitTheTrailerComeBack()
     {
@@ -190,6 +193,7 @@ private Q_SLOTS:
         mEncryptionSTD::sDecrypt(sourcePath("moved.q73Enc"), kSecret);
         QCOMPARE(readAll(onDesktop(name)), QByteArray("text"));
         QVERIFY(responder.shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir::currentPath() + '/' + name));
     }
 
     void namesTooLongForTheTrailerAreRefused_data()

@@ -163,6 +163,65 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
+    void damagedOrLockedDatabaseFailsToConnectAndIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("warning");
+        const QString prefix = "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: ";
+        const QString malformed = prefix + "11  Message: DATABASE DISK IMAGE IS MALFORMED";
+        QTest::newRow("cut inside its first page") << "truncated" << malformed;
+        QTest::newRow("first page overwritten") << "corrupt" << malformed;
+        QTest::newRow("held by another program")
+            << "locked" << prefix + "5  Message: DATABASE IS LOCKED";
+    }
+
+    // The user learns SQLite's reason, a write fails with its own warning, the program goes
+    // on, and the file is left exactly as it was; once the lock is gone, nothing is lost.
+    void damagedOrLockedDatabaseFailsToConnectAndIsLeftAlone()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, warning);
+        db->addTask("kept task");
+        QFile file(db->path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (damage == "truncated") {
+            QVERIFY(file.resize(2000));
+        } else if (damage == "corrupt") {
+            QVERIFY(file.seek(100));
+            file.write(QByteArray(4000, char(0xA5)));
+        }
+        file.close();
+        platform::SqlConnection holder(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        if (damage == "locked") {
+            QVERIFY(holder.connect() && holder.execute("BEGIN EXCLUSIVE"));
+            platform::SqlConnection::setBusyTimeout(50);
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+        file.close();
+
+        QVERIFY(!fConnectLastDB());
+        QCOMPARE(responder->texts(), QStringList{warning});
+        responder->clear();
+        TaskRecord task;
+        task.title = "new task";
+        QCOMPARE(fInsertItem(task), -1);
+        QCOMPARE(responder->shown.size(), 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == bytes);
+        file.close();
+
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
+        if (damage == "locked") {
+            holder.rollback();
+            QVERIFY(fConnectLastDB());
+            QCOMPARE(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_title = 'kept task'"),
+                     QString("1"));
+        }
+    }
+
     void exceptionWhileConnectingReturnsTheFlagSilently()
     {
         App()->SETpDBConnected(true);

@@ -244,6 +244,84 @@ private Q_SLOTS:
         QCOMPARE(db->rows("SELECT * FROM bas_cat_main"), QStringList({"1|Virgin|Passwords"}));
     }
 
+    // Text that looks like SQL or markup, or holds control characters, is stored as given in
+    // every text column of every writer, and changes no statement.
+    void hostileTextIsStoredAsGiven_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closing quote") << "x'); DROP TABLE bas_vau_main; --";
+        QTest::newRow("double quotes") << "\" OR \"1\"=\"1";
+        QTest::newRow("statement after a semicolon") << "a; DELETE FROM bas_tdo_main; /*";
+        QTest::newRow("LIKE wildcards and a backslash") << "100% _done_ \\";
+        QTest::newRow("NUL and line breaks") << QString::fromUtf8("a\0b\r\nc", 6);
+        QTest::newRow("markup") << "<b>bold</b> &amp; <script>x</script>";
+        QTest::newRow("right-to-left mark and emoji") << QString::fromUtf8("\u202Eabc \U0001F600");
+        QTest::newRow("stored-form spellings") << "hEx27 hEx22 hEx3B";
+    }
+
+    void hostileTextIsStoredAsGiven()
+    {
+        QFETCH(QString, text);
+        const QStringList before = allRows();
+        // Each column gets its own mark, so two that trade places show.
+        int mark = 0;
+        const auto next = [&] { return text + QString::number(++mark); };
+        TaskRecord task = newTask();
+        for (QString* field : {&task.updGuid, &task.user, &task.dateInserted, &task.dateUpdated,
+                               &task.metadata, &task.information, &task.headingKey, &task.type,
+                               &task.urgency, &task.title, &task.contactName})
+            *field = next();
+        VaultRecord item = newVaultItem();
+        for (QString* field : {&item.updGuid, &item.user, &item.dateInserted, &item.dateUpdated,
+                               &item.metadata, &item.information, &item.categoryKey, &item.title,
+                               &item.contactName})
+            *field = next();
+        const QStringList other{next(), next(), next(), next(), next(), next(), next(),
+                                next(), next(), next()};
+        QCOMPARE(fInsertItem(task), 2);
+        QCOMPARE(fInsertVItem(item), 2);
+        QCOMPARE(fInsertHeading(other[0], other[1]), 2);
+        QCOMPARE(fInsertCategory(other[2], other[3]), 2);
+        QCOMPARE(fInsertAttachRecord(other[4], other[5], 1, other[6], other[7], other[8],
+                                     other[9], text, 1),
+                 2);
+        QVERIFY(responder->shown.isEmpty());
+
+        const auto fields = [](const Rows& rows, const QStringList& columns) {
+            QStringList values;
+            for (const QString& column : columns)
+                values << (rows ? rows->field(column).toString() : QString("<no row>"));
+            return values;
+        };
+        QCOMPARE(fields(fFetchItemByPK("2"),
+                        {"tdo_updguid", "tdo_user", "tdo_dateinserted", "tdo_dateupdated",
+                         "tdo_metadata", "tdo_information", "tdo_hdr_pk", "tdo_type",
+                         "tdo_urgency", "tdo_title", "tdo_contact_name"}),
+                 QStringList({task.updGuid, task.user, task.dateInserted, task.dateUpdated,
+                              task.metadata, task.information, task.headingKey, task.type,
+                              task.urgency, task.title, task.contactName}));
+        QCOMPARE(fields(fFetchVItemByPK("2"),
+                        {"vau_updguid", "vau_user", "vau_dateinserted", "vau_dateupdated",
+                         "vau_metadata", "vau_information", "vau_cat_pk", "vau_title",
+                         "vau_contact_name"}),
+                 QStringList({item.updGuid, item.user, item.dateInserted, item.dateUpdated,
+                              item.metadata, item.information, item.categoryKey, item.title,
+                              item.contactName}));
+        QCOMPARE(fields(fFetchHeadingByHeading(other[1]), {"hdr_updguid", "hdr_heading"}),
+                 other.mid(0, 2));
+        QCOMPARE(fields(fFetchCategoryByCategory(other[3]), {"cat_updguid", "cat_category"}),
+                 other.mid(2, 2));
+        QCOMPARE(db->rows("SELECT doc_updguid, doc_header, doc_date, doc_directory, "
+                          "doc_viewname, doc_diskname, doc_freetext FROM bas_doc_main "
+                          "WHERE doc_pk = 2"),
+                 QStringList{(other.mid(4) << text).join('|')});
+        // Every other row is as it was.
+        QStringList after = allRows();
+        after.removeIf(
+            [&](const QString& row) { return row.startsWith("2|") && !before.contains(row); });
+        QCOMPARE(after, before);
+    }
+
     void writeThatFailsRollsBackAndWarns_data()
     {
         QTest::addColumn<Write>("write");

@@ -171,23 +171,30 @@ private Q_SLOTS:
     void doubleClick_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("in the folder") << "lease.pdf" << true;
-        QTest::newRow("below the folder") << "2024/lease.pdf" << true;
-        QTest::newRow("outside the folder") << "../secret.txt" << false;
-        QTest::newRow("beside the folder") << "../Attachments2/x.txt" << false;
-        QTest::newRow("encrypted") << "sealed.Q73ENC" << false;
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("warning");
+        const QString outside = "WARNING:|This File is Not in the Attachments Folder ...";
+        QTest::newRow("in the folder") << "lease.pdf" << true << QString();
+        QTest::newRow("below the folder") << "2024/lease.pdf" << true << QString();
+        QTest::newRow("outside the folder") << "../secret.txt" << true << outside;
+        QTest::newRow("beside the folder") << "../Attachments2/x.txt" << true << outside;
+        QTest::newRow("encrypted") << "sealed.Q73ENC" << true << QString();
+        QTest::newRow("missing")
+            << "gone.pdf" << false
+            << "WARNING:|ERROR:  Cannot Find this File ...\rIs the Media Mounted and Available ?";
     }
 
     // Only a file inside the attachments folder is handed to the system; an encrypted one goes
-    // to the decryption window.
+    // to the decryption window; a missing one is reported.
     void doubleClick()
     {
         QFETCH(QString, file);
-        QFETCH(bool, opens);
+        QFETCH(bool, present);
+        QFETCH(QString, warning);
         const QString path = QDir::cleanPath(docs + "/" + file);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        touch(path);
+        if (present)
+            touch(path);
         const qint64 key = db->addTask("Pay rent", "Inbox");
         addAttachment(key, 1, "the file", "2024/02/03 04:05:06", path);
         loadItem(key);
@@ -200,18 +207,16 @@ private Q_SLOTS:
 
         view->lstAttach->setListIndex(0);
         view->lstAttach->DoubleClick();
-        QCOMPARE(opened, opens ? QStringList{path} : QStringList{});
-        const bool inside = !file.startsWith("..");
-        QCOMPARE(App()->pfolFile, inside ? path : QString());
-        QCOMPARE(responder->texts(),
-                 inside ? QStringList{}
-                        : QStringList{"WARNING:|This File is Not in the Attachments Folder ..."});
+        const bool encrypted = file.endsWith(".Q73ENC");
+        QCOMPARE(opened, warning.isEmpty() && !encrypted ? QStringList{path} : QStringList{});
+        QCOMPARE(App()->pfolFile, warning.isEmpty() ? path : QString());
+        QCOMPARE(responder->texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
         // An encrypted file, and only that, brings up the file-decryption window.
         QList<QWidget*> sheets;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<wDecryptSheet*>(window))
                 sheets << window;
-        QCOMPARE(sheets.size(), file.endsWith(".Q73ENC") ? 1 : 0);
+        QCOMPARE(sheets.size(), encrypted ? 1 : 0);
         qDeleteAll(sheets);
     }
 };

@@ -2,14 +2,17 @@
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mHelpMenuBar.h"
 #include "core/mMenu.h"
 #include "dialogs/DialogOpeners.h"
 #include "dialogs/wExportVault.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
+#include <QUrl>
 
 // The export of the vault into the vault product's database: what the lists show, what the
 // target holds afterwards, and that a failed export leaves the target as it was.
@@ -22,6 +25,7 @@ class TestExportVault : public QObject
     QPointer<wMain> window;
     QString targetFolder;
     QString targetPath;
+    QList<QUrl> opened;
 
     void makeTarget() const
     {
@@ -65,6 +69,10 @@ class TestExportVault : public QObject
             cells << list->cell(row, column);
         return cells;
     }
+
+public Q_SLOTS:
+    // Stands in for the web browser.
+    void openUrl(const QUrl& url) { opened << url; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -240,6 +248,20 @@ private Q_SLOTS:
         w->pbExport->click();
         QVERIFY(responder->shown.isEmpty());
         QCOMPARE(target("SELECT count(*) FROM bas_cat_main"), QStringList{"1"});
+    }
+
+    // Help > Online Manual of the window's own bar opens the contact manager's manual; the
+    // window answers no About.
+    void onlineManual()
+    {
+        wExportVault* w = openExport();
+        QCOMPARE(w->menuBar->item("HelpOnlineManual")->text(), QString("Online Manual"));
+        QVERIFY(!w->menuBar->item("HelpAbout"));
+        QDesktopServices::setUrlHandler("https", this, "openUrl");
+        opened.clear();
+        w->menuBar->item("HelpOnlineManual")->trigger();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(opened, QList<QUrl>{QUrl("https://www.corvanelabs.com/fennarcrm/manual/")});
     }
 };
 

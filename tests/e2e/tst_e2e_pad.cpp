@@ -1,11 +1,11 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
+#include "E2ESupport.h"
+
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
 
 // The pad and the main program side by side in one program folder, on an X server of
 // their own: the real hot key brings up the pad, and a note saved from it becomes an
@@ -19,40 +19,14 @@ class TestE2EPad : public QObject
     QTemporaryDir home;
     QTemporaryDir programs;
 
-    static bool copyFolder(const QString& from, const QString& to)
-    {
-        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + source.mid(from.size());
-            if (it.fileInfo().isDir()) {
-                QDir().mkpath(target);
-            } else if (!QFile::copy(source, target)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.remove("WAYLAND_DISPLAY");
-        return env;
+        return E2ESupport::onDisplay(home.path(), display);
     }
 
     QString run(const QString& program, const QStringList& arguments) const
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(program, arguments);
-        process.waitForFinished(20000);
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return E2ESupport::run(environment(), program, arguments);
     }
 
     QString query(const QString& sql) const
@@ -68,31 +42,47 @@ class TestE2EPad : public QObject
         QVERIFY(program.waitForStarted());
     }
 
+    // Whether the program has put in its SIGTERM handler; before that the signal ends it.
+    static bool catchesTerm(const QProcess& program)
+    {
+        QFile status(QString("/proc/%1/status").arg(program.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        }
+        return false;
+    }
+
+    // A normal quit, so that a sanitized build reports what it found and fails the test.
     static void stop(QProcess& program)
     {
-        program.kill();
-        program.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program), 20000);
+        program.terminate();
+        QVERIFY2(program.waitForFinished(30000), "the program did not quit");
+        const bool clean = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+        // The whole report (a sanitizer's, say) goes to the log; a test message is cut short.
+        if (!clean)
+            std::fputs(program.readAllStandardError().constData(), stderr);
+        QVERIFY2(clean, qPrintable(program.program() + (program.exitStatus() == QProcess::NormalExit
+                                                            ? " ended with code "
+                                                            : " crashed with signal ") +
+                                   QString::number(program.exitCode())));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
+        if (!E2ESupport::hasXTools())
             QSKIP("Xvfb and xdotool are needed");
         // The server picks a free display and tells its number.
-        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QVERIFY(xvfb.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 20000);
-        display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
-        QVERIFY(copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        display = E2ESupport::startXServer(xvfb);
+        QVERIFY(!display.isEmpty());
+        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
     }
 
-    void cleanupTestCase()
-    {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    }
+    void cleanupTestCase() { E2ESupport::stopXServer(xvfb); }
 
     void hotKeyBringsUpThePadAndItsNoteReachesTheInbox()
     {

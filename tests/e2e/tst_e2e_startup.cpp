@@ -1,32 +1,16 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
+#include "E2ESupport.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
 
 // Starts the real program from a fresh copy of the build's program folder, as a new user
 // would, and checks what it leaves on disk.
 class TestE2EStartup : public QObject
 {
     Q_OBJECT
-
-    static bool copyFolder(const QString& from, const QString& to)
-    {
-        QDir().mkpath(to);
-        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = it.next();
-            const QString target = to + source.mid(from.size());
-            if (it.fileInfo().isDir()) {
-                QDir().mkpath(target);
-            } else if (!QFile::copy(source, target)) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     // Starts the program with HOME in its own folder; it runs until the test ends it.
     static void start(QProcess& program, const QString& home, const QString& programs)
@@ -42,10 +26,33 @@ class TestE2EStartup : public QObject
         QVERIFY(program.waitForStarted());
     }
 
+    // Whether the program has put in its SIGTERM handler; before that the signal ends it.
+    static bool catchesTerm(const QProcess& program)
+    {
+        QFile status(QString("/proc/%1/status").arg(program.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        }
+        return false;
+    }
+
+    // A normal quit, so that a sanitized build reports what it found and fails the test.
     static void stop(QProcess& program)
     {
-        program.kill();
-        program.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(program), 20000);
+        program.terminate();
+        QVERIFY2(program.waitForFinished(30000), "the program did not quit");
+        const bool clean = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+        // The whole report (a sanitizer's, say) goes to the log; a test message is cut short.
+        if (!clean)
+            std::fputs(program.readAllStandardError().constData(), stderr);
+        QVERIFY2(clean, qPrintable(program.program() + (program.exitStatus() == QProcess::NormalExit
+                                                            ? " ended with code "
+                                                            : " crashed with signal ") +
+                                   QString::number(program.exitCode())));
     }
 
     static QString query(const QString& database, const QString& sql)
@@ -67,7 +74,7 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         QTemporaryDir programs;
-        QVERIFY(copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
         QDir(home.path()).mkpath("Documents");
 
         QProcess program;

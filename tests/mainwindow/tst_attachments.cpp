@@ -80,7 +80,7 @@ class TestAttachments : public QObject
 
     QString userFile(const QString& name, const QByteArray& content = "user data") const
     {
-        const QString path = outside->filePath(name);
+        const QString path = outside->path() + '/' + name;
         writeFile(path, content);
         return path;
     }
@@ -109,6 +109,31 @@ class TestAttachments : public QObject
         window->lstVItems->setRowTag(window->lstVItems->addRow({title}), QString::number(key));
         window->lstVItems->setListIndex(0);
         window->edtVPK->setText(QString::number(key));
+    }
+
+    // The Vault page as the user meets it: the category "Keys" picked, then its item
+    // "Passwords", whose Files tab is shown.
+    qint64 addKeysItem() const
+    {
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Keys')");
+        return db->addVaultItem("Passwords",
+                                db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = "
+                                          "'Keys'"));
+    }
+
+    void pickVaultItem(qint64 item) const
+    {
+        window->tp1->setValue(1);
+        window->lst2nd->setListIndex(-1);
+        window->lst2nd->setListIndex(MainWindowDriver::rowOf(window->lst2nd, "Keys"));
+        window->lstVItems->setListIndex(MainWindowDriver::rowOf(window->lstVItems, "Passwords"));
+        QCOMPARE(window->edtVPK->text(), QString::number(item));
+        window->tpV->setValue(1);
+    }
+
+    int vaultRow(const QString& viewName) const
+    {
+        return MainWindowDriver::rowOf(window->lstVAttach, viewName);
     }
 
     // Files dropped on the list, as the list hands them on.
@@ -215,6 +240,8 @@ private Q_SLOTS:
             << "Bob's Notes.txt" << true << true << "Bobs_Notes.txt" << "Bobs Notes.txt";
         QTest::newRow("moved to a vault item") << "plan.pdf" << true << false << "plan.pdf"
                                                << "plan.pdf";
+        QTest::newRow("leading colon, copied to a task")
+            << ":to do.txt" << false << true << ":to_do.txt" << ":to do.txt";
     }
 
     void attachingByDrop()
@@ -552,21 +579,35 @@ private Q_SLOTS:
         responder->clear();
     }
 
-    // A record that names a file elsewhere (a database from another computer) never moves,
-    // copies out or deletes that file.
+    // A record that names a file elsewhere (a database from another computer), or a link in
+    // the folder that leads elsewhere, never moves, copies out or deletes that file.
+    void filesOutsideTheAttachmentsFolderAreLeftAlone_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("file elsewhere") << false;
+        QTest::newRow("link in the folder to a file elsewhere") << true;
+    }
+
     void filesOutsideTheAttachmentsFolderAreLeftAlone()
     {
+        QFETCH(bool, throughLink);
         const QString elsewhere = userFile("elsewhere.txt", "not ours");
-        const qint64 key = addRecord(task, "elsewhere.txt", platform::UrlPath::fromLocalFile(elsewhere));
+        QString named = elsewhere;
+        if (throughLink) {
+            named = docs + "/elsewhere.txt";
+            QVERIFY(QFile::link(elsewhere, named));
+        }
+        const qint64 key = addRecord(task, "elsewhere.txt", platform::UrlPath::fromLocalFile(named));
         openOnTask();
         const QString refusal = "WARNING:|This File is Not in the Attachments Folder ...\rIt Has "
-                                "Been Left Where It Is: " + elsewhere;
+                                "Been Left Where It Is: " + named;
         window->lstAttach->setListIndex(0);
         window->pilCopyOutTask->ButtonAction();
         mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
         QCOMPARE(responder->texts(), QStringList(2, refusal));
         responder->clear();
         QCOMPARE(readFile(elsewhere), QByteArray("not ours"));
+        QCOMPARE(readFile(named), QByteArray("not ours"));
         QVERIFY(desktopFiles().isEmpty());
         QCOMPARE(db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " +
                            QString::number(key)),
@@ -625,6 +666,98 @@ private Q_SLOTS:
         QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
         QCOMPARE(records().size(), 3);
         QCOMPARE(filesIn(docs), QStringList({"a.txt", "b.txt", "c.txt"}));
+    }
+
+    // The vault item's files, attached by button and by drop, listed when the item is picked
+    // again; the task's file with the same owner key is never among them.
+    void vaultItemFilesOnTheVaultPage()
+    {
+        const qint64 item = addKeysItem();
+        QCOMPARE(item, task);
+        writeFile(docs + "/task.txt", "the task's");
+        addRecord(task, "task.txt", docsUrl("task.txt"), 1);
+        writeFile(docs + "/old.txt", "the item's");
+        const qint64 old = addRecord(item, "old.txt", docsUrl("old.txt"), 0);
+        const qint64 gone = addRecord(item, "gone.txt", docsUrl("gone.txt"), 0);
+        openOnTask();
+        pickVaultItem(item);
+        QCOMPARE(rows(window->lstVAttach),
+                 QStringList({"gone.txt|*Unavailable*|" + QString::number(gone) + '|' +
+                                  docsUrl("gone.txt"),
+                              "old.txt|Available|" + QString::number(old) + '|' +
+                                  docsUrl("old.txt")}));
+
+        responder->fileNames.enqueue(userFile("Bob's key.txt", "moved in"));
+        window->pilAttach->ButtonAction();
+        window->rbDropAction->button(0)->click();
+        drop(window->lstVAttach, {userFile("copy me.txt", "copied in")});
+        QCOMPARE(window->sttInfo->text(), QString("Files(s) Attached ..."));
+        QCOMPARE(filesIn(outside->path()), QStringList{"copy me.txt"});
+        QCOMPARE(readFile(docs + "/Bobs_key.txt"), QByteArray("moved in"));
+        QCOMPARE(readFile(docs + "/copy_me.txt"), QByteArray("copied in"));
+        QCOMPARE(db->rows("SELECT doc_header, doc_hdr_pk, doc_viewname, doc_source FROM "
+                          "bas_doc_main WHERE doc_pk > " + QString::number(gone) +
+                          " ORDER BY doc_pk"),
+                 QStringList({"Passwords|" + QString::number(item) + "|Bobs key.txt|0",
+                              "Passwords|" + QString::number(item) + "|copy me.txt|0"}));
+
+        pickVaultItem(item);
+        QCOMPARE(MainWindowDriver::cells(window->lstVAttach, 2),
+                 QStringList({"Available", "Available", "*Unavailable*", "Available"}));
+        QCOMPARE(MainWindowDriver::cells(window->lstVAttach),
+                 QStringList({"Bobs key.txt", "copy me.txt", "gone.txt", "old.txt"}));
+        QCOMPARE(window->lstAttach->cell(0, 0), QString("task.txt"));
+
+        window->lstVAttach->setListIndex(vaultRow("old.txt"));
+        QCOMPARE(window->txtPath->toPlainText(), docsUrl("old.txt"));
+        window->lstVAttach->DoubleClick();
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(docs + "/old.txt")});
+    }
+
+    // Out and the two Edit-menu deletes on the Vault page act on the vault item's selected
+    // rows, never on the row selected in the task's list.
+    void vaultItemFilesOutAndDeleted()
+    {
+        const qint64 item = addKeysItem();
+        for (const QString name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+            writeFile(docs + '/' + name, name.toUtf8());
+            addRecord(item, name, docsUrl(name), 0);
+        }
+        writeFile(docs + "/task.txt", "the task's");
+        addRecord(task, "task.txt", docsUrl("task.txt"), 1);
+        openOnTask();
+        window->lstAttach->setListIndex(0);
+        pickVaultItem(item);
+
+        // The Vault page moves by default.
+        selectRows(window->lstVAttach, {0});
+        window->pilCopyOut->ButtonAction();
+        window->rbDropAction->button(0)->click();
+        selectRows(window->lstVAttach, {0});
+        window->pilCopyOut->ButtonAction();
+        QCOMPARE(responder->texts(),
+                 QStringList({"INFORMATION:|The Selected File(s) have been Removed from the Vault "
+                              "Item and Placed on Your Desktop ...",
+                              "INFORMATION:|The Selected File(s) have been Copied to Your Desktop "
+                              "..."}));
+        responder->clear();
+        QCOMPARE(desktopFiles(), QStringList({"a.txt", "b.txt"}));
+        QCOMPARE(MainWindowDriver::cells(window->lstVAttach),
+                 QStringList({"b.txt", "c.txt", "d.txt"}));
+
+        window->lstVAttach->setListIndex(1);
+        mMenu::instance()->item("EditDeleteAttachmentRecord")->trigger();
+        QCOMPARE(window->sttInfo->text(), QString("Attachment Record Deleted ..."));
+        window->lstVAttach->setListIndex(1);
+        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        QCOMPARE(window->sttInfo->text(), QString("Attachment Record Deleted ..."));
+        QCOMPARE(MainWindowDriver::cells(window->lstVAttach), QStringList{"b.txt"});
+        QCOMPARE(filesIn(docs), QStringList({"b.txt", "c.txt", "task.txt"}));
+        QCOMPARE(db->rows("SELECT doc_viewname || ':' || doc_source FROM bas_doc_main ORDER BY "
+                          "doc_pk"),
+                 QStringList({"b.txt:0", "task.txt:1"}));
+        QCOMPARE(window->lstAttach->rowCount(), 1);
+        QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("task.txt"));
     }
 
     void rowColours_data()

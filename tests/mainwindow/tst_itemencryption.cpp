@@ -4,8 +4,10 @@
 #include "core/Pictures.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
 #include "core/mMenu.h"
 #include "crypto/mEncryptionINT.h"
+#include "data/mDatabase_SQLiteSchema.h"
 #include "crypto/wDecryptSheet.h"
 #include "crypto/wEncryptSheet.h"
 #include "mainwindow/tbMain.h"
@@ -70,6 +72,15 @@ class TestItemEncryption : public QObject
                 window->lstItems->setListIndex(row);
         }
         QCOMPARE(window->edtPK->text(), key);
+    }
+
+    // Replaces the editor's text as the user types it, with a line break in the middle.
+    static void typeLines(QTextEdit* editor, const QString& first, const QString& second)
+    {
+        editor->selectAll();
+        QTest::keyClicks(editor, first);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, second);
     }
 
     void toolbar(const QString& name) const
@@ -137,6 +148,69 @@ private Q_SLOTS:
         QCOMPARE(stored(key, "tdo_sticky"), QString("1"));
         QCOMPARE(window->canLock->backdrop(), *Pictures::unlock());
         QVERIFY(responder->shown.isEmpty());
+    }
+
+    // The stored row, read on a connection of its own, holds the marker, a carriage return and
+    // Base64 that decrypts to exactly what was typed; the title stays as typed.
+    void vaultItemAndMyLifePageAreStoredEncrypted_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("vault item") << 1;
+        QTest::newRow("My Life page") << 2;
+    }
+
+    void vaultItemAndMyLifePageAreStoredEncrypted()
+    {
+        QFETCH(int, page);
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Cards')");
+        const qint64 item =
+            db->addVaultItem("Old title", db->value("SELECT cat_pk FROM bas_cat_main WHERE "
+                                                    "cat_category = 'Cards'"));
+        window->sRefreshVWindow();
+        window->tp1->setValue(page);
+        QTextEdit* editor = page == 1 ? window->edtVItem : window->edtMyDescription;
+        QString query;
+        QString title;
+        if (page == 1) {
+            window->lst2nd->setListIndex(MainWindowDriver::rowOf(window->lst2nd, "Cards"));
+            window->lstVItems->setListIndex(0);
+            QCOMPARE(window->edtVPK->text(), QString::number(item));
+            title = "Visa; Bob's \"gold\" card";
+            window->edtVTitle->selectAll();
+            QTest::keyClicks(window->edtVTitle, title);
+            query = "SELECT vau_title, vau_information FROM bas_vau_main WHERE vau_pk = " +
+                    QString::number(item);
+        } else {
+            // The pages a new database is given.
+            QVERIFY(mDatabase_SQLiteSchema::fCreateMyRecords());
+            window->sRefreshMyWindow();
+            window->lstMy->setListIndex(MainWindowDriver::rowOf(window->lstMy, "My Focus"));
+            title = "My Focus";
+            query = "SELECT myy_title, myy_description FROM bas_myy_main WHERE myy_pk = " +
+                    window->edtMyPK->text();
+        }
+        typeLines(editor, "PIN 9876; it's \"mine\"", "second line");
+        toolbar("tooEncrypt");
+        wEncryptSheet* encrypt = openSheets<wEncryptSheet>().value(0);
+        QVERIFY(encrypt);
+        QTest::keyClicks(encrypt->edtSecret, kSecret);
+        QTest::keyClicks(encrypt->edtSecretConfirm, kSecret);
+        QTest::keyClick(encrypt->edtSecretConfirm, Qt::Key_Return);
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
+
+        const QStringList stored = db->value(query).split('|');
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(mCodebaseStd::fSQLFriendlyDecode(stored.at(0)), title);
+        const QString text = stored.at(1);
+        QCOMPARE(text.left(16), QString("***ENCRYPTED***\r"));
+        const QByteArray base64 = text.mid(16).toLatin1();
+        QCOMPARE(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors)
+                     .toBase64(),
+                 base64);
+        QCOMPARE(mEncryptionINT::fDecryptString(kSecret, text),
+                 std::optional<QString>("PIN 9876; it's \"mine\"\nsecond line"));
+        QVERIFY(!editor->isEnabled());
+        QCOMPARE(window->canLockMaster->backdrop(), *Pictures::lock());
     }
 
     void aWrongSecretLeavesTheItemLocked()
@@ -211,6 +285,30 @@ private Q_SLOTS:
             titles << open->windowTitle();
         QCOMPARE(titles, sheet.isEmpty() ? QStringList() : QStringList{sheet});
         QCOMPARE(responder->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // The editor's panel closes above the drop area: its bottom edge shows between them.
+    void dropAreaSitsBelowTheEditorFrame_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Tasks page") << 0;
+        QTest::newRow("Vault page") << 1;
+    }
+    void dropAreaSitsBelowTheEditorFrame()
+    {
+        QFETCH(int, page);
+        window->tp1->setValue(page);
+        const platform::Canvas* canvas = page == 0 ? window->canEncDrop1 : window->canEncDrop2;
+        const QImage shot = window->grab().toImage();
+        const QPoint top = canvas->mapTo(window, QPoint(canvas->width() / 2, 0));
+        QStringList column;
+        bool edge = false;
+        for (int y = top.y() - 8; y < top.y(); ++y) {
+            const QColor c = shot.pixelColor(top.x(), y);
+            column << c.name();
+            edge = edge || (c.red() < 0xC0 && c.red() == c.green() && c.green() == c.blue());
+        }
+        QVERIFY2(edge, qPrintable(column.join(' ')));
     }
 
     void eitherDropAreaHandsFilesOver_data()

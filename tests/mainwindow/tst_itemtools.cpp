@@ -62,14 +62,18 @@ std::pair<QList<qreal>, qreal> shown(QChart* chart)
     return {values, axis ? axis->max() : -1};
 }
 
+bool isRed(const QColor& c)
+{
+    return c.red() > 180 && c.green() < 120 && c.blue() < 120;
+}
+
 // Pixels of the bars' red in a picture.
 int redPixels(const QImage& picture)
 {
     int count = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            if (c.red() > 180 && c.green() < 120 && c.blue() < 120)
+            if (isRed(picture.pixelColor(x, y)))
                 ++count;
         }
     }
@@ -216,6 +220,40 @@ private Q_SLOTS:
         QCOMPARE(mCharts::GETpLabels(1), QStringList({"Cars", "Bank"}));
         QCOMPARE(mCharts::GETpDataCopy(1), QList<double>({1, 2}));
         QCOMPARE(mCharts::fBuildChart(1, 1000)->title(), QString("Vault Headings"));
+    }
+
+    // The bars start on the label axis, which stands at the plot area's left edge (115 pixels
+    // in) however wide the labels are.
+    void barsStartAtTheAxis_data()
+    {
+        QTest::addColumn<QStringList>("headings");
+        QTest::newRow("short labels") << QStringList{"A", "B", "C"};
+        QTest::newRow("long labels") << QStringList{"Serial Numbers", "Business"};
+    }
+
+    void barsStartAtTheAxis()
+    {
+        QFETCH(QStringList, headings);
+        for (const QString& heading : headings)
+            addHeading(heading, 2);
+        mCharts::sCreateChartData_0();
+        const QImage picture = mCharts::fRenderChart(0, mCharts::kFullLength, QSize(520, 380));
+        int left = picture.width();
+        int barRow = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < left; ++x) {
+                if (isRed(picture.pixelColor(x, y))) {
+                    left = x;
+                    barRow = y;
+                }
+            }
+        }
+        QVERIFY(barRow >= 0);
+        QVERIFY2(left >= 115 && left <= 118, qPrintable(QString::number(left)));
+        int axis = 255;
+        for (int x = 112; x <= 117; ++x)
+            axis = std::min(axis, picture.pixelColor(x, barRow).lightness());
+        QVERIFY2(axis < 80, qPrintable(QString::number(axis)));
     }
 
     // From full length the counter drops to 0 and grows by 40 per tick; the tick that finds

@@ -128,7 +128,7 @@ const Control kControls[] = {
     {"lblFCRM", "platform::Label", "tp1:0", {477, 389, 78, 20}, "LB", ""},
     {"lblFCRMV", "platform::Label", "tp1:1", {477, 389, 78, 20}, "LB", ""},
     {"sttVaultContact", "platform::Label", "tp1:1", {567, 389, 334, 20}, "LRB", ""},
-    {"tpV", "platform::TabPanel", "tp1:1", {470, 39, 434, 305}, "LTRB", ""},
+    {"tpV", "platform::TabPanel", "tp1:1", {470, 39, 434, 298}, "LTRB", ""},
     {"popupCATEGORY", "platform::PopupMenu", "tpV:0", {477, 312, 419, 20}, "LB", ""},
     {"popupFONTNAMEV", "platform::PopupMenu", "tpV:0", {477, 281, 158, 20}, "LB", ""},
     {"popupFONTSIZEV", "platform::PopupMenu", "tpV:0", {644, 281, 85, 20}, "LB", ""},
@@ -147,7 +147,7 @@ const Control kControls[] = {
     {"pilCopyOut", "PillButton", "tpV:1", {796, 312, 100, 18}, "RB", ""},
     {"lstItems", "platform::ListBox", "tp1:0", {201, 57, 256, 122}, "LTB", ""},
     {"lstOngoing", "platform::ListBox", "tp1:0", {201, 201, 256, 242}, "LB", ""},
-    {"tpT", "platform::TabPanel", "tp1:0", {470, 39, 434, 305}, "LTRB", ""},
+    {"tpT", "platform::TabPanel", "tp1:0", {470, 39, 434, 298}, "LTRB", ""},
     {"lstAttach", "platform::ListBox", "tpT:1", {478, 78, 418, 210}, "LTRB", ""},
     {"edtTitle", "QLineEdit", "tpT:0", {477, 78, 388, 25}, "LTR", ""},
     {"edtItem", "QTextEdit", "tpT:0", {477, 113, 421, 150}, "LTRB", ""},
@@ -172,9 +172,9 @@ const Control kControls[] = {
     {"pilExpandTask", "PillButton", "tp1:0", {477, 446, 100, 18}, "LB", ""},
     {"pilVAV", "PillButton", "tp1:0", {589, 446, 100, 18}, "LB", ""},
     {"lblBullets", "platform::Label", "tp1:0", {206, 183, 248, 14}, "LB", ""},
-    {"canEncDrop1", "platform::Canvas", "tp1:0", {475, 340, 422, 50}, "LB", ""},
+    {"canEncDrop1", "platform::Canvas", "tp1:0", {475, 339, 422, 50}, "LB", ""},
     {"chk_tdosticky", "QCheckBox", "tp1:0", {701, 445, 58, 20}, "LB", ""},
-    {"canEncDrop2", "platform::Canvas", "tp1:1", {475, 340, 422, 50}, "LB", ""},
+    {"canEncDrop2", "platform::Canvas", "tp1:1", {475, 339, 422, 50}, "LB", ""},
     {"Rectangle1", "platform::RoundedBox", "window", {0, 0, 0, 0}, "LT", "hidden"},
 };
 
@@ -404,6 +404,36 @@ private Q_SLOTS:
         QCOMPARE(actual.size() + 1 + 7 + 1, 125);
     }
 
+    // The drop areas sit below the editor panel, clear of it and of every other control on
+    // their page, at the opening size and in a grown window.
+    void dropAreasOverlapNothing_data()
+    {
+        QTest::addColumn<QString>("drop");
+        QTest::addColumn<int>("page");
+        QTest::newRow("Tasks") << "canEncDrop1" << 0;
+        QTest::newRow("Vault") << "canEncDrop2" << 1;
+    }
+
+    void dropAreasOverlapNothing()
+    {
+        QFETCH(QString, drop);
+        QFETCH(int, page);
+        wMain* w = open();
+        const QWidget* area = w->findChild<QWidget*>(drop);
+        QVERIFY(area);
+        for (const QSize& size : {w->minimumSize(), w->minimumSize() + kGrowth}) {
+            w->resize(size);
+            const QRect place = w->form->bounds(area);
+            for (const QWidget* control : w->form->controls()) {
+                if (control == area || control->parentWidget() != w->tp1->page(page) ||
+                    control->isHidden())
+                    continue;
+                QVERIFY2(!w->form->bounds(control).intersects(place),
+                         qPrintable(control->objectName()));
+            }
+        }
+    }
+
     void controlPlaces_data()
     {
         QTest::addColumn<QString>("kind");
@@ -497,7 +527,7 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         setPrefs(setting, "FALSE", "FALSE");
         open()->timCheckUpdates->fire();
-        QCOMPARE(!server->requests.isEmpty(), asked);
+        QTRY_COMPARE(!server->requests.isEmpty(), asked);
         QVERIFY(responder->shown.isEmpty());
     }
 
@@ -705,8 +735,8 @@ private Q_SLOTS:
         QVERIFY(wAbout::instance()->isVisible());
         // The asked check reports also a page it cannot read.
         QVERIFY(mMenu::instance()->dispatch("FileCheckForUpdates"));
-        QVERIFY(!server->requests.isEmpty());
-        QCOMPARE(responder->shown.size(), 1);
+        QTRY_VERIFY(!server->requests.isEmpty());
+        QTRY_COMPARE(responder->shown.size(), 1);
     }
 
     void linkItemToContact_data()

@@ -167,8 +167,10 @@ private Q_SLOTS:
         wMain* w = open();
         pick("Credit Cards");
         w->sNewVault();
+        // Neighbouring flags differ, so a swap of any two shows.
         w->chk_vausticky->setChecked(true);
-        w->chk_BoldV->setChecked(true);
+        w->chk_BoldV->setChecked(false);
+        w->chk_ItalicV->setChecked(true);
         w->chk_UnderlineV->setChecked(false);
         w->pVContactPK = 9;
         w->sttVaultContact->setText("Ann Lee");
@@ -181,7 +183,7 @@ private Q_SLOTS:
         const QString key = db->value("SELECT max(vau_pk) FROM bas_vau_main");
         QCOMPARE(stored(key, kColumns).split('|'),
                  QStringList({"Virgin", "0", "Single", "N/A", kStoredTypedText, "2", kStoredTyped,
-                              "9", "Ann Lee", "1", "1", "0", "0", "0"}));
+                              "9", "Ann Lee", "1", "0", "1", "0", "0"}));
         QVERIFY(QRegularExpression("^[^,]*,[^,]*,&h[0-9A-F]{6},&h[0-9A-F]{6}$")
                     .match(stored(key, "vau_metadata"))
                     .hasMatch());
@@ -193,7 +195,8 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
         QCOMPARE(w->lstVItems->rowTag(row).toString(), key);
         QCOMPARE(w->lstVItems->listIndex(), row);
-        QVERIFY(w->lstVItems->cellBold(row, 0));
+        QVERIFY(!w->lstVItems->cellBold(row, 0));
+        QVERIFY(w->lstVItems->cellItalic(row, 0));
         QCOMPARE(w->edtVPK->text(), key);
         QCOMPARE(w->pVUpdGuid, QString("Virgin"));
         verifyEditorKeptTheTyping();

@@ -88,12 +88,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("widths");
-        QTest::addColumn<QList<int>>("expected"); // -1: what is left of the list's width
+        QTest::addColumn<QList<int>>("expected"); // -1: a share of what the fixed ones leave
         QTest::newRow("first fixed, second the rest") << 2 << "118,*" << QList<int>{118, -1};
         QTest::newRow("fixed with a hidden column")
             << 4 << "250,170,1000,0" << QList<int>{250, 170, 1000, 0};
+        QTest::newRow("a column past the widths takes the rest")
+            << 4 << "140,200,180" << QList<int>{140, 200, 180, -1};
+        QTest::newRow("no widths: equal shares") << 3 << "" << QList<int>{-1, -1, -1};
     }
 
+    // The shares follow the list's width as it changes.
     void columnWidths()
     {
         QFETCH(int, columns);
@@ -101,13 +105,22 @@ private Q_SLOTS:
         QFETCH(QList<int>, expected);
         list = std::make_unique<ListBox>(columns);
         list->resize(300, 200);
-        list->setColumnWidths(widths);
+        if (!widths.isEmpty())
+            list->setColumnWidths(widths);
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
-        for (int column = 0; column < columns; ++column) {
-            const int w =
-                expected.at(column) < 0 ? list->viewport()->width() - 118 : expected.at(column);
-            QCOMPARE(list->columnWidth(column), w);
+        int fixed = 0;
+        for (int w : expected)
+            fixed += std::max(w, 0);
+        const int shared = int(expected.count(-1));
+        for (int width : {300, 760}) {
+            list->resize(width, 200);
+            for (int column = 0; column < columns; ++column) {
+                const int w = expected.at(column) < 0
+                                  ? std::max(0, list->viewport()->width() - fixed) / shared
+                                  : expected.at(column);
+                QCOMPARE(list->columnWidth(column), w);
+            }
         }
     }
 
@@ -119,6 +132,8 @@ private Q_SLOTS:
         list->setHeading(0, "My Life");
         QVERIFY(!list->horizontalHeader()->isHidden());
         QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("My Life"));
+        // Over a wide column the heading stands where the cells' text starts.
+        QCOMPARE(list->horizontalHeader()->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     // The user's click on a check box raises CellAction; code's changes raise nothing.

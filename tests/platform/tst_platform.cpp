@@ -6,8 +6,11 @@
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 using platform::SqlConnection;
 
@@ -156,6 +159,25 @@ private Q_SLOTS:
         QCOMPARE(platform::Messages::chooseFile({}), QString());
         QCOMPARE(responder.texts().first(), QString("WARNING:|Line one\rLine two"));
         QCOMPARE(platform::Messages::withLineBreaks("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));
+    }
+
+    // Nothing but the message itself hands the focus back to the window that had it (no
+    // window manager does it on a bare X server).
+    void aMessageHandsTheFocusBack()
+    {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        platform::MessageRequest request;
+        request.heading = "INFORMATION:";
+        request.text = "Done";
+        QCOMPARE(platform::Messages::show(request), 0);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
     }
 };
 

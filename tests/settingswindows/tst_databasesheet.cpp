@@ -20,6 +20,7 @@
 #include "tbMain.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -33,6 +34,7 @@ const QString kDocs = "file:///docs/";
 const QStringList kNewHeadings{"1|Virgin|Personal", "2|Virgin|Ideas", "3|Virgin|Business"};
 const QStringList kNewCategories{"1|Virgin|Serial Numbers", "2|Virgin|Credit Cards",
                                  "3|Virgin|Passwords"};
+const QStringList kSystemCategories{"4|<null>|^ Journal", "5|<null>|^ Snippets"};
 const QStringList kNewPages{"My Mission", "My Values", "My Thoughts", "My Inspiration", "My Focus"};
 
 } // namespace
@@ -214,12 +216,36 @@ private Q_SLOTS:
     // name it, and choosing the first folder again brings its tasks back.
     void newDatabaseAndBack()
     {
+        // What the first database shows in the editors and lists when the user switches.
+        db->addVaultItem("Safe code");
+        window->lstItems->setListIndex(0);
+        QCOMPARE(window->edtTitle->text(), QString("Buy milk"));
+        window->lst2nd->setListIndex(MainWindowDriver::rowOf(window->lst2nd, "HEADINGS"));
+        window->lstVItems->setListIndex(0);
+        QCOMPARE(window->edtVTitle->text(), QString("Safe code"));
+        window->edtMyTitle->setText("My Mission");
+        window->edtMyDescription->setPlainText("first database's mission");
+
         choose(other->path());
+        // Nothing of the first database is left on the pages to be saved into the new one.
+        QCOMPARE(window->lstItems->rowCount(), 0);
+        for (QLineEdit* field : {window->edtPK, window->edtTitle, window->edtVPK, window->edtVTitle,
+                                 window->edtMyTitle})
+            QCOMPARE(field->text(), QString());
+        for (QTextEdit* editor : {window->edtItem, window->edtVItem, window->edtMyDescription})
+            QCOMPARE(editor->toPlainText(), QString());
+        QCOMPARE(window->lstVItems->rowCount(), 0);
         const QString file = other->filePath("Voskelpro_DB");
-        QCOMPARE(tables(file), QStringList({"bas_cat_main", "bas_doc_main", "bas_hdr_main",
-                                            "bas_myy_main", "bas_tdo_main", "bas_vau_main"}));
+        // The schema steps of a start-up ran on it at once.
+        QCOMPARE(tables(file),
+                 QStringList({"bas_cat_main", "bas_doc_main", "bas_hdr_main", "bas_myy_main",
+                              "bas_sys_main", "bas_tdo_main", "bas_vau_main"}));
+        QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT sys_lastupdateid FROM bas_sys_main"),
+                 QStringList{"160"});
         QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT * FROM bas_hdr_main"), kNewHeadings);
-        QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT * FROM bas_cat_main"), kNewCategories);
+        QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT * FROM bas_cat_main"),
+                 kNewCategories + kSystemCategories);
+        QVERIFY(MainWindowDriver::rowOf(window->lst2nd, "^ Journal") >= 0);
         QCOMPARE(MainDatabaseFixture::rowsOf(file, "SELECT myy_title FROM bas_myy_main"),
                  kNewPages);
         QCOMPARE(mGeneralSettings::GETpLastDB(), lastDBOf(other->path()));
@@ -240,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(taskTitles("Today"), QStringList{"Prune roses"});
         // Its one heading kept it from being seeded; its empty tables were seeded.
         QCOMPARE(db->rows("SELECT hdr_heading FROM bas_hdr_main"), QStringList{"Garden"});
-        QCOMPARE(db->rows("SELECT * FROM bas_cat_main"), kNewCategories);
+        QCOMPARE(db->rows("SELECT * FROM bas_cat_main"), kNewCategories + kSystemCategories);
     }
 
     void failureKeepsTheDatabaseInUse_data()

@@ -6,13 +6,18 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "core/mHelpMenuBar.h"
+#include "core/wAbout.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
 #include "platform/ScriptedResponder.h"
 #include "settingswindows/wViewWinSettings.h"
 
+#include <QDesktopServices>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
+#include <QUrl>
 
 #include <optional>
 
@@ -24,6 +29,7 @@ class TestWindowSettings : public QObject
 
     QScopedPointer<TempProgramFolder> folder;
     QScopedPointer<platform::ScriptedResponder> responder;
+    QList<QUrl> opened;
 
     static void setSaveWindowSettings(const QString& value, const QString& grid = "FALSE")
     {
@@ -65,6 +71,10 @@ class TestWindowSettings : public QObject
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+public Q_SLOTS:
+    // Stands in for the web browser.
+    void openUrl(const QUrl& url) { opened << url; }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -96,7 +106,11 @@ private Q_SLOTS:
     {
         wViewWinSettings* viewer = wViewWinSettings::instance();
         QCOMPARE(viewer->windowTitle(), QString("Window Settings"));
-        QCOMPARE(viewer->geometry(), QRect(516, 364, 568, 272));
+        // Centred by its minimum size: the designed 568 x 272 below its menu bar.
+        const QSize minimum = viewer->minimumSize();
+        QCOMPARE(minimum, QSize(568, 272 + viewer->menuBar->height()));
+        QCOMPARE(viewer->geometry(),
+                 QRect(516, int((1001 - minimum.height()) / 2.0), 568, minimum.height()));
         QStringList headings;
         for (int column = 0; column < 6; ++column)
             headings << viewer->lstWindows->horizontalHeaderItem(column)->text();
@@ -244,14 +258,45 @@ private Q_SLOTS:
     {
         wViewWinSettings* viewer = wViewWinSettings::instance();
         viewer->Show();
-        QCOMPARE(viewer->minimumSize(), QSize(568, 272));
         viewer->resize(300, 200);
-        QCOMPARE(viewer->size(), QSize(568, 272));
+        QCOMPARE(viewer->size(), viewer->minimumSize());
+        QCOMPARE(viewer->form->window()->size(), QSize(568, 272));
         const QRect group = viewer->grpBox1->geometry();
         const QRect reset = viewer->btnReset->geometry();
         viewer->resize(800, 400);
-        QCOMPARE(viewer->grpBox1->geometry(), group.adjusted(0, 0, 232, 128));
-        QCOMPARE(viewer->btnReset->geometry(), reset.translated(232, 128));
+        const QSize grown = viewer->size() - viewer->minimumSize();
+        QCOMPARE(grown.width(), 232);
+        QCOMPARE(viewer->grpBox1->geometry(), group.adjusted(0, 0, grown.width(), grown.height()));
+        QCOMPARE(viewer->btnReset->geometry(), reset.translated(grown.width(), grown.height()));
+    }
+
+    // The viewer answers Help > Online Manual with the contact-manager product's manual and
+    // Help > About with the About window, from a menu bar of its own.
+    void helpCommands()
+    {
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        QStringList captions;
+        for (const char* name :
+             {"FileMenu", "FileQuit", "HelpMenu", "HelpAbout", "HelpOnlineManual"})
+            captions << viewer->menuBar->item(name)->text();
+        QCOMPARE(captions, QStringList({"&File", "E&xit", "Help", "About", "Online Manual"}));
+        QCOMPARE(viewer->menuBar->item("FileQuit")->shortcut(), QKeySequence("Ctrl+Q"));
+
+        QDesktopServices::setUrlHandler("https", this, "openUrl");
+        opened.clear();
+        viewer->menuBar->item("HelpOnlineManual")->trigger();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(opened, QList<QUrl>{QUrl("https://www.corvanelabs.com/fennarcrm/manual/")});
+
+        viewer->menuBar->item("HelpAbout")->trigger();
+        wAbout* about = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<wAbout*>(window); found && found->isVisible())
+                about = found;
+        }
+        QVERIFY(about);
+        about->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 using platform::SqlConnection;
 
@@ -186,7 +187,9 @@ private Q_SLOTS:
         cAutoUpdate::setPageBaseAddress(server.address() + "/");
         platform::ScriptedResponder responder;
         responder.answers << 1; // Cancel the download offer
-        utility::mCodebaseStd::sCheckForUpdates(false, nullptr);
+        QSignalSpy ended(utility::mCodebaseStd::sCheckForUpdates(false, nullptr),
+                         &cAutoUpdate::checkEnded);
+        QVERIFY(ended.wait(10000));
         QCOMPARE(server.requests, QStringList("/VoskelUtils_osx.html"));
         QCOMPARE(responder.texts(), offered ? QStringList("Version Available:  " + version +
                                                           "|VoskelUtils Next\nVersion: " + version +

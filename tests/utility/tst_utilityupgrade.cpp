@@ -104,8 +104,9 @@ private Q_SLOTS:
         freshPath = folder->filePath("Fresh_DB");
     }
 
-    // The earlier product's database, through both upgrades and one start of the main
-    // program, has the main program's layout and every value it held.
+    // The earlier product's database, through its upgrade alone and one start of the main
+    // program, has the main program's layout and every value it held, and takes new saves:
+    // the notice says it is ready for Voskelpro.
     void earlierProductReachesTheCurrentLayout()
     {
         OldLayouts::makeEarlierProduct(path);
@@ -115,11 +116,9 @@ private Q_SLOTS:
         platform::ScriptedResponder responder;
 
         upgrade(utility::mCodeBaseUpd::sFree2ProUpdate);
-        upgrade(utility::mCodeBaseUpd::su112);
         QCOMPARE(responder.texts(), QStringList({"UPDATE NOTIFICATION:|Updates are Complete ...\r"
                                                  "The Database is now useable only with Voskelpro\r"
-                                                 "Please RENAME Voskel_DB to Voskelpro_DB ...",
-                                                 "UPDATE NOTIFICATION:|Update Complete ..."}));
+                                                 "Please RENAME Voskel_DB to Voskelpro_DB ..."}));
         QCOMPARE(rowsOf(path, "SELECT sql FROM sqlite_master WHERE name = 'bas_jou_main'"),
                  QStringList("CREATE TABLE bas_jou_main (jou_pk INTEGER PRIMARY KEY AUTOINCREMENT "
                              "NOT NULL , jou_updguid VARCHAR, jou_title VARCHAR, jou_description "
@@ -146,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(upgraded, expected);
         QCOMPARE(rowsOf(path, "SELECT * FROM bas_doc_main"),
                  QStringList(docsBefore.first() + "|0"));
-        QCOMPARE(responder.texts().size(), 2);
+        QCOMPARE(responder.texts().size(), 1);
 
         // The main program reads the old rows by position and writes new ones.
         useAsMainDatabase(path);
@@ -189,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(path, "SELECT tdo_title, tdo_information, tdo_vau_pk FROM bas_tdo_main "
                               "ORDER BY tdo_pk"),
                  QStringList({"Dig|Dig deeper|4", "Order seeds|Seeds|<null>", "New task|text|4"}));
-        QCOMPARE(responder.texts().size(), 2);
+        QCOMPARE(responder.texts().size(), 1);
     }
 
     void currentProductGainsTheVaultLink()
@@ -234,7 +233,7 @@ private Q_SLOTS:
         QStringList columns = rowsOf(path, "SELECT name FROM pragma_table_info('bas_tdo_main')");
         QCOMPARE(columns.mid(21),
                  QStringList({"tdo_rtffilename", "tdo_srt_idvhdg", "tdo_srt_allhdg",
-                              "tdo_srt_urgency", "tdo_srt_type", "tdo_srt_fennar"}));
+                              "tdo_srt_urgency", "tdo_srt_type", "tdo_srt_fennar", "tdo_vau_pk"}));
     }
 
     void currentDatabaseIsLeftUnchanged_data()

@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(responder->shown.size(), 1);
         QCOMPARE(responder->shown.first().heading, QString("UPDATE NOTIFICATION:"));
         QCOMPARE(rowsOf(path, "SELECT count(*) FROM pragma_table_info('bas_tdo_main')"),
-                 QStringList("27"));
+                 QStringList("28"));
 
         QFile::remove(path);
         responder->clear();
@@ -280,7 +280,7 @@ private Q_SLOTS:
 
         Q_EMIT window->pbRunUpdates->ButtonAction();
         QCOMPARE(rowsOf(kept, "SELECT count(*) FROM pragma_table_info('bas_tdo_main')"),
-                 QStringList("27"));
+                 QStringList("28"));
         QCOMPARE(rowsOf(other, "SELECT count(*) FROM pragma_table_info('bas_tdo_main')"),
                  QStringList("21"));
     }
@@ -340,8 +340,8 @@ private Q_SLOTS:
         QCOMPARE(timer->mode(), platform::Timer::ModeSingle);
         QCOMPARE(timer->period(), 3000);
         timer->fire();
+        QTRY_COMPARE(server.requests, QStringList("/VoskelUtils_osx.html"));
         cAutoUpdate::setPageBaseAddress("http://127.0.0.1:1/");
-        QCOMPARE(server.requests, QStringList("/VoskelUtils_osx.html"));
         QVERIFY(responder->shown.isEmpty());
     }
 };

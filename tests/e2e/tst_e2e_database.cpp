@@ -1,0 +1,157 @@
+#include "E2ESupport.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+// The real program on an X server of its own, driven by its keys as a user would: a database
+// created from the Database menu is the one in use, also after the program is quit and
+// started again with the same home folder.
+class TestE2EDatabase : public QObject
+{
+    Q_OBJECT
+
+    QProcess xvfb;
+    QString display;
+    QTemporaryDir home;
+    QTemporaryDir programs;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = E2ESupport::onDisplay(home.path(), display);
+        env.remove("XDG_DOCUMENTS_DIR");
+        return env;
+    }
+
+    QString run(const QString& program, const QStringList& arguments) const
+    {
+        return E2ESupport::run(environment(), program, arguments);
+    }
+
+    QString query(const QString& database, const QString& sql) const
+    {
+        return run("sqlite3", {database, sql});
+    }
+
+    // The visible windows of that exact title.
+    QStringList windows(const QString& title) const
+    {
+        const QString found =
+            run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+        return found.isEmpty() ? QStringList() : found.split('\n');
+    }
+
+    // Gives the window the keyboard (there is no window manager to do it) and presses the keys.
+    void keys(const QString& window, const QStringList& pressed) const
+    {
+        E2ESupport::keys(environment(), window, pressed);
+    }
+
+    void typeText(const QString& window, const QString& text) const
+    {
+        run("xdotool", {"windowfocus", "--sync", window});
+        run("xdotool", {"type", "--delay", "20", text});
+    }
+
+    QString settings() const
+    {
+        QFile file(programs.filePath("Voskelpro_GeneralSettings.q73"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Starts the program and waits for its main window.
+    void start(QProcess& program, QString& main) const
+    {
+        program.setProcessEnvironment(environment());
+        program.setWorkingDirectory(home.path());
+        program.start(programs.filePath("Voskelpro"), {});
+        QVERIFY(program.waitForStarted());
+        QStringList shown;
+        QTRY_VERIFY_WITH_TIMEOUT(!(shown = windows("Voskelpro")).isEmpty(), 30000);
+        main = shown.first();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!E2ESupport::hasXTools())
+            QSKIP("Xvfb and xdotool are needed");
+        display = E2ESupport::startXServer(xvfb);
+        QVERIFY(!display.isEmpty());
+        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
+    }
+
+    void cleanupTestCase() { E2ESupport::stopXServer(xvfb); }
+
+    void newDatabaseStaysInUseAfterARestart()
+    {
+        // The first database holds one task; the settings name it (no update check: no test
+        // reaches the network).
+        const QString first = home.path() + "/First";
+        const QString second = home.path() + "/Second Folder";
+        QDir().mkpath(first);
+        QDir().mkpath(second);
+        QVERIFY(QFile::copy(programs.filePath("Voskelpro_DB"), first + "/Voskelpro_DB"));
+        query(first + "/Voskelpro_DB",
+              "INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, tdo_urgency, tdo_active, "
+              "tdo_information) VALUES ('Virgin', 'Task of the first', 'Inbox', 1, 'text')");
+        const auto url = [](const QString& path) {
+            return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        };
+        QFile file(programs.filePath("Voskelpro_GeneralSettings.q73"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
+                    "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pLastDB>[SQLite] " +
+                    url(first + "/Voskelpro_DB") + "</pLastDB>\n<pFennarseDB>" +
+                    url(programs.filePath("FennarCRM_DB")) +
+                    "</pFennarseDB>\n<p2ColourGrid>TRUE</p2ColourGrid>\n<pDocsPath></pDocsPath>\n"
+                    "<pSaveWindowSettings>FALSE</pSaveWindowSettings>\n"
+                    "<pHideToolbar>FALSE</pHideToolbar>\n")
+                       .toUtf8());
+        file.close();
+        const QString newFile = second + "/Voskelpro_DB";
+
+        // Database > Open or Select Local Database: Select, the folder, Proceed.
+        QProcess program;
+        QString main;
+        start(program, main);
+        QStringList sheet;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (keys(main, {"ctrl+o"}),
+             !(sheet = windows("Select / Create New Voskelpro Database")).isEmpty()),
+            20000);
+        QStringList chooser;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (keys(sheet.first(), {"space"}), !(chooser = windows("Find Directory")).isEmpty()),
+            20000);
+        typeText(chooser.first(), second);
+        keys(chooser.first(), {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(windows("Find Directory").isEmpty(), 20000);
+        keys(sheet.first(), {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
+                                 20000);
+        QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));
+        E2ESupport::quit(program, [&] { keys(main, {"ctrl+q"}); });
+        if (QTest::currentTestFailed())
+            return;
+
+        // The next start connects the new database: what Quick Entry stores goes there.
+        start(program, main);
+        QStringList entry;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (keys(main, {"ctrl+k"}), (entry = windows("Voskelpro")).size() > 1), 20000);
+        entry.removeAll(main);
+        typeText(entry.first(), "Typed after the restart");
+        keys(entry.first(), {"ctrl+s"});
+        QTRY_COMPARE_WITH_TIMEOUT(query(newFile, "SELECT tdo_information || '|' || tdo_urgency "
+                                                 "FROM bas_tdo_main"),
+                                  QString("Typed after the restart|Inbox"), 20000);
+        QCOMPARE(query(first + "/Voskelpro_DB", "SELECT tdo_title FROM bas_tdo_main"),
+                 QString("Task of the first"));
+        E2ESupport::quit(program, [&] { keys(main, {"ctrl+q"}); });
+        QVERIFY(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2EDatabase)
+#include "tst_e2e_database.moc"

@@ -1,0 +1,267 @@
+// Runs one of the programs' writers over and over, as a separate process, for the tests that
+// write from two processes at once or kill a process in the middle of a write.
+//   reliability_worker <job> <program folder> [count]
+// It prints "ready" once started as the program starts. A writer job ("main-writer",
+// "pad-writer") then waits for a line on its input, writes <count> tasks, each read back at
+// once, and prints "done". A loop job ("settings", "cache", "task", "autosave", "encrypt")
+// runs until it is killed and prints the number of each completed write. Any message the
+// programs show is printed as "message: ..." and ends the run with exit code 3.
+#include "core/Voskelpro.h"
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodebaseStd.h"
+#include "core/mGeneralSettings.h"
+#include "crypto/mEncryptedFile.h"
+#include "data/mCodeBaseDBd.h"
+#include "pad/NanoVoskel.h"
+#include "pad/mCodeBaseDBd.h"
+#include "pad/wNanoVoskel.h"
+#include "platform/HotKey.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
+#include "platform/Timer.h"
+#include "platform/UrlPath.h"
+
+#include "controls/AutoButton.h"
+
+#include <QTextEdit>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+platform::ScriptedResponder* g_responder = nullptr;
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Ends the run when the programs told the user anything.
+void checkQuiet()
+{
+    if (g_responder->shown.isEmpty())
+        return;
+    say(QStringLiteral("message: ") + g_responder->texts().join(QStringLiteral(" / ")));
+    std::exit(3);
+}
+
+void waitForGo()
+{
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+bool rowExists(const QString& column, const QString& value)
+{
+    platform::SqlConnection db(
+        platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB()).value_or(QString()));
+    const auto rows = db.connect() ? db.select(QStringLiteral("SELECT count(*) FROM bas_tdo_main "
+                                                              "WHERE ") +
+                                                   column + QStringLiteral(" = ?"),
+                                               {value})
+                                   : std::nullopt;
+    return rows && rows->field(1).toInt() == 1;
+}
+
+// The main program's start: cache, settings, database.
+bool startMain()
+{
+    mCodebaseStd::sSetFileNameConstants();
+    if (!mCodebaseStd::sSetupLocalCache())
+        return false;
+    mGeneralSettings::sLoadPrefs();
+    return mGeneralSettings::GETpLastDB().isEmpty() || mCodeBaseDBd::fConnectLastDB();
+}
+
+TaskRecord task(const QString& title, const QString& information)
+{
+    TaskRecord task;
+    task.updGuid = QStringLiteral("Virgin");
+    task.user = QStringLiteral("Single");
+    task.dateInserted = QStringLiteral("2024/05/06 07:08:09");
+    task.dateUpdated = QStringLiteral("N/A");
+    task.metadata = QStringLiteral("Helvetica,12,&h000000,&hFFFFFF");
+    task.information = information;
+    task.priority = 30;
+    task.headingKey = QStringLiteral("1");
+    task.type = QStringLiteral("Notes");
+    task.urgency = QStringLiteral("Next");
+    task.title = title;
+    return task;
+}
+
+int mainWriter(int count)
+{
+    waitForGo();
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("main task %1").arg(i);
+        if (mCodeBaseDBd::fInsertItem(task(title, QStringLiteral("main text %1").arg(i))) <= 0) {
+            say(QStringLiteral("not stored: ") + title);
+            return 1;
+        }
+        const auto rows = mCodeBaseDBd::fFetchItemByTitle(title);
+        if (!rows || rows->recordCount() != 1) {
+            say(QStringLiteral("not read back: ") + title);
+            return 1;
+        }
+        checkQuiet();
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+// Each note goes through the pad's window and its save button, as typed.
+int padWriter(int count)
+{
+    waitForGo();
+    for (int i = 0; i < count; ++i) {
+        const QString note = QStringLiteral("pad note %1").arg(i);
+        pad::wNanoVoskel* window = pad::wNanoVoskel::instance();
+        window->edtText->setPlainText(note);
+        Q_EMIT window->butSaveVoskel->Action();
+        checkQuiet();
+        if (!rowExists(QStringLiteral("tdo_information"), note)) {
+            say(QStringLiteral("not read back: ") + note);
+            return 1;
+        }
+    }
+    say(QStringLiteral("done"));
+    return 0;
+}
+
+// Two sets of values, told apart by the first reserved line.
+void saveSettings(int round)
+{
+    const QString lastDB = mGeneralSettings::GETpLastDB();
+    if (round % 2 == 0)
+        mGeneralSettings::sSavePrefs(QStringLiteral("even"), QString(), QStringLiteral("FALSE"),
+                                     lastDB, QString(), QStringLiteral("TRUE"),
+                                     QStringLiteral("/home/even/Documents"),
+                                     QStringLiteral("TRUE"), QStringLiteral("FALSE"));
+    else
+        mGeneralSettings::sSavePrefs(QStringLiteral("odd"), QStringLiteral("second"),
+                                     QStringLiteral("FALSE"), lastDB, QStringLiteral("fennarse"),
+                                     QStringLiteral("FALSE"), QStringLiteral("/srv/odd/Documents"),
+                                     QStringLiteral("FALSE"), QStringLiteral("TRUE"));
+}
+
+// A row whose fields follow from its height, so a half-written row shows.
+void writeCache(int round)
+{
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition(QStringLiteral("Main"), round, round + 1,
+                                                   round + 2, round + 3, 100);
+    mCodeBaseCsh::SQL_s_Cache_UpdateDisplayDefaults(
+        QStringLiteral("Font %1").arg(round), QString::number(round % 40 + 8),
+        QStringLiteral("&h%1").arg(round), QStringLiteral("&h%1").arg(round + 1));
+}
+
+// A new task, then an edit of it: its text gains " edited".
+bool saveTask(int round)
+{
+    const QString text = QStringLiteral("task text %1").arg(round);
+    TaskRecord record = task(QStringLiteral("task %1").arg(round), text);
+    record.key = mCodeBaseDBd::fInsertItem(record);
+    const auto stored = mCodeBaseDBd::fFetchItemByPK(QString::number(record.key));
+    if (record.key <= 0 || !stored)
+        return false;
+    record.updGuid = stored->field(QStringLiteral("tdo_updguid")).toString();
+    record.information = text + QStringLiteral(" edited");
+    return mCodeBaseDBd::fUpdateItem(record) > 0;
+}
+
+// A long note whose every line names its round.
+QString note(int round)
+{
+    return QStringLiteral("auto-saved note %1\n").arg(round).repeated(4000);
+}
+
+int runLoop(const QString& job)
+{
+    pad::wNanoVoskel* window = job == QLatin1String("autosave") ? pad::wNanoVoskel::instance()
+                                                                : nullptr;
+    const QString source = platform::ProgramFolder::filePath(QStringLiteral("plans.txt"));
+    for (int round = 1;; ++round) {
+        bool written = true;
+        if (job == QLatin1String("settings")) {
+            saveSettings(round);
+        } else if (job == QLatin1String("cache")) {
+            writeCache(round);
+        } else if (job == QLatin1String("task")) {
+            written = saveTask(round);
+        } else if (job == QLatin1String("autosave")) {
+            window->edtText->setPlainText(note(round));
+            window->timAutoSave->fire();
+        } else if (job == QLatin1String("encrypt")) {
+            written = mEncryptedFile::fEncrypt(source, QStringLiteral("crash secret"));
+            // The earlier copy on the Desktop is replaced: the scripted answer is "Replace".
+            g_responder->shown.removeIf([](const platform::MessageRequest& question) {
+                return question.text.contains(QLatin1String("Already Exists on the Desktop"));
+            });
+        } else {
+            say(QStringLiteral("unknown job ") + job);
+            return 2;
+        }
+        checkQuiet();
+        if (!written) {
+            say(QStringLiteral("write failed"));
+            return 1;
+        }
+        say(QString::number(round));
+    }
+}
+
+template <class Application> int run(int argc, char** argv, int (*job)(int argc, char** argv))
+{
+    Application app(argc, argv);
+    platform::ScriptedResponder responder;
+    g_responder = &responder;
+    return job(argc, argv);
+}
+
+int mainProgram(int argc, char** argv)
+{
+    const QString job = QString::fromLocal8Bit(argv[1]);
+    if (!startMain())
+        checkQuiet();
+    say(QStringLiteral("ready"));
+    if (job == QLatin1String("main-writer"))
+        return mainWriter(argc > 3 ? std::atoi(argv[3]) : 1000);
+    return runLoop(job);
+}
+
+int padProgram(int argc, char** argv)
+{
+    const QString job = QString::fromLocal8Bit(argv[1]);
+    // No X server here: the hot key is granted.
+    platform::HotKeys::setGrabberForTests([](int, int) { return 0; });
+    pad::App()->Event_Open();
+    checkQuiet();
+    if (!pad::App()->pVOSKELOnline) {
+        say(QStringLiteral("pad not connected"));
+        return 1;
+    }
+    say(QStringLiteral("ready"));
+    if (job == QLatin1String("pad-writer"))
+        return padWriter(argc > 3 ? std::atoi(argv[3]) : 1000);
+    return runLoop(job);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: reliability_worker <job> <program folder> [count]\n");
+        return 2;
+    }
+    platform::ProgramFolder::setPath(QString::fromLocal8Bit(argv[2]));
+    platform::ProgramFolder::setInstallPath(QString::fromLocal8Bit(argv[2]));
+    const std::string job = argv[1];
+    if (job == "pad-writer" || job == "autosave")
+        return run<pad::NanoVoskel>(argc, argv, padProgram);
+    return run<Voskelpro>(argc, argv, mainProgram);
+}
