@@ -380,6 +380,9 @@ void wMainForm::_CreateControls1()
                        newListBox(tp1->page(0), 2, QStringLiteral("118,*"), verdana(12), 24, false),
                        {27, 57, 175, 386}, L | T | B, 1);
     lst1st->setHorizontalGridLines(true);
+    // Counts up to 99,999 show whole; the headings take what is left.
+    lst1st->setColumnWidths(
+        QStringLiteral("*,%1").arg(lst1st->columnWidthFor(QStringLiteral("[99999]"))));
 
     rrMy2 = form->add("rrMy2", newRoundedBox(tp1->page(2)), {295, 46, 612, 382}, L | T | R | B);
     edtMyTitle = form->add("edtMyTitle", newTextField(rrMy2, verdana(14, true), 50),

@@ -254,6 +254,13 @@ void ListBox::setColumnWidths(const QString& widths)
     applyColumnWidths();
 }
 
+int ListBox::columnWidthFor(const QString& text) const
+{
+    // The style's text margin on each side, and the 2 pixels more the cell painter keeps.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1 + 2;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin;
+}
+
 void ListBox::setColumnsResizable(bool resizable)
 {
     horizontalHeader()->setSectionResizeMode(resizable ? QHeaderView::Interactive

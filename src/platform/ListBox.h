@@ -57,6 +57,8 @@ public:
     // Comma-separated widths in pixels; "*", an empty entry or a column past the last entry
     // shares what is left, so with no widths at all the columns share the list's width.
     void setColumnWidths(const QString& widths);
+    // The width a column needs to show the text whole in the list's font.
+    int columnWidthFor(const QString& text) const;
     void setColumnsResizable(bool resizable);
     void setDefaultRowHeight(int pixels);
     bool horizontalGridLines() const { return m_horizontalGrid; }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -27,6 +29,9 @@ QMessageBox::Icon toBoxIcon(MessageIcon icon)
     return QMessageBox::Information;
 }
 
+// Longer lines of an explanation wrap.
+constexpr int kWidestLine = 480;
+
 int showDialog(const MessageRequest& request)
 {
     QMessageBox box(request.parent);
@@ -35,8 +40,14 @@ int showDialog(const MessageRequest& request)
     box.setText(QStringLiteral("<b>%1</b>").arg(request.heading.toHtmlEscaped()));
     box.setInformativeText(Messages::withLineBreaks(request.text));
     // The explanation is the caller's text as it stands, never markup.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
+        // The box wraps even a short line; each line stays whole as far as a fair width allows.
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        label->setMinimumWidth(std::min(widest, kWidestLine));
+    }
     if (request.parent)
         box.setWindowModality(Qt::WindowModal);
 

@@ -7,11 +7,6 @@
 #include <QTabBar>
 
 namespace platform {
-namespace {
-
-const int kBottomInset = 6;
-
-} // namespace
 
 TabPanel::TabPanel(const QStringList& captions, QWidget* parent)
     : QWidget(parent), m_tabs(new QTabBar(this))
@@ -61,12 +56,8 @@ void TabPanel::paintEvent(QPaintEvent*)
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QColor(0xAA, 0xAA, 0xAA));
     g.setBrush(QColor(0xE8, 0xE8, 0xE8));
-    // Like the Mac's tab view, the frame stops short of the bottom edge: the forms place
-    // controls (the drop areas of the main window) that reach a few pixels into a panel's
-    // bounds right below its frame.
     const int top = m_tabs->height() / 2;
-    g.drawRoundedRect(QRectF(0.5, top + 0.5, width() - 1, height() - top - 1 - kBottomInset), 4,
-                      4);
+    g.drawRoundedRect(QRectF(0.5, top + 0.5, width() - 1, height() - top - 1), 4, 4);
 }
 
 void TabPanel::resizeEvent(QResizeEvent*)

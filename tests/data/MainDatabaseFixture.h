@@ -84,6 +84,18 @@ public:
         return result;
     }
 
+    // One field of every row, or "nothing" when the fetch gave no record set.
+    static QStringList column(const std::optional<platform::RecordSet>& rows, const QString& name)
+    {
+        if (!rows)
+            return {"nothing"};
+        QStringList values;
+        platform::RecordSet set = *rows;
+        for (set.moveFirst(); !set.eof(); set.moveNext())
+            values << set.field(name).toString();
+        return values;
+    }
+
     // Makes the next write of that kind on the table fail with a message of our own.
     void refuse(const QString& table, const QString& event) const
     {

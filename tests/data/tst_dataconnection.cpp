@@ -124,6 +124,45 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), before);
     }
 
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The routines keep their connection between calls, yet every call works on the file
+    // the database setting names at that moment: a switch of the setting, or the file
+    // replaced by another program, is followed, and the file left behind is not written.
+    void keptConnectionFollowsTheDatabaseSetting()
+    {
+        db->addTask("In the first");
+        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the first"}));
+
+        const QString second = db->folder.filePath("second");
+        QVERIFY(QFile::copy(db->folder.filePath("new"), second));
+        MainDatabaseFixture::setLastDB("[SQLite] " + platform::UrlPath::fromLocalFile(second));
+        const QByteArray firstBefore = contents(db->path);
+        QVERIFY(!fFetchAllItems());
+        TaskRecord task;
+        task.title = "In the second";
+        task.active = 1;
+        QVERIFY(fInsertItem(task) > 0);
+        QVERIFY(fInsertHeading("Virgin", "Second heading") > 0);
+        QCOMPARE(MainDatabaseFixture::rowsOf(second, "SELECT tdo_title FROM bas_tdo_main"),
+                 QStringList({"In the second"}));
+        QCOMPARE(contents(db->path), firstBefore);
+
+        // Back on the first file, then that file replaced under the same name.
+        MainDatabaseFixture::setLastDB("[SQLite] " + db->url);
+        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the first"}));
+        QVERIFY(QFile::remove(db->path));
+        QVERIFY(QFile::copy(second, db->path));
+        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the second"}));
+        QVERIFY(QFile::remove(db->path));
+        QVERIFY(!fFetchAllItems());
+        QVERIFY(responder->shown.isEmpty());
+    }
+
     void damagedOrLockedDatabaseFailsToConnectAndIsLeftAlone_data()
     {
         QTest::addColumn<QString>("damage");

@@ -5,6 +5,7 @@
 #include "platform/ScriptedResponder.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <functional>
 #include <stdexcept>
@@ -17,18 +18,6 @@ Q_DECLARE_METATYPE(Fetch)
 namespace {
 
 const QString kOdd = "O'Brien; \"Q\" 100%_Ünïcødé 日本";
-
-// One field of every row, or "nothing" when the fetch gave no record set.
-QStringList column(const Rows& rows, const QString& name)
-{
-    if (!rows)
-        return {"nothing"};
-    QStringList values;
-    platform::RecordSet set = *rows;
-    for (set.moveFirst(); !set.eof(); set.moveNext())
-        values << set.field(name).toString();
-    return values;
-}
 
 } // namespace
 
@@ -190,7 +179,7 @@ private Q_SLOTS:
         QFETCH(Fetch, fetch);
         QFETCH(QString, field);
         QFETCH(QStringList, expected);
-        QCOMPARE(column(fetch(), field), expected);
+        QCOMPARE(MainDatabaseFixture::column(fetch(), field), expected);
         QVERIFY(responder->shown.isEmpty());
     }
 
@@ -212,7 +201,7 @@ private Q_SLOTS:
         Rows first = fFetchAllItems();
         QVERIFY(fFetchAllVItems());
         QVERIFY(fDeleteItem(1));
-        QCOMPARE(column(first, "tdo_pk"), QStringList({"3", "5", "2", "1"}));
+        QCOMPARE(MainDatabaseFixture::column(first, "tdo_pk"), QStringList({"3", "5", "2", "1"}));
     }
 
     void counts_data()
@@ -266,6 +255,57 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
+    // The navigation lists count every entry with one grouped query: each entry's count is
+    // still what its own count gives, on a database where every entry counts differently.
+    void groupedCountsEqualEachEntrysCount()
+    {
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', "
+                 "'Personal')");
+        db->exec("INSERT INTO bas_cat_main (cat_category) VALUES (?)", {kOdd});
+        const QList<std::tuple<const char*, const char*, const char*, int>> tasks{
+            {"Today", "Calls", "2", 2},     {"today", "Goals", "3", 1},
+            {"Every Day", "Goals", "4", 4}, {"Whenever", "Pockets", "", 5},
+            {"Ongoing", "", "9", 6},        {"Next", "Calls", "1", 7}};
+        int made = 0;
+        for (const auto& [urgency, type, heading, copies] : tasks) {
+            for (int i = 0; i < copies; ++i)
+                db->addTask(QString("Task %1").arg(++made), urgency, type, heading);
+        }
+        db->addTask("Gone too", "Today", "Calls", "2", 0);
+        for (int i = 0; i < 3; ++i)
+            db->addVaultItem(QString("Odd %1").arg(i), "5");
+        db->addVaultItem("Cards item", "4");
+
+        const P2Counts taskCounts = fCountItemsByP2All();
+        const P2Counts vaultCounts = fCountVaultItemsByP2All();
+        const QStringList entries{"Inbox", "Every Day", "Today", "today", "Next", "Whenever",
+                                  "Ongoing", "Calls", "Goals", "Notes", "Plans", "Pockets",
+                                  "Personal", "ideas", "Ideas", kOdd, "Passwords", "^ Journal",
+                                  "banking", "Cards", "Missing"};
+        QSet<int> distinct;
+        for (const QString& mode : {"URGENCY", "TYPE", "HEADING"}) {
+            for (const QString& entry : entries) {
+                QCOMPARE(taskCounts.value(mode, entry), fCountItemsByP2(entry, mode));
+                distinct << taskCounts.value(mode, entry);
+            }
+        }
+        for (const QString& entry : entries)
+            QCOMPARE(vaultCounts.value("HEADING", entry), fCountVaultItemsByP2(entry, "HEADING"));
+        // Two headings named "Personal" count together, as the entry's own count does.
+        QCOMPARE(taskCounts.value("HEADING", "Personal"), 14);
+        QVERIFY(distinct.size() >= 8);
+        QVERIFY(responder->shown.isEmpty());
+
+        // Nothing countable and an exception give what each entry's count gives.
+        mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
+        QCOMPARE(fCountItemsByP2All().value("URGENCY", "Inbox"), -1);
+        QCOMPARE(fCountVaultItemsByP2All().value("HEADING", "Passwords"), -1);
+        mDatabase_SQLite::setConnectionProbe({});
+        db->exec("DROP TABLE bas_hdr_main");
+        QCOMPARE(fCountItemsByP2All().value("URGENCY", "Inbox"), 0);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
     void storedTextIsMatchedExactly_data()
     {
         QTest::addColumn<QString>("text");
@@ -280,10 +320,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const qint32 heading = fInsertHeading("Virgin", text);
         const qint32 category = fInsertCategory("Virgin", text);
-        QCOMPARE(column(fFetchHeadingByHeading(text), "hdr_pk"),
+        QCOMPARE(MainDatabaseFixture::column(fFetchHeadingByHeading(text), "hdr_pk"),
                  QStringList{QString::number(heading)});
-        QCOMPARE(column(fFetchCategoryByCategory(text), "cat_category"), QStringList{text});
-        QCOMPARE(column(fFetchSpecificCategory(text), "cat_pk"),
+        QCOMPARE(MainDatabaseFixture::column(fFetchCategoryByCategory(text), "cat_category"), QStringList{text});
+        QCOMPARE(MainDatabaseFixture::column(fFetchSpecificCategory(text), "cat_pk"),
                  QStringList{QString::number(category)});
         QCOMPARE(
             db->value(
@@ -297,7 +337,7 @@ private Q_SLOTS:
     {
         db->addTask("Rate 100% sure");
         db->addTask("Rate 1000 sure");
-        QCOMPARE(column(fFetchItemsByQSearch("100%"), "tdo_title"),
+        QCOMPARE(MainDatabaseFixture::column(fFetchItemsByQSearch("100%"), "tdo_title"),
                  QStringList({"Rate 100% sure", "Rate 1000 sure"}));
     }
 

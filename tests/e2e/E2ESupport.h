@@ -104,11 +104,13 @@ inline void checkEndedCleanly(QProcess& program)
                                QString::number(program.exitCode())));
 }
 
-// Presses the program's own quit command: the program ends by itself, with success.
+// Presses the program's own quit command, again should a press come before its window takes
+// keys: the program ends by itself, with success.
 inline void quit(QProcess& program, const std::function<void()>& pressQuit)
 {
-    pressQuit();
-    QVERIFY(program.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning ||
+                                 (pressQuit(), program.waitForFinished(2000)),
+                             30000);
     checkEndedCleanly(program);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "data/mCodeBaseDBd.h"
 #include "mainwindow/wMain.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextEdit>
 
 namespace {
@@ -379,6 +381,128 @@ private Q_SLOTS:
         pick("URGENCY");
         QVERIFY(!w->lstItems->cellBold(0, 1) && !w->lstItems->cellUnderline(0, 1));
         QVERIFY(!w->lstItems->cellCheck(taskTitles().indexOf("Pay rent"), 0));
+    }
+
+    // What a list shows, row by row as the stored rows and the per-row flag reads give it:
+    // title, key, the styles a stored 0 or 1 sets (other values leave the row as it is) and
+    // the completion mark.
+    QStringList expectedRows(const mCodeBaseDBd::Rows& rows) const
+    {
+        QStringList expected;
+        for (const QString& key : MainDatabaseFixture::column(rows, "tdo_pk")) {
+            if (key == "nothing")
+                break;
+            const auto task = mCodeBaseDBd::fFetchItemByPK(key);
+            const auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt());
+            const auto flag = [&](int position) {
+                const int value = flags->field(position).toInt();
+                return value == 1 ? "1" : "0";
+            };
+            expected << QStringList{mCodebaseStd::fSQLFriendlyDecode(
+                                        task->field("tdo_title").toString()),
+                                    key, flag(1), flag(2), flag(3), flag(4)}
+                            .join('|');
+        }
+        return expected;
+    }
+
+    static QStringList shownRows(const platform::ListBox* list)
+    {
+        QStringList shown;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const auto on = [](bool set) { return set ? "1" : "0"; };
+            shown << QStringList{list->cell(row, 1), list->rowTag(row).toString(),
+                                 on(list->cellBold(row, 1)), on(list->cellItalic(row, 1)),
+                                 on(list->cellUnderline(row, 1)), on(list->cellCheck(row, 0))}
+                         .join('|');
+        }
+        return shown;
+    }
+
+    void listFillsShowTheStoredRowsAndFlags_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("inbox") << "Inbox" << "tdo_urgency" << "Inbox";
+        QTest::newRow("urgency") << "Today" << "tdo_urgency" << "Today";
+        QTest::newRow("type") << "Calls" << "tdo_type" << "Calls";
+        QTest::newRow("heading") << "Personal" << "tdo_hdr_pk" << "1";
+        QTest::newRow("all tasks") << "HEADINGS" << "" << "";
+        QTest::newRow("ongoing list") << "" << "tdo_urgency" << "Ongoing";
+    }
+
+    // Every task a list shows carries distinct flags, so rows that trade flags fail.
+    void listFillsShowTheStoredRowsAndFlags()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        const QList<QList<int>> flags{{1, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 0}, {1, 1, 0, 1},
+                                      {0, 1, 1, 0}, {1, 0, 1, 1}, {2, 0, 5, 1}};
+        int made = 0;
+        for (const char* urgency : {"Today", "Ongoing", "Inbox"}) {
+            for (const QList<int>& f : flags) {
+                addTask({{"tdo_title", QString("%1 task %2").arg(urgency).arg(++made)},
+                         {"tdo_urgency", urgency},
+                         {"tdo_type", made % 2 ? "Calls" : "Goals"},
+                         {"tdo_hdr_pk", made % 3 ? "1" : "3"},
+                         {"tdo_bold", f.at(0)},
+                         {"tdo_italic", f.at(1)},
+                         {"tdo_underline", f.at(2)},
+                         {"tdo_complete", f.at(3)}});
+            }
+        }
+        wMain* w = open();
+        platform::ListBox* list = entry.isEmpty() ? w->lstOngoing : w->lstItems;
+        if (!entry.isEmpty())
+            pick(entry);
+        const auto rows = field.isEmpty()            ? mCodeBaseDBd::fFetchAllItems()
+                          : field == "tdo_urgency"   ? mCodeBaseDBd::fFetchItemsByUrgency(value)
+                          : field == "tdo_type"      ? mCodeBaseDBd::fFetchItemsByType(value)
+                                                     : mCodeBaseDBd::fFetchItemsByHeading(value);
+        const QStringList expected = expectedRows(rows);
+        QVERIFY(expected.size() >= 7);
+        QCOMPARE(shownRows(list), expected);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    // The count column is wide enough for five digits: "[99999]" is drawn whole, as wide
+    // as the text drawn on its own.
+    void countColumnShowsFiveDigitsWhole()
+    {
+        wMain* w = open();
+        platform::ListBox* list = w->lst1st;
+        list->setCell(0, 1, "[99999]");
+        // Drawn once first: the list places its columns when its scroll bar shows.
+        list->viewport()->grab();
+        const QRect cell(list->columnViewportPosition(1), list->rowViewportPosition(0),
+                         list->columnWidth(1), list->rowHeight(0));
+        const QImage shown = list->viewport()->grab(cell).toImage();
+        QImage alone(cell.size() * 2, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter g(&alone);
+            g.setFont(list->font());
+            g.setPen(Qt::black);
+            g.drawText(4, cell.height() - 4, "[99999]");
+        }
+        // The leftmost to the rightmost column holding ink, in the text's band.
+        const auto inkWidth = [](const QImage& image) {
+            int left = image.width();
+            int right = -1;
+            for (int y = 2; y < image.height() - 2; ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return right - left + 1;
+        };
+        QVERIFY(inkWidth(alone) > 20);
+        QCOMPARE(inkWidth(shown), inkWidth(alone));
     }
 
     void classificationPopupsCopyTheChosenTag_data()

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -159,6 +161,29 @@ private Q_SLOTS:
         QCOMPARE(platform::Messages::chooseFile({}), QString());
         QCOMPARE(responder.texts().first(), QString("WARNING:|Line one\rLine two"));
         QCOMPARE(platform::Messages::withLineBreaks("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));
+    }
+
+    // The box keeps each line of a short explanation whole instead of wrapping it.
+    void messageLinesStayWhole()
+    {
+        platform::MessageRequest request;
+        request.heading = "WARNING:";
+        request.text = "ERROR:  Cannot Find this File ...\rIs the Media Mounted and Available ?";
+        QStringList wrapped{"no box"};
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+            wrapped.clear();
+            for (const QString& line : label->text().split('\n')) {
+                if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(line))
+                    wrapped << line;
+            }
+            box->done(0);
+        });
+        platform::Messages::show(request);
+        QCOMPARE(wrapped, QStringList());
     }
 
     // Nothing but the message itself hands the focus back to the window that had it (no
