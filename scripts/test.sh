@@ -10,10 +10,10 @@ scripts/install-deps.sh
 build=build
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
-  # Light optimisation and line tables only: the suite runs fast enough for CI and a
-  # finding still names its file and line.
+  # No optimisation and line tables only: the sanitized tree compiles in a few minutes (the
+  # suite itself runs in about a minute) and a finding still names its file and line.
   cmake -S . -B "$build" -G Ninja -DVOSKEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1"
   cmake --build "$build" --parallel "$(nproc)"
   # Any finding fails the test that made it. No strict_string_checks: libxkbcommon-x11 hands
   # strndup a buffer without an end mark, which that check reports on every start under X.

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -39,6 +40,7 @@ inline QProcessEnvironment onDisplay(const QString& home, const QString& display
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
+    env.remove("XDG_DOCUMENTS_DIR");
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -136,5 +138,60 @@ inline void terminate(QProcess& program)
     QVERIFY2(program.waitForFinished(30000), "the program did not quit");
     checkEndedCleanly(program);
 }
+
+// An X server, a home folder and a copy of the program folder, all the test's own: what an
+// end-to-end test runs the real programs in.
+class Session
+{
+public:
+    QProcess xvfb;
+    QString display;
+    QTemporaryDir home;
+    QTemporaryDir programs;
+
+    // Starts the server (on a display it picks itself) and copies the programs.
+    bool open()
+    {
+        display = startXServer(xvfb);
+        return !display.isEmpty() && copyFolder(VOSKEL_BIN_DIR, programs.path());
+    }
+
+    void close() { stopXServer(xvfb); }
+
+    QProcessEnvironment environment() const { return onDisplay(home.path(), display); }
+
+    QString run(const QString& program, const QStringList& arguments) const
+    {
+        return E2ESupport::run(environment(), program, arguments);
+    }
+
+    QString query(const QString& database, const QString& sql) const
+    {
+        return run("sqlite3", {database, sql});
+    }
+
+    // Starts the named program of the copied folder; it runs until the test ends it.
+    void start(QProcess& program, const QString& name) const
+    {
+        program.setProcessEnvironment(environment());
+        program.setWorkingDirectory(home.path());
+        program.start(programs.filePath(name), {});
+        QVERIFY(program.waitForStarted());
+    }
+
+    // Types the folder into the "Find Directory" chooser and accepts it, again until the chooser
+    // is gone: keys typed while it is still settling can be lost.
+    void chooseFolder(const QString& chooser, const QString& folder) const
+    {
+        const auto closed = [&] {
+            return run("xdotool", {"search", "--onlyvisible", "--name", "^Find Directory$"})
+                .isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(closed() || (keys(environment(), chooser, {"ctrl+a"}),
+                                              run("xdotool", {"type", "--delay", "20", folder}),
+                                              keys(environment(), chooser, {"Return"}), closed()),
+                                 40000);
+    }
+};
 
 } // namespace E2ESupport

@@ -7,26 +7,9 @@
 // The real program on an X server of its own, driven by its keys as a user would: a database
 // created from the Database menu is the one in use, also after the program is quit and
 // started again with the same home folder.
-class TestE2EDatabase : public QObject
+class TestE2EDatabase : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
-
-    QProcess xvfb;
-    QString display;
-    QTemporaryDir home;
-    QTemporaryDir programs;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = E2ESupport::onDisplay(home.path(), display);
-        env.remove("XDG_DOCUMENTS_DIR");
-        return env;
-    }
-
-    QString run(const QString& program, const QStringList& arguments) const
-    {
-        return E2ESupport::run(environment(), program, arguments);
-    }
 
     QString query(const QString& database, const QString& sql) const
     {
@@ -76,12 +59,10 @@ private Q_SLOTS:
     {
         if (!E2ESupport::hasXTools())
             QSKIP("Xvfb and xdotool are needed");
-        display = E2ESupport::startXServer(xvfb);
-        QVERIFY(!display.isEmpty());
-        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        QVERIFY(open());
     }
 
-    void cleanupTestCase() { E2ESupport::stopXServer(xvfb); }
+    void cleanupTestCase() { close(); }
 
     void newDatabaseStaysInUseAfterARestart()
     {
@@ -124,9 +105,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (keys(sheet.first(), {"space"}), !(chooser = windows("Find Directory")).isEmpty()),
             20000);
-        typeText(chooser.first(), second);
-        keys(chooser.first(), {"Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(windows("Find Directory").isEmpty(), 20000);
+        chooseFolder(chooser.first(), second);
         keys(sheet.first(), {"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
                                  20000);

@@ -7,24 +7,9 @@
 // The pad and the main program side by side in one program folder, on an X server of
 // their own: the real hot key brings up the pad, and a note saved from it becomes an
 // Inbox task of the main program's database.
-class TestE2EPad : public QObject
+class TestE2EPad : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
-
-    QProcess xvfb;
-    QString display;
-    QTemporaryDir home;
-    QTemporaryDir programs;
-
-    QProcessEnvironment environment() const
-    {
-        return E2ESupport::onDisplay(home.path(), display);
-    }
-
-    QString run(const QString& program, const QStringList& arguments) const
-    {
-        return E2ESupport::run(environment(), program, arguments);
-    }
 
     QString query(const QString& sql) const
     {
@@ -44,13 +29,10 @@ private Q_SLOTS:
     {
         if (!E2ESupport::hasXTools())
             QSKIP("Xvfb and xdotool are needed");
-        // The server picks a free display and tells its number.
-        display = E2ESupport::startXServer(xvfb);
-        QVERIFY(!display.isEmpty());
-        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        QVERIFY(open());
     }
 
-    void cleanupTestCase() { E2ESupport::stopXServer(xvfb); }
+    void cleanupTestCase() { close(); }
 
     void hotKeyBringsUpThePadAndItsNoteReachesTheInbox()
     {

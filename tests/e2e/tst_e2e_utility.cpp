@@ -9,24 +9,9 @@
 // of the earlier product is upgraded through the tool's window and sheets, and the organiser
 // then opens it, lists its tasks and stores a tick in one of them. Both programs end through
 // their Quit command.
-class TestE2EUtility : public QObject
+class TestE2EUtility : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
-
-    QProcess xvfb;
-    QString display;
-    QTemporaryDir home;
-    QTemporaryDir programs;
-
-    QProcessEnvironment environment() const
-    {
-        return E2ESupport::onDisplay(home.path(), display);
-    }
-
-    QString run(const QString& program, const QStringList& arguments) const
-    {
-        return E2ESupport::run(environment(), program, arguments);
-    }
 
     QString query(const QString& database, const QString& sql) const
     {
@@ -100,12 +85,10 @@ private Q_SLOTS:
     {
         if (!E2ESupport::hasXTools() || QStandardPaths::findExecutable("sqlite3").isEmpty())
             QSKIP("Xvfb, xdotool and sqlite3 are needed");
-        display = E2ESupport::startXServer(xvfb);
-        QVERIFY(!display.isEmpty());
-        QVERIFY(E2ESupport::copyFolder(VOSKEL_BIN_DIR, programs.path()));
+        QVERIFY(open());
     }
 
-    void cleanupTestCase() { E2ESupport::stopXServer(xvfb); }
+    void cleanupTestCase() { close(); }
 
     void toolUpgradesAnOldDatabaseThatTheOrganiserThenLists()
     {
@@ -128,12 +111,7 @@ private Q_SLOTS:
         click(sheet, 65, 286);
         const QString chooser = window("^Find Directory$");
         QVERIFY2(!chooser.isEmpty(), "^Find Directory$");
-        run("xdotool", {"windowfocus", "--sync", chooser});
-        run("xdotool", {"type", "--delay", "20", folder});
-        keys(chooser, {"Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(
-            run("xdotool", {"search", "--onlyvisible", "--name", "^Find Directory$"}).isEmpty(),
-            20000);
+        chooseFolder(chooser, folder);
         click(sheet, 312, 286);
         QTRY_VERIFY_WITH_TIMEOUT(
             run("xdotool", {"search", "--onlyvisible", "--name", "^Select SQLite"}).isEmpty(),
