@@ -256,14 +256,8 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
         return;
     platform::RecordSet records = *rows;
     // Fields by position, found once: the names are the same in every row.
-    int titlePosition = 0;
-    int keyPosition = 0;
-    for (int position = 1; position <= records.fieldCount(); ++position) {
-        if (sameText(records.columnName(position), titleField) && !titlePosition)
-            titlePosition = position;
-        if (sameText(records.columnName(position), keyField) && !keyPosition)
-            keyPosition = position;
-    }
+    const int titlePosition = records.position(titleField);
+    const int keyPosition = records.position(keyField);
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
         const int row = list->addRow({});
         list->setCell(row, titleColumn,

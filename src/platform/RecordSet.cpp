@@ -19,13 +19,18 @@ QVariant RecordSet::field(int position) const
     return m_rows.at(m_current).value(position - 1);
 }
 
-QVariant RecordSet::field(const QString& name) const
+int RecordSet::position(const QString& name) const
 {
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return field(int(i) + 1);
+            return int(i) + 1;
     }
-    return {};
+    return 0;
+}
+
+QVariant RecordSet::field(const QString& name) const
+{
+    return field(position(name));
 }
 
 } // namespace platform

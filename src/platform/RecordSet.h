@@ -19,6 +19,8 @@ public:
     int recordCount() const { return int(m_rows.size()); }
     int fieldCount() const { return int(m_columns.size()); }
     QString columnName(int position) const;
+    // The 1-based position of the first column of that name in any letter case; 0 if none.
+    int position(const QString& name) const;
 
     void moveFirst() { m_current = 0; }
     void moveNext() { ++m_current; }
