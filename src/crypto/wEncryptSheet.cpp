@@ -85,8 +85,10 @@ wEncryptSheet::wEncryptSheet(Member member, QWidget* parent) : QDialog(parent), 
                                       QStringLiteral("Confirm"), QRect(30, 73, 80, 20));
     edtSecretConfirm = mSheetForm::newSecretField(content, QStringLiteral("edtSecretConfirm"),
                                                   QRect(122, 71, 382, 21));
+    // Reaches to the group's inner edge: the longest band in the small system font is a few
+    // pixels wider than the fields above it.
     sttInfo = mSheetForm::newLabel(content, QStringLiteral("sttInfo"), QString(),
-                                   QRect(122, 104, 382, 20));
+                                   QRect(122, 104, 392, 20));
     sttInfo->setTextColour(QColor(0, 0, 128));
 
     const QRect encryptRect(424, 152, 80, 20);

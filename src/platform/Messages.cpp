@@ -4,10 +4,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -29,24 +31,68 @@ QMessageBox::Icon toBoxIcon(MessageIcon icon)
     return QMessageBox::Information;
 }
 
-// Longer lines of an explanation wrap.
-constexpr int kWidestLine = 480;
+// A line that must wrap breaks before its last word only together with the word before it,
+// so no line holds a lone word.
+QString keepLastWordsTogether(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        qsizetype i = line.size();
+        while (i > 0 && line.at(i - 1) == QLatin1Char(' '))
+            --i;
+        while (i > 0 && line.at(i - 1) != QLatin1Char(' '))
+            --i;
+        while (i > 0 && line.at(i - 1) == QLatin1Char(' '))
+            line[--i] = QChar::Nbsp;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Each line of the heading and the explanation stays whole up to about two thirds of the
+// screen; only a longer one wraps. The box itself grows no wider than the screen, less 480
+// pixels and at most 1000 on a screen wider than 1024; past that it would wrap anywhere.
+void keepLinesWhole(QMessageBox& box, const QList<QLabel*>& labels)
+{
+    const int screen = box.screen()->availableGeometry().width();
+    const int boxLimit = screen <= 1024 ? screen : std::min(screen - 480, 1000);
+    const int boxWidth = std::min(screen * 2 / 3, boxLimit);
+    for (QLabel* label : labels)
+        label->setMinimumWidth(boxWidth);
+    // The labels are not shown yet, so their new sizes reach the layout only through this.
+    box.layout()->invalidate();
+    // Less what the box puts beside the text: the icon, the spacing and the margins.
+    const int textWidth = 2 * boxWidth - box.layout()->totalMinimumSize().width();
+    for (QLabel* label : labels) {
+        // A label's own sizes are never less than its minimum.
+        label->setMinimumWidth(0);
+        label->setWordWrap(false);
+        const int wholeLines = label->sizeHint().width();
+        label->setWordWrap(true);
+        // A single word wider than that still shows whole, as the box does on its own.
+        label->setMinimumWidth(
+            std::max(std::min(wholeLines, textWidth), label->minimumSizeHint().width()));
+    }
+    box.layout()->invalidate();
+}
 
 int showDialog(const MessageRequest& request)
 {
     QMessageBox box(request.parent);
     box.setIcon(toBoxIcon(request.icon));
-    box.setTextFormat(Qt::RichText);
-    box.setText(QStringLiteral("<b>%1</b>").arg(request.heading.toHtmlEscaped()));
-    box.setInformativeText(Messages::withLineBreaks(request.text));
-    // The explanation is the caller's text as it stands, never markup.
+    // Heading and explanation are the caller's text as it stands, never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(keepLastWordsTogether(Messages::withLineBreaks(request.heading)));
+    box.setInformativeText(keepLastWordsTogether(Messages::withLineBreaks(request.text)));
+    QList<QLabel*> labels;
+    if (auto* heading = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        labels << heading;
+    }
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         label->setTextFormat(Qt::PlainText);
-        // The box wraps even a short line; each line stays whole as far as a fair width allows.
-        int widest = 0;
-        for (const QString& line : label->text().split(QLatin1Char('\n')))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-        label->setMinimumWidth(std::min(widest, kWidestLine));
+        labels << label;
     }
     if (request.parent)
         box.setWindowModality(Qt::WindowModal);
@@ -61,6 +107,7 @@ int showDialog(const MessageRequest& request)
         }
     }
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    keepLinesWhole(box, labels);
     const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
     // With no window manager to do it, nothing else hands the focus back to where it was.

@@ -140,6 +140,43 @@ private Q_SLOTS:
         QCOMPARE(wEncryptSheet::fStrengthText(secret), meter);
     }
 
+    // Every band is drawn whole in each sheet, the longest included: the ink reaches as far
+    // right as the text's own last letter.
+    void theMeterShowsEveryBandWhole_data()
+    {
+        QTest::addColumn<EncryptMember>("member");
+        QTest::addColumn<int>("characters");
+        for (const int n : {7, 15, 23, 24, 31, 47, 56}) {
+            QTest::addRow("To-Do %d", n) << EncryptMember::ToDo << n;
+            QTest::addRow("file %d", n) << EncryptMember::File << n;
+        }
+        QTest::newRow("Vault 31") << EncryptMember::Vault << 31;
+        QTest::newRow("My 31") << EncryptMember::My << 31;
+    }
+    void theMeterShowsEveryBandWhole()
+    {
+        QFETCH(EncryptMember, member);
+        QFETCH(int, characters);
+        wEncryptSheet* sheet = member == EncryptMember::File
+                                   ? wEncryptSheet::forFile("/tmp/x", m_window.data())
+                                   : wEncryptSheet::forItem(member, page(), m_window.data());
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        type(sheet->edtSecret, QString(characters, QLatin1Char('k')));
+        const QImage drawn = sheet->sttInfo->grab().toImage();
+        int inkRight = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = inkRight + 1; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != drawn.pixel(0, 0))
+                    inkRight = x;
+            }
+        }
+        const QString text = sheet->sttInfo->text();
+        QVERIFY(text.endsWith("Bit") || text.endsWith("Weakest"));
+        QVERIFY2(inkRight >= sheet->sttInfo->fontMetrics().boundingRect(text).right() - 1,
+                 qPrintable(QString("%1 of %2").arg(inkRight).arg(sheet->sttInfo->width())));
+    }
+
     void theMeterFollowsTheSecretFieldOnly()
     {
         wEncryptSheet* sheet = wEncryptSheet::forItem(EncryptMember::ToDo, page(), m_window.data());

@@ -177,16 +177,26 @@ private Q_SLOTS:
         QCOMPARE(target("SELECT count(*) FROM bas_cat_main"), QStringList{"7"});
     }
 
+    void failedExportLeavesTarget_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a vault item") << "CREATE TRIGGER refuse BEFORE INSERT ON bas_vau_main WHEN "
+                                         "NEW.vau_title = 'C item' BEGIN SELECT RAISE(ABORT, "
+                                         "'full'); END";
+        QTest::newRow("a category") << "CREATE TRIGGER refuse BEFORE INSERT ON bas_cat_main WHEN "
+                                       "NEW.cat_category = 'Home' BEGIN SELECT RAISE(ABORT, "
+                                       "'full'); END";
+    }
+
     // A write that fails leaves the target as it was and says so; no success is shown.
     void failedExportLeavesTarget()
     {
+        QFETCH(QString, refusal);
         addItems();
         {
             platform::SqlConnection target(targetPath);
             QVERIFY(target.connect());
-            QVERIFY(
-                target.execute("CREATE TRIGGER refuse BEFORE INSERT ON bas_vau_main WHEN "
-                               "NEW.vau_title = 'C item' BEGIN SELECT RAISE(ABORT, 'full'); END"));
+            QVERIFY(target.execute(refusal));
         }
         wExportVault* w = openExport();
         chooseTarget(w, targetFolder);

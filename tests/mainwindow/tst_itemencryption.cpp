@@ -211,6 +211,13 @@ private Q_SLOTS:
                  std::optional<QString>("PIN 9876; it's \"mine\"\nsecond line"));
         QVERIFY(!editor->isEnabled());
         QCOMPARE(window->canLockMaster->backdrop(), *Pictures::lock());
+        // An encrypted vault item is kept from a single press of Remove.
+        if (page == 1) {
+            QCOMPARE(db->value("SELECT vau_sticky FROM bas_vau_main WHERE vau_pk = " +
+                               QString::number(item)),
+                     QString("1"));
+            QVERIFY(window->chk_vausticky->isChecked());
+        }
     }
 
     void aWrongSecretLeavesTheItemLocked()

@@ -190,6 +190,32 @@ private Q_SLOTS:
         QCOMPARE(window->lstItems->rowCount(), 0);
     }
 
+    // A percent sign, underscore or backslash that stands only in an item's text is found as
+    // typed, and a text that merely resembles it is not.
+    void vaultTextsFoundAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("percent sign") << "e 5%" << QStringList{"Tariff|---"};
+        QTest::newRow("underscore") << "y a_b" << QStringList{"Code|---"};
+        QTest::newRow("backslash") << "c:\\w" << QStringList{"Share|---"};
+    }
+
+    void vaultTextsFoundAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        addVaultItem("Tariff", "rate 5%", 0, 0, 0);
+        addVaultItem("Discount", "rate 50", 0, 0, 0);
+        addVaultItem("Code", "key a_b", 0, 0, 0);
+        addVaultItem("Cipher", "key aXb", 0, 0, 0);
+        addVaultItem("Share", "at c:\\work", 0, 0, 0);
+        addVaultItem("Shared", "at c:work", 0, 0, 0);
+        window->tp1->setValue(1);
+        window->edtSearch->setText(typed);
+        QCOMPARE(vaultRows(), rows);
+    }
+
     // A found item loads into the vault editor; emptying the field empties the list until a
     // category is picked again, and the category keeps its stored order.
     void vaultPickingAndEmptying()

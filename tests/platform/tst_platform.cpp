@@ -20,6 +20,64 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 
+    // The heading and the explanation of a message box as drawn, and their fonts.
+    struct DrawnMessage
+    {
+        QImage heading;
+        QImage text;
+        QFont headingFont;
+        QFont textFont;
+    };
+
+    static DrawnMessage drawn(const QString& heading, const QString& text)
+    {
+        DrawnMessage result;
+        QTimer::singleShot(0, [&result] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+                result.heading = label->grab().toImage();
+                result.headingFont = label->font();
+            }
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel")) {
+                result.text = label->grab().toImage();
+                result.textFont = label->font();
+            }
+            box->done(0);
+        });
+        platform::MessageRequest request;
+        request.heading = heading;
+        request.text = text;
+        platform::Messages::show(request);
+        return result;
+    }
+
+    // The lines of text drawn, top to bottom, each as the rectangle around its ink (an
+    // underscore, drawn apart from the letters above it, would count as a line of its own).
+    static QList<QRect> drawnLines(const QImage& image)
+    {
+        QList<QRect> lines;
+        bool inLine = false;
+        for (int y = 0; y < image.height(); ++y) {
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != image.pixel(0, 0)) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+            }
+            if (left >= 0 && inLine)
+                lines.last() |= QRect(left, y, right - left + 1, 1);
+            else if (left >= 0)
+                lines << QRect(left, y, right - left + 1, 1);
+            inLine = left >= 0;
+        }
+        return lines;
+    }
+
 private Q_SLOTS:
     void connectNeverCreatesMissingFile()
     {
@@ -184,6 +242,91 @@ private Q_SLOTS:
         });
         platform::Messages::show(request);
         QCOMPARE(wrapped, QStringList());
+    }
+
+    // Short lines stay whole: no "..." or last word drawn on a line of its own; the heading's
+    // own line breaks show.
+    void messageLinesAreDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("headingLines");
+        QTest::addColumn<int>("textLines");
+        QTest::newRow("nothing to encrypt") << "INFORMATION:"
+                                            << "There is Nothing to Encrypt ..." << 1 << 1;
+        QTest::newRow("no database") << "WARNING:"
+                                     << "Warning:  Could Not Connect to Database (4) ...\n"
+                                        "The Database File Does Not Exist ..."
+                                     << 1 << 2;
+        QTest::newRow("procedure complete") << "INFORMATION:"
+                                            << "Procedure Complete ..." << 1 << 1;
+        QTest::newRow("could not delete")
+            << "WARNING:"
+            << "COULD NOT DELETE:\r/home/me/Attachments/a b.pdf" << 1 << 2;
+        QTest::newRow("heading of two lines")
+            << "Version Download for VOSKELPRO\nCurrently Unavailable ..."
+            << "Please Try Again Later ..." << 2 << 1;
+        QTest::newRow("heading of two short lines") << "Version 1.2.0\nUnavailable ..."
+                                                    << "Please Try Again Later ..." << 2 << 1;
+        QTest::newRow("heading alone") << "pk: -414632641  -  ElseWhere"
+                                       << "" << 1 << 0;
+    }
+
+    void messageLinesAreDrawnWhole()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, text);
+        QFETCH(int, headingLines);
+        QFETCH(int, textLines);
+        const DrawnMessage message = drawn(heading, text);
+        QCOMPARE(drawnLines(message.heading).size(), headingLines);
+        QCOMPARE(drawnLines(message.text).size(), textLines);
+    }
+
+    // The heading is drawn in bold exactly as given: blanks are not merged, markup is text.
+    void headingKeepsEveryBlank_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("oneBlankEach");
+        QTest::newRow("version") << "Version Available:  1.2.0"
+                                 << "Version Available: 1.2.0";
+        QTest::newRow("tokens") << "pk: -414632641  -  ElseWhere"
+                                << "pk: -414632641 - ElseWhere";
+        QTest::newRow("markup") << "pk: <b>x</b>  -  &amp;"
+                                << "pk: <b>x</b> - &amp;";
+    }
+
+    void headingKeepsEveryBlank()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, oneBlankEach);
+        const DrawnMessage given = drawn(heading, "Text");
+        const DrawnMessage merged = drawn(oneBlankEach, "Text");
+        QCOMPARE(drawnLines(given.heading).size(), 1);
+        const int width = drawnLines(given.heading).first().width();
+        const QFontMetrics bold(given.headingFont);
+        const int extraBlanks = int(heading.size() - oneBlankEach.size());
+        QVERIFY(qAbs(width - drawnLines(merged.heading).first().width() -
+                     extraBlanks * bold.horizontalAdvance(' ')) <= 1);
+        QFont regular = given.headingFont;
+        regular.setBold(false);
+        QVERIFY(given.headingFont.bold());
+        QVERIFY(qAbs(width - bold.horizontalAdvance(heading)) <
+                qAbs(width - QFontMetrics(regular).horizontalAdvance(heading)));
+    }
+
+    // A line too long for the box wraps, but its last word never stands alone. One word more
+    // each time moves the last word along its line by less than its own width, so every way
+    // the last line can end is met.
+    void aLongLineKeepsItsLastWordsTogether()
+    {
+        const QFontMetrics metrics(drawn("WARNING:", "Word").textFont);
+        for (int words = 30; words < 70; ++words) {
+            const QString line = QStringList(words, "Word").join(' ') + " Found";
+            const QList<QRect> lines = drawnLines(drawn("WARNING:", line).text);
+            QVERIFY2(lines.size() > 1, qPrintable(line));
+            QVERIFY2(lines.last().width() > metrics.horizontalAdvance("Found"), qPrintable(line));
+        }
     }
 
     // Nothing but the message itself hands the focus back to the window that had it (no
