@@ -299,8 +299,6 @@ void wMain::sSetupWindow()
     sRefreshWindow();
     sRefreshVWindow();
     sRefreshMyWindow();
-    sCountTasksList();
-    sCountVaultItemsList();
     canEncDrop1->setAcceptDrops(true);
     canEncDrop2->setAcceptDrops(true);
     adCats->setEnabled(true);

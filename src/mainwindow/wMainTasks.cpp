@@ -144,6 +144,8 @@ bool wMain::sPaintListRow(QPainter& g, int row, bool headerRow) const
 void wMain::lst1st_Change()
 {
     const int row = lst1st->listIndex();
+    // Whoever asked for the rebuild, the entries come back with their counts.
+    sCountTasksList();
     sHeadingSelected(row < 0 ? QString() : lst1st->cell(row, 0));
 }
 

@@ -62,6 +62,8 @@ void wMain::sRefreshVWindow()
         // The pop-up keeps showing the editor's category.
         sRebuildVPopups();
     }
+    // Whoever asked for the rebuild, the categories come back with their counts.
+    sCountVaultItemsList();
     sClearVScreen();
     sSetupVDisplayDefaults();
     App()->SETpVDirtyWindow(false);

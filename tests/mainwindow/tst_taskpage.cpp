@@ -221,10 +221,12 @@ private Q_SLOTS:
         QVERIFY(!App()->GETpDirtyWindow());
         QCOMPARE(w->lst1st->listIndex(), -1);
 
-        // A rebuild on activation leaves the counts to the next recount.
+        // A rebuild on activation brings the counts back with the rows.
         App()->SETpDirtyWindow(true);
-        w->sRefreshWindow();
-        QCOMPARE(w->lst1st->cell(0, 1), QString());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+        QVERIFY(!App()->GETpDirtyWindow());
+        QCOMPARE(w->lst1st->cell(0, 1), QString("[2]"));
         QCOMPARE(w->lst1st->rowCount(), expected.size());
     }
 
