@@ -93,6 +93,8 @@ public:
     bool _OptionsFullScreenToggle_Action();
     bool _OptionsLinkTasktoVaultItem_Action();
     bool _UtilitiesExportVaultItemsforKessowin_Action();
+    bool _ActionsExpandedTasksWindow_Action();
+    bool _ActionsExpandedVaultWindow_Action();
 
     // Page routines other windows call. The pages fill these in.
     // Records a file placed in the attachments folder for the item in the Tasks page's editor
