@@ -432,9 +432,9 @@ private Q_SLOTS:
         w->popupCATEGORY->setListIndex(w->popupCATEGORY->findText("Passwords"));
         clickSave();
         clickSave();
-        const QString key = w->edtVPK->text();
-        QVERIFY(!key.isEmpty());
-        QCOMPARE(stored(key, "vau_cat_pk, vau_title"), "3|" + kStoredTyped);
+        QCOMPARE(db->rows("SELECT vau_cat_pk FROM bas_vau_main WHERE vau_title = '" +
+                          kStoredTyped + "'"),
+                 QStringList{"3"});
         pick("Passwords");
         QVERIFY(MainWindowDriver::rowOf(w->lstVItems, kTyped) >= 0);
         QCOMPARE(w->lst2nd->cell(MainWindowDriver::rowOf(w->lst2nd, "Passwords"), 1),
