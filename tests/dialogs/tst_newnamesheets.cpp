@@ -111,6 +111,8 @@ private Q_SLOTS:
     void twoClickWrite()
     {
         QFETCH(QString, stored);
+        if (!isCategory())
+            MainWindowDriver::pick(window, "Ideas");
         QPointer<NewNameSheet> sheet = openSheet();
         QVERIFY(sheet->isVisible());
         QVERIFY(!sheet->pilWrite->isEnabled());
@@ -138,6 +140,9 @@ private Q_SLOTS:
             for (int row = 0; row < window->popupHEADING->listCount(); ++row)
                 offered |= window->popupHEADING->list(row) == "iPhone shed";
             QVERIFY(offered);
+            // It still shows the heading the editor's next task goes under.
+            QCOMPARE(window->edtHeadingPK->text(), QString("1"));
+            QCOMPARE(window->popupHEADING->text(), QString("Ideas"));
         }
     }
 
