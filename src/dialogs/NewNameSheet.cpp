@@ -24,24 +24,12 @@ namespace {
 const QString kSave = QStringLiteral("Save");
 const QString kConfirm = QStringLiteral("Confirm ?");
 
-// Each word's first letter in capitals, its other letters in small letters.
-QString titleCase(const QString& text)
-{
-    QString result = text;
-    bool wordStart = true;
-    for (QChar& c : result) {
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = c.isSpace();
-    }
-    return result;
-}
-
 } // namespace
 
 QString NewNameSheet::fStoredName(const QString& typed)
 {
     return QString::fromUtf8(
-        mCodebaseStd::fSQLFriendlyEncode(titleCase(mCodebaseStd::fSQLFriendlyDecode(typed))));
+        mCodebaseStd::fSQLFriendlyEncode(mCodebaseStd::fSQLFriendlyDecode(typed)));
 }
 
 NewNameSheet::NewNameSheet(const Member& member)

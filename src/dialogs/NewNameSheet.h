@@ -15,7 +15,7 @@ class Timer;
 } // namespace platform
 
 // The sheet that names a new heading or category: one text field, saved with two clicks on
-// Save within 5000 ms. The name is stored title-cased in the stored-text encoding, and a name
+// Save within 5000 ms. The name is stored as typed, in the stored-text encoding, and a name
 // that exists already in any letter case is refused.
 class NewNameSheet : public QDialog
 {
@@ -34,8 +34,8 @@ public:
         QString nameColumn; // of the existing names
     };
 
-    // The stored form of a typed name: title-cased, then encoded for storage. A name the field
-    // has encoded already is read back first, so both give the same form.
+    // The stored form of a typed name, its letter case kept. A name the field has encoded
+    // already is read back first, so both give the same form.
     static QString fStoredName(const QString& typed);
 
     platform::Label* sttHeading;

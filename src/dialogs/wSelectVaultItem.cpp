@@ -43,8 +43,10 @@ wSelectVaultItem::wSelectVaultItem() : QDialog(wMain::instance())
     grpVault->setFont(platform::Fonts::font(QStringLiteral("SmallSystem")));
     lstItems = form->add(QStringLiteral("lstItems"), DialogForm::newList(grpVault, 1),
                          {246, 40, 380, 186}, all);
+    // The category list keeps its width, so the item list beside it takes what the window
+    // gains and neither covers the other.
     lstCats = form->add(QStringLiteral("lstCats"), DialogForm::newList(grpVault, 1),
-                        {27, 40, 214, 186}, all);
+                        {27, 40, 214, 186}, Form::LockLeft | Form::LockTop | Form::LockBottom);
     pilRemoveLink = form->add(QStringLiteral("pilRemoveLink"),
                               DialogForm::newPill(content, QStringLiteral("Remove Link"),
                                                   QStringLiteral("Remove the Current Link")),

@@ -221,6 +221,8 @@ void wMain::AddMenuHandlers()
         {"OptionsLinkTasktoVaultItem", &wMain::_OptionsLinkTasktoVaultItem_Action},
         {"UtilitiesExportVaultItemsforKessowin",
          &wMain::_UtilitiesExportVaultItemsforKessowin_Action},
+        {"ActionsExpandedTasksWindow", &wMain::_ActionsExpandedTasksWindow_Action},
+        {"ActionsExpandedVaultWindow", &wMain::_ActionsExpandedVaultWindow_Action},
     };
     mMenu* menu = mMenu::instance();
     for (const auto& [name, handler] : bindings)
@@ -299,8 +301,6 @@ void wMain::sSetupWindow()
     sRefreshWindow();
     sRefreshVWindow();
     sRefreshMyWindow();
-    sCountTasksList();
-    sCountVaultItemsList();
     canEncDrop1->setAcceptDrops(true);
     canEncDrop2->setAcceptDrops(true);
     adCats->setEnabled(true);
@@ -645,5 +645,23 @@ bool wMain::_UtilitiesExportVaultItemsforKessowin_Action()
 {
     if (ItemDialogs* dialogs = ItemDialogs::registered())
         dialogs->showExportVault();
+    return true;
+}
+
+// The menu opens the view that the page's Expand button opens, for a stored task in the
+// editor; a calendar row is no task.
+bool wMain::_ActionsExpandedTasksWindow_Action()
+{
+    if (edtPK->text().isEmpty() || fEditorHoldsCalendarRow())
+        return false;
+    pilExpandTask_ButtonAction();
+    return true;
+}
+
+bool wMain::_ActionsExpandedVaultWindow_Action()
+{
+    if (edtVPK->text().isEmpty())
+        return false;
+    pilExpand_ButtonAction();
     return true;
 }

@@ -93,6 +93,8 @@ public:
     bool _OptionsFullScreenToggle_Action();
     bool _OptionsLinkTasktoVaultItem_Action();
     bool _UtilitiesExportVaultItemsforKessowin_Action();
+    bool _ActionsExpandedTasksWindow_Action();
+    bool _ActionsExpandedVaultWindow_Action();
 
     // Page routines other windows call. The pages fill these in.
     // Records a file placed in the attachments folder for the item in the Tasks page's editor
@@ -169,6 +171,7 @@ private:
     void sHeadingSelected(const QString& entry);
     void sClearScreen();
     void sRebuildPopups();
+    void sShowHeadingKey();
     void sItemSelected(const QString& key);
     void sShowCalendarRow(int row);
     void sApplyDisplayValues(const QString& fontName, const QString& size,
@@ -378,7 +381,12 @@ private:
     void lstOngoing_CellAction(int row, int column);
     // Routines the three pages share, each given the controls of its page.
     static int fRowTagged(const platform::ListBox* list, const QString& key);
-    static void sSelectRowTagged(platform::PopupMenu* popup, const QString& text);
+    // True when a row carries the text as its tag.
+    static bool sSelectRowTagged(platform::PopupMenu* popup, const QString& text);
+    // Selects the row tagged with the value, or none when no row carries it.
+    static void sShowTagged(platform::PopupMenu* popup, const QString& value);
+    // Whether a row of the fetched table has the key in its first field.
+    static bool fKeyListed(const std::optional<platform::RecordSet>& rows, const QString& key);
     bool sPaintListRow(QPainter& g, int row, bool headerRow) const;
     static void sWriteCounts(platform::ListBox* list, const QStringList& headers,
                              const std::function<qint32(const QString&)>& count);

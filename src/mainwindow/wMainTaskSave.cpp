@@ -208,6 +208,12 @@ void wMain::sWrite_2()
             QStringLiteral("Please Populate the Title Field ..."));
         return;
     }
+    // A heading removed since it was chosen files the task under none, as its pop-up shows.
+    if (const QString headingKey = edtHeadingPK->text();
+        headingKey.toInt() != 0 && !fKeyListed(mCodeBaseDBd::fFetchAllHeadings(), headingKey)) {
+        edtHeadingPK->clear();
+        popupHEADING->setListIndex(-1);
+    }
     sGetWriteStatus();
 
     // The editor keeps what the user typed; only the values written are encoded.

@@ -322,6 +322,9 @@ void wMain::sDeleteHeading(qint32 hdrPK)
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Heading ..."));
         return;
     }
+    // Nothing typed next may be filed under the heading just removed.
+    if (edtHeadingPK->text() == QString::number(hdrPK))
+        edtHeadingPK->clear();
     sttInfo->setText(QStringLiteral("Heading Deleted ..."));
     sRefreshWindow();
     sClearScreen();

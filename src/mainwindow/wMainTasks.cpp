@@ -77,12 +77,35 @@ bool wMain::sameText(const QString& a, const QString& b)
 
 // Every entry whose tag reads as the text becomes the selection in turn, so the last one
 // stays; without one the selection stays as it was.
-void wMain::sSelectRowTagged(platform::PopupMenu* popup, const QString& text)
+bool wMain::sSelectRowTagged(platform::PopupMenu* popup, const QString& text)
 {
+    bool found = false;
     for (int row = 0; row < popup->listCount(); ++row) {
-        if (sameText(popup->rowTag(row).toString(), text))
+        if (sameText(popup->rowTag(row).toString(), text)) {
             popup->setListIndex(row);
+            found = true;
+        }
     }
+    return found;
+}
+
+// A pop-up never shows a row other than the value the editor will store.
+void wMain::sShowTagged(platform::PopupMenu* popup, const QString& value)
+{
+    if (!sSelectRowTagged(popup, value))
+        popup->setListIndex(-1);
+}
+
+bool wMain::fKeyListed(const mCodeBaseDBd::Rows& rows, const QString& key)
+{
+    if (!rows)
+        return false;
+    platform::RecordSet records = *rows;
+    for (records.moveFirst(); !records.eof(); records.moveNext()) {
+        if (records.field(1).toString() == key)
+            return true;
+    }
+    return false;
 }
 
 bool wMain::isCalendarTag(const QVariant& tag)
@@ -121,6 +144,8 @@ void wMain::sRefreshWindow()
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
             lst1st->addRow({headings->field(2).toString()});
     }
+    // Whoever asked for the rebuild, the entries come back with their counts.
+    sCountTasksList();
     sBuildOngoingList();
     App()->SETpDirtyWindow(false);
 }
@@ -412,22 +437,20 @@ void wMain::sClearScreen()
 
 void wMain::sRebuildPopups()
 {
-    const QString headingKey = edtHeadingPK->text();
-    if (!headingKey.isEmpty() && headingKey.toInt() != 0)
-        sSelectRowTagged(popupHEADING, headingKey);
-    else
-        // A task without a heading shows none rather than taking the first one listed.
-        popupHEADING->setListIndex(-1);
+    sShowHeadingKey();
 
+    // A value no row offers (the Inbox's urgency) is shown greyed with no row selected.
     const QString type = edtType->text();
+    popupTYPE->setPlaceholderText(type);
     if (type.size() >= 2)
-        sSelectRowTagged(popupTYPE, type);
+        sShowTagged(popupTYPE, type);
     else
         popupTYPE->setListIndex(0);
 
     const QString urgency = edtUrgency->text();
+    popupURGENCY->setPlaceholderText(urgency);
     if (urgency.size() >= 2 && urgency != QLatin1String("0"))
-        sSelectRowTagged(popupURGENCY, urgency);
+        sShowTagged(popupURGENCY, urgency);
     else
         popupURGENCY->setListIndex(0);
 
@@ -475,14 +498,24 @@ void wMain::popupHEADING_Change()
 
 void wMain::sBuildHeadings()
 {
-    // A rebuild chooses nothing, so the task in the editor keeps its heading key.
+    // A rebuild chooses nothing: it shows the heading key the editor holds.
     const QSignalBlocker noChoice(popupHEADING);
     popupHEADING->deleteAllRows();
     if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
             popupHEADING->addRow(headings->field(2).toString(), headings->field(1).toString());
     }
-    popupHEADING->setListIndex(-1);
+    sShowHeadingKey();
+}
+
+// A task without a heading, or under one removed since, shows none rather than another.
+void wMain::sShowHeadingKey()
+{
+    const QString headingKey = edtHeadingPK->text();
+    if (headingKey.isEmpty() || headingKey.toInt() == 0)
+        popupHEADING->setListIndex(-1);
+    else
+        sShowTagged(popupHEADING, headingKey);
 }
 
 void wMain::popupPRIORITY_Open()

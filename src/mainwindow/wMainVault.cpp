@@ -62,6 +62,8 @@ void wMain::sRefreshVWindow()
         // The pop-up keeps showing the editor's category.
         sRebuildVPopups();
     }
+    // Whoever asked for the rebuild, the categories come back with their counts.
+    sCountVaultItemsList();
     sClearVScreen();
     sSetupVDisplayDefaults();
     App()->SETpVDirtyWindow(false);
@@ -114,13 +116,14 @@ void wMain::sSortJournals()
     lstVItems->sortItems(0, Qt::DescendingOrder);
 }
 
-// The pop-up shows the category of the item in the editor; an unknown key leaves it alone.
+// The pop-up shows the category of the item in the editor; a key no category carries any
+// more shows none.
 void wMain::sRebuildVPopups()
 {
     if (edtVCategoryPK->text().isEmpty())
         popupCATEGORY->setListIndex(-1);
     else
-        sSelectRowTagged(popupCATEGORY, edtVCategoryPK->text());
+        sShowTagged(popupCATEGORY, edtVCategoryPK->text());
 }
 
 void wMain::popupCATEGORY_Change()

@@ -8,6 +8,7 @@
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Timer.h"
 
 #include <QCheckBox>
@@ -58,6 +59,12 @@ void wMain::sGetVWriteStatus()
 
 void wMain::sWrite_2V()
 {
+    // A category removed since it was chosen is no category: the user picks another.
+    if (!edtVCategoryPK->text().isEmpty() &&
+        !fKeyListed(mCodeBaseDBd::fFetchAllCategories4Export(), edtVCategoryPK->text())) {
+        edtVCategoryPK->clear();
+        popupCATEGORY->setListIndex(-1);
+    }
     if (edtVCategoryPK->text().isEmpty() || edtVTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("Please Populate the Title and Category Fields ..."));

@@ -59,6 +59,9 @@ void wMain::sDeleteCategory(qint32 catPK)
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Category ..."));
         return;
     }
+    // Nothing typed next may be filed under the category just removed.
+    if (edtVCategoryPK->text() == QString::number(catPK))
+        edtVCategoryPK->clear();
     sRefreshVWindow();
     sClearVScreen();
     // Said after the rebuild, which empties the status line.

@@ -19,16 +19,13 @@ void sDeleteBlanks(platform::SqlConnection& db)
          QStringLiteral("Update Failure [2] ...")},
         {QStringLiteral("DELETE FROM bas_myy_main WHERE myy_title = '' "),
          QStringLiteral("Update Failure [3] ...")}};
-    bool allAccepted = true;
     for (const Deletion& deletion : deletions) {
-        if (!db.execute(deletion.statement)) {
-            allAccepted = false;
+        if (!db.execute(deletion.statement))
             ::mCodebaseStd::sDisplayWarningMessage(deletion.failure +
                                                    QStringLiteral("\rPlease Contact Support ..."));
-        }
     }
-    if (allAccepted)
-        ::mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Procedure Complete ..."));
+    // The pass is over whatever each step gave; the warnings above said which failed.
+    ::mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Procedure Complete ..."));
 }
 
 } // namespace utility::mCodeBaseSQL

@@ -3,6 +3,7 @@
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
 #include "crypto/wDecryptSheet.h"
 #include "dialogs/DialogOpeners.h"
 #include "dialogs/ExpandedView.h"
@@ -166,6 +167,42 @@ private Q_SLOTS:
         ExpandedView* view = expand();
         QCOMPARE(view->edtItem->toPlainText(), QString());
         QCOMPARE(view->lstAttach->rowCount(), 0);
+    }
+
+    void menuCommand_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("task") << true;
+        QTest::newRow("task, nothing loaded") << false;
+        QTest::newRow("vault") << true;
+        QTest::newRow("vault, nothing loaded") << false;
+    }
+
+    // Actions > Expanded Tasks Window and Expanded Vault Window open the Expand button's view
+    // of the item in the editor, and nothing while the editor holds none.
+    void menuCommand()
+    {
+        QFETCH(bool, loaded);
+        const qint64 key = db->addTask("Pay rent", "Inbox");
+        if (loaded)
+            loadItem(key);
+        const QList<ExpandedView*> before = window->findChildren<ExpandedView*>();
+        const QString command =
+            isVault() ? "ActionsExpandedVaultWindow" : "ActionsExpandedTasksWindow";
+        QCOMPARE(mMenu::instance()->dispatch(command), loaded);
+        QList<ExpandedView*> views;
+        for (ExpandedView* view : window->findChildren<ExpandedView*>())
+            if (!before.contains(view))
+                views << view;
+        QCOMPARE(views.size(), loaded ? 1 : 0);
+        if (loaded) {
+            QVERIFY(views.first()->isVisible());
+            QCOMPARE(views.first()->windowTitle(),
+                     isVault() ? QString("Expanded Vault View") : QString("Expanded Task View"));
+            QCOMPARE(views.first()->edtItem->toPlainText(),
+                     isVault() ? QString("vault text, edited") : QString("task text, edited"));
+        }
+        QVERIFY(responder->shown.isEmpty());
     }
 
     void doubleClick_data()

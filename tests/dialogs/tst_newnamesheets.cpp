@@ -10,6 +10,7 @@
 #include "dialogs/wNewHeading.h"
 #include "mainwindow/ItemDialogs.h"
 #include "platform/Label.h"
+#include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
@@ -101,22 +102,24 @@ private Q_SLOTS:
     void twoClickWrite_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::newRow("heading") << "Virgin|Ideas,Virgin|Garden Shed";
-        QTest::newRow("category") << "Virgin|Ideas,<null>|^ Journal,Virgin|Garden Shed";
+        QTest::newRow("heading") << "Virgin|Ideas,Virgin|iPhone shed";
+        QTest::newRow("category") << "Virgin|Ideas,<null>|^ Journal,Virgin|iPhone shed";
     }
 
     // The first click asks for a second within 5000 ms; only the second writes, and the
-    // name goes in title-cased; the sheet then closes.
+    // name goes in as typed; the sheet then closes.
     void twoClickWrite()
     {
         QFETCH(QString, stored);
+        if (!isCategory())
+            MainWindowDriver::pick(window, "Ideas");
         QPointer<NewNameSheet> sheet = openSheet();
         QVERIFY(sheet->isVisible());
         QVERIFY(!sheet->pilWrite->isEnabled());
         QCOMPARE(sheet->sttInfo->text(), isCategory() ? QString("Input the New Category ...")
                                                       : QString("Input the New Heading ..."));
         QCOMPARE(sheet->edtHeading->maxLength(), isCategory() ? 16 : 14);
-        type(sheet, "garden shed");
+        type(sheet, "iPhone shed");
         QVERIFY(sheet->pilWrite->isEnabled());
 
         clickSave(sheet);
@@ -125,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->timWrite->mode(), platform::Timer::ModeSingle);
         QCOMPARE(sheet->timWrite->period(), 5000);
         QVERIFY(dirty());
-        QVERIFY(!names().contains("Garden"));
+        QVERIFY(!names().contains("shed"));
 
         clickSave(sheet);
         QTRY_VERIFY(!sheet);
@@ -135,8 +138,46 @@ private Q_SLOTS:
             // The task editor's heading pop-up offers the new heading at once.
             bool offered = false;
             for (int row = 0; row < window->popupHEADING->listCount(); ++row)
-                offered |= window->popupHEADING->list(row) == "Garden Shed";
+                offered |= window->popupHEADING->list(row) == "iPhone shed";
             QVERIFY(offered);
+            // It still shows the heading the editor's next task goes under.
+            QCOMPARE(window->edtHeadingPK->text(), QString("1"));
+            QCOMPARE(window->popupHEADING->text(), QString("Ideas"));
+        }
+    }
+
+    void countsAfterTheSheet_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("heading") << 0;
+        QTest::newRow("category") << 0;
+    }
+
+    // The window activated again after the sheet rebuilds its list; every entry, the new
+    // name's too, comes back with its count.
+    void countsAfterTheSheet()
+    {
+        db->exec("INSERT INTO bas_tdo_main (tdo_updguid, tdo_active, tdo_urgency, tdo_title) "
+                 "VALUES ('Virgin', 1, 'Inbox', 'Call home')");
+        QPointer<NewNameSheet> sheet = openSheet();
+        type(sheet, "Travel");
+        clickSave(sheet);
+        clickSave(sheet);
+        QTRY_VERIFY(!sheet);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+        QVERIFY(!dirty());
+
+        const platform::ListBox* list = isCategory() ? window->lst2nd : window->lst1st;
+        const int row = MainWindowDriver::rowOf(list, "Travel");
+        QVERIFY(row >= 0);
+        QCOMPARE(list->cell(row, 1), QString("[0]"));
+        QCOMPARE(list->cell(MainWindowDriver::rowOf(list, isCategory() ? "^ Journal" : "Inbox"), 1),
+                 isCategory() ? QString("[0]") : QString("[1]"));
+        for (int entry = 0; entry < list->rowCount(); ++entry) {
+            const QString name = list->cell(entry, 0);
+            const bool header = name.isEmpty() || name == name.toUpper();
+            QVERIFY2(header || !list->cell(entry, 1).isEmpty(), qPrintable(name));
         }
     }
 
@@ -201,18 +242,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::newRow("lower case") << "new list"
-                                    << "New List";
+                                    << "new list";
         QTest::newRow("capitals") << "NEW LIST"
-                                  << "New List";
+                                  << "NEW LIST";
+        QTest::newRow("mixed") << "iPhone"
+                               << "iPhone";
         QTest::newRow("apostrophe") << "o'brien's list"
-                                    << "OhEx27brienhEx27s List";
+                                    << "ohEx27brienhEx27s list";
         QTest::newRow("encoded already") << "ohEx27brien"
-                                         << "OhEx27brien";
+                                         << "ohEx27brien";
         QTest::newRow("blanks") << "   "
                                 << "   ";
     }
 
-    // One stored form whatever the letter case and whether the field encoded the text.
+    // The letter case as typed, one stored form whether or not the field encoded the text.
     void storedForm()
     {
         QFETCH(QString, typed);
@@ -220,20 +263,28 @@ private Q_SLOTS:
         QCOMPARE(NewNameSheet::fStoredName(typed), stored);
     }
 
-    // A name typed again in another letter case after it was stored is refused.
+    void secondSpellingRefused_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("heading") << "Virgin|Ideas,Virgin|work";
+        QTest::newRow("category") << "Virgin|Ideas,<null>|^ Journal,Virgin|work";
+    }
+
+    // A name typed again in another letter case after it was stored is refused; the one
+    // stored keeps its own spelling.
     void secondSpellingRefused()
     {
+        QFETCH(QString, stored);
         QPointer<NewNameSheet> sheet = openSheet();
-        type(sheet, "new list");
+        type(sheet, "work");
         clickSave(sheet);
         clickSave(sheet);
         QTRY_VERIFY(!sheet);
         sheet = openSheet();
-        type(sheet, "NEW LIST");
+        type(sheet, "Work");
         clickSave(sheet);
         QCOMPARE(responder->texts(), QStringList{"WARNING:|This Record Already Exists ..."});
-        QCOMPARE(db->value("SELECT count(*) FROM bas_hdr_main WHERE hdr_heading LIKE 'new list'"),
-                 QString("1"));
+        QCOMPARE(names(), stored);
     }
 
     // Leaving the field shows the stored-text form.

@@ -113,6 +113,40 @@ private Q_SLOTS:
         QCOMPARE(storedLink(), QString("0"));
     }
 
+    void listsKeepTheirSides_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("created size") << QSize(660, 284);
+        QTest::newRow("large") << QSize(950, 420);
+    }
+
+    // At any size the categories stay on the left and the items on the right, each shown
+    // where it stands.
+    void listsKeepTheirSides()
+    {
+        QFETCH(QSize, size);
+        wSelectVaultItem* picker = openPicker();
+        picker->lstCats->setListIndex(1);
+        picker->resize(size);
+        QTRY_COMPARE(picker->size(), size);
+        const auto placed = [picker](const QWidget* list) {
+            return QRect(list->mapTo(picker, QPoint()), list->size());
+        };
+        const QRect cats = placed(picker->lstCats);
+        const QRect items = placed(picker->lstItems);
+        QVERIFY2(cats.right() < items.left(),
+                 qPrintable(QString("%1 %2").arg(cats.right()).arg(items.left())));
+        QVERIFY(QRect(QPoint(), picker->size()).contains(items));
+        // The item list gets the room the window gained.
+        QCOMPARE(items.width(), 380 + size.width() - 660);
+        // What is drawn at each list's middle belongs to that list.
+        for (const QWidget* list : {picker->lstCats, picker->lstItems}) {
+            const QWidget* shown = picker->childAt(placed(list).center());
+            QVERIFY(shown == list || list->isAncestorOf(shown));
+        }
+        QCOMPARE(picker->lstItems->rowCount(), 2);
+    }
+
     // Cancel closes and changes nothing.
     void cancel()
     {

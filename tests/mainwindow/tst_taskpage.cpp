@@ -221,10 +221,12 @@ private Q_SLOTS:
         QVERIFY(!App()->GETpDirtyWindow());
         QCOMPARE(w->lst1st->listIndex(), -1);
 
-        // A rebuild on activation leaves the counts to the next recount.
+        // A rebuild on activation brings the counts back with the rows.
         App()->SETpDirtyWindow(true);
-        w->sRefreshWindow();
-        QCOMPARE(w->lst1st->cell(0, 1), QString());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+        QVERIFY(!App()->GETpDirtyWindow());
+        QCOMPARE(w->lst1st->cell(0, 1), QString("[2]"));
         QCOMPARE(w->lst1st->rowCount(), expected.size());
     }
 
@@ -783,10 +785,15 @@ private Q_SLOTS:
             << "1"
             << "X"
             << "Next" << QStringList{"1", "", "Next"} << QStringList{"Personal", "", "Next"} << 2;
+        // A value no row offers selects none, rather than keeping the task shown before.
         QTest::newRow("inbox urgency") << "1"
                                        << "Calls"
                                        << "Inbox" << QStringList{"1", "Calls", "Inbox"}
-                                       << QStringList{"Personal", "Calls", "Next"} << 2;
+                                       << QStringList{"Personal", "Calls", ""} << 2;
+        QTest::newRow("removed heading") << "9"
+                                         << "Calls"
+                                         << "Next" << QStringList{"9", "Calls", "Next"}
+                                         << QStringList{"", "Calls", "Next"} << -1;
         QTest::newRow("no urgency")
             << "1"
             << "Calls"

@@ -1,6 +1,7 @@
 #include "../data/MainDatabaseFixture.h"
 #include "MainWindowDriver.h"
 
+#include "controls/ActionBar.h"
 #include "controls/AutoButton.h"
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
@@ -354,6 +355,94 @@ private Q_SLOTS:
         QCOMPARE(w->lstItems->listIndex(), rowOf(w->lstItems, kTyped, 1));
         QCOMPARE(w->edtPK->text(), key);
         QCOMPARE(w->lst1st->cell(0, 1), QString("[1]"));
+    }
+
+    void urgencyPopupShowsWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("urgency");
+        QTest::addColumn<int>("row"); // of the urgency pop-up; -1 for none offered
+        QTest::newRow("inbox") << "Inbox"
+                               << "Inbox" << -1;
+        QTest::newRow("another urgency") << "Today"
+                                         << "Today" << 3;
+    }
+
+    // After "Next" the entry picked next decides a new task's urgency, and the urgency
+    // pop-up shows that one, before and after the save; the Inbox, which it does not
+    // offer, shows greyed with no row chosen.
+    void urgencyPopupShowsWhatIsStored()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, urgency);
+        QFETCH(int, row);
+        wMain* w = open();
+        pick("Next");
+        QCOMPARE(w->popupURGENCY->text(), QString("Next"));
+        pick(entry);
+        Q_EMIT w->abItems->AddButtonPressed();
+        type(kTyped, kTypedText);
+        const auto shows = [w, urgency, row] {
+            QCOMPARE(w->popupURGENCY->listIndex(), row);
+            if (row < 0)
+                QCOMPARE(w->popupURGENCY->placeholderText(), urgency);
+            else
+                QCOMPARE(w->popupURGENCY->text(), urgency);
+        };
+        shows();
+        clickSave();
+        clickSave();
+        const QString key = db->value("SELECT max(tdo_pk) FROM bas_tdo_main");
+        QCOMPARE(w->edtPK->text(), key);
+        QCOMPARE(stored(key, "tdo_urgency"), urgency);
+        shows();
+    }
+
+    void goneHeadingFilesNothing_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("removed with the heading bar") << "bar";
+        QTest::newRow("removed elsewhere") << "elsewhere";
+        QTest::newRow("loaded task under a removed heading") << "loaded";
+    }
+
+    // A heading removed leaves no key behind: the heading pop-up shows none, and the task
+    // saved is filed under no heading rather than under one that no list shows.
+    void goneHeadingFilesNothing()
+    {
+        QFETCH(QString, gone);
+        if (gone == "loaded")
+            db->exec("UPDATE bas_tdo_main SET tdo_hdr_pk = '77' WHERE tdo_pk = " +
+                     addTask("Filed away", "Next"));
+        wMain* w = open();
+        pick("Ideas");
+        QCOMPARE(w->edtHeadingPK->text(), QString("2"));
+        if (gone == "bar") {
+            Q_EMIT w->adMain->RemoveButtonPressed();
+            QCOMPARE(rowOf(w->lst1st, "Ideas"), -1);
+            QVERIFY(w->edtHeadingPK->text().isEmpty());
+            QCOMPARE(w->popupHEADING->listIndex(), -1);
+        } else if (gone == "elsewhere") {
+            db->exec("DELETE FROM bas_hdr_main WHERE hdr_pk = 2");
+        }
+        if (gone == "loaded") {
+            pick("Next");
+            clickTask("Filed away");
+            QCOMPARE(w->edtHeadingPK->text(), QString("77"));
+            QCOMPARE(w->popupHEADING->listIndex(), -1);
+        } else {
+            Q_EMIT w->abItems->AddButtonPressed();
+        }
+        type(kTyped, kTypedText);
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        const QString key = w->edtPK->text();
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(stored(key, "tdo_hdr_pk, tdo_title"),
+                 QString("|Call hEx22AnnhEx22hEx3B ithEx27s late"));
+        QVERIFY(w->edtHeadingPK->text().isEmpty());
+        QCOMPARE(w->popupHEADING->listIndex(), -1);
     }
 
     void updatingATask()

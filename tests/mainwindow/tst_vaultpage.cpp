@@ -299,6 +299,10 @@ private Q_SLOTS:
         QApplication::sendEvent(w, &activate);
         QVERIFY(!App()->GETpVDirtyWindow());
         QVERIFY(MainWindowDriver::rowOf(w->lst2nd, "Added") > 0);
+        // The rows come back with their counts.
+        QCOMPARE(w->lst2nd->cell(MainWindowDriver::rowOf(w->lst2nd, "Added"), 1), QString("[0]"));
+        QCOMPARE(w->lst2nd->cell(MainWindowDriver::rowOf(w->lst2nd, "Credit Cards"), 1),
+                 QString("[3]"));
         QCOMPARE(w->lst2nd->listIndex(), -1);
         QCOMPARE(w->pCategoryString, QString("Credit Cards"));
         QCOMPARE(w->edtVCategoryPK->text(), QString("2"));

@@ -1,6 +1,7 @@
 #include "../data/MainDatabaseFixture.h"
 #include "MainWindowDriver.h"
 
+#include "controls/ActionBar.h"
 #include "controls/PillButton.h"
 #include "core/Pictures.h"
 #include "core/mCodeBaseCsh.h"
@@ -378,6 +379,66 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(),
                  QStringList{"INFORMATION:|Please Populate the Title and Category Fields ..."});
         QCOMPARE(itemCount(), 0);
+    }
+
+    void goneCategoryFilesNothing_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("removed with the category bar") << "bar";
+        QTest::newRow("removed elsewhere") << "elsewhere";
+        QTest::newRow("loaded item under a removed category") << "loaded";
+    }
+
+    // A category removed leaves no key behind: the pop-up shows none, the save asks for a
+    // category and keeps the typing, and the item goes where the user then chooses.
+    void goneCategoryFilesNothing()
+    {
+        QFETCH(QString, gone);
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Empty')");
+        const QString orphan = addItem("Filed away", "99");
+        const int before = itemCount();
+        wMain* w = open();
+        if (gone == "loaded") {
+            pick("Passwords");
+            pick("HEADINGS");
+            pickItem("Filed away");
+            QCOMPARE(w->edtVCategoryPK->text(), QString("99"));
+        } else {
+            pick("Empty");
+            QCOMPARE(w->edtVCategoryPK->text(), QString("5"));
+            if (gone == "bar") {
+                Q_EMIT w->adCats->RemoveButtonPressed();
+                QCOMPARE(w->sttInfo->text(), QString("Category Deleted ..."));
+                QVERIFY(w->edtVCategoryPK->text().isEmpty());
+            } else {
+                db->exec("DELETE FROM bas_cat_main WHERE cat_pk = 5");
+            }
+            Q_EMIT w->avVItems->AddButtonPressed();
+        }
+        if (gone != "elsewhere")
+            QCOMPARE(w->popupCATEGORY->listIndex(), -1);
+        type(kTyped, kTypedText);
+        clickSave();
+        clickSave();
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|Please Populate the Title and Category Fields ..."});
+        QCOMPARE(itemCount(), before);
+        QCOMPARE(stored(orphan, "vau_title"), QString("Filed away"));
+        verifyEditorKeptTheTyping();
+        QVERIFY(w->edtVCategoryPK->text().isEmpty());
+        QCOMPARE(w->popupCATEGORY->listIndex(), -1);
+
+        // Choosing a category files it there, listed and counted.
+        w->popupCATEGORY->setListIndex(w->popupCATEGORY->findText("Passwords"));
+        clickSave();
+        clickSave();
+        QCOMPARE(db->rows("SELECT vau_cat_pk FROM bas_vau_main WHERE vau_title = '" +
+                          kStoredTyped + "'"),
+                 QStringList{"3"});
+        pick("Passwords");
+        QVERIFY(MainWindowDriver::rowOf(w->lstVItems, kTyped) >= 0);
+        QCOMPARE(w->lst2nd->cell(MainWindowDriver::rowOf(w->lst2nd, "Passwords"), 1),
+                 QString("[1]"));
     }
 
     // An item opened through a task's link is saved in place: the lists stay as they are.

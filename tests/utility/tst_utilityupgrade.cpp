@@ -356,8 +356,8 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(path, "SELECT doc_hdr_pk FROM bas_doc_main"), QStringList("1"));
     }
 
-    // An earlier product's database has no My Life pages: the other deletions stand, and
-    // the failure is no completed procedure.
+    // An earlier product's database has no My Life pages: the other deletions stand, the
+    // failure is told, and the end of the pass follows it.
     void deleteBlanksWithoutMyLifePages()
     {
         OldLayouts::makeEarlierProduct(path);
@@ -369,7 +369,8 @@ private Q_SLOTS:
         platform::ScriptedResponder responder;
         upgrade(utility::mCodeBaseSQL::sDeleteBlanks);
         QCOMPARE(responder.texts(),
-                 QStringList("WARNING:|Update Failure [3] ...\rPlease Contact Support ..."));
+                 QStringList({"WARNING:|Update Failure [3] ...\rPlease Contact Support ...",
+                              "INFORMATION:|Procedure Complete ..."}));
         QCOMPARE(rowsOf(path, "SELECT tdo_pk FROM bas_tdo_main"), QStringList("7"));
     }
 };
