@@ -2,12 +2,12 @@
 
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
+#include "platform/FileWriter.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SpecialFolders.h"
 #include "platform/UrlPath.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 #include <stdexcept>
@@ -109,12 +109,10 @@ void writeSettingsFile(const QStringList& keys, const QStringList& lineValues)
     QByteArray contents;
     for (int i = 0; i < keys.size(); ++i)
         contents += QStringLiteral("<%1>%2</%1>\n").arg(keys.at(i), lineValues.value(i)).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
+    QString error;
+    if (!platform::FileWriter::writeFile(path, contents, &error))
         throw std::runtime_error(
-            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
-    }
+            QStringLiteral("Could not write %1: %2").arg(path, error).toStdString());
 }
 
 void SETpLastDB(const QString& value)

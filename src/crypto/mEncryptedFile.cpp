@@ -3,6 +3,7 @@
 #include "BlowfishOfb.h"
 
 #include "core/mCodebaseStd.h"
+#include "platform/FileWriter.h"
 #include "platform/Messages.h"
 #include "platform/SpecialFolders.h"
 
@@ -10,9 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <optional>
 
 namespace mEncryptedFile {
 namespace {
@@ -32,13 +32,7 @@ void sEngineWarning(const QString& number)
         number + QStringLiteral("\rYou Attempted an Unsupported Operation ..."));
 }
 
-bool fWriteAll(QFile& file, const QByteArray& data)
-{
-    return file.write(data) == data.size();
-}
-
-// The result file, written under a temporary name beside its final place and removed
-// unless it is completed.
+// The result file on the Desktop, written whole or not at all.
 class DesktopResult
 {
 public:
@@ -49,12 +43,14 @@ public:
         const QString desktop = platform::SpecialFolders::desktop();
         // Joined by hand: QDir::filePath takes a name starting with ":" for a Qt resource
         // path and leaves the Desktop.
-        m_target = QDir::cleanPath(desktop + QLatin1Char('/') + name);
+        const QString target = QDir::cleanPath(desktop + QLatin1Char('/') + name);
         if (!QFileInfo(desktop).isDir()) {
             mCodebaseStd::sDisplayWarningMessage(kWriteProblem);
             return false;
         }
-        if (QFileInfo::exists(m_target) || QFileInfo(m_target).isSymLink()) {
+        // Without consent a file that appears meanwhile is not replaced either.
+        auto existing = platform::FileWriter::Existing::Keep;
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
             platform::MessageRequest question;
             question.icon = platform::MessageIcon::Caution;
             question.heading = QStringLiteral("WARNING:");
@@ -64,39 +60,29 @@ public:
             question.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
             if (platform::Messages::show(question) != 0)
                 return false;
-            m_replace = true;
+            existing = platform::FileWriter::Existing::Replace;
         }
-        m_file.setFileTemplate(QDir(desktop).filePath(QStringLiteral(".XXXXXX.part")));
-        if (!m_file.open()) {
+        m_writer.emplace(target, existing);
+        if (!m_writer->open()) {
             mCodebaseStd::sDisplayWarningMessage(kWriteProblem);
             return false;
         }
         return true;
     }
 
-    QFile& file() { return m_file; }
-
+    bool write(const QByteArray& data) { return m_writer->write(data); }
     // Puts the finished file in its place; false when that fails.
-    bool complete()
-    {
-        if (!m_file.flush())
-            return false;
-        m_file.close();
-        const QByteArray from = QFile::encodeName(m_file.fileName());
-        const QByteArray to = QFile::encodeName(m_target);
-        // Without consent the rename must not replace a file that appeared meanwhile.
-        const bool placed = m_replace ? std::rename(from.constData(), to.constData()) == 0
-                                      : QFile::rename(m_file.fileName(), m_target);
-        if (placed)
-            m_file.setAutoRemove(false);
-        return placed;
-    }
+    bool complete() { return m_writer->commit(); }
 
 private:
-    QTemporaryFile m_file;
-    QString m_target;
-    bool m_replace = false;
+    std::optional<platform::FileWriter> m_writer;
 };
+
+// Only a regular file is read: opening a named pipe or a device would wait for a writer.
+bool fIsReadableFile(const QString& source)
+{
+    return QFileInfo(source).isFile();
+}
 
 } // namespace
 
@@ -149,7 +135,7 @@ bool fEncrypt(const QString& source, const QString& secret)
         return false;
     }
     QFile input(source);
-    if (QFileInfo(source).isDir() || !input.open(QIODevice::ReadOnly)) {
+    if (!fIsReadableFile(source) || !input.open(QIODevice::ReadOnly)) {
         mCodebaseStd::sDisplayWarningMessage(kReadProblem);
         return false;
     }
@@ -173,10 +159,10 @@ bool fEncrypt(const QString& source, const QString& secret)
     bool written = true;
     while (written && !input.atEnd()) {
         const QByteArray block = input.read(kPlainBlock);
-        written = input.error() == QFileDevice::NoError &&
-                  fWriteAll(result.file(), cipher.encryptToBase64(block));
+        written =
+            input.error() == QFileDevice::NoError && result.write(cipher.encryptToBase64(block));
     }
-    if (!written || !fWriteAll(result.file(), *trailer) || !result.complete()) {
+    if (!written || !result.write(*trailer) || !result.complete()) {
         sEngineWarning(QStringLiteral("Encryption Warning: 1001"));
         return false;
     }
@@ -195,7 +181,7 @@ bool fDecrypt(const QString& source, const QString& secret)
         return false;
     }
     QFile input(source);
-    if (QFileInfo(source).isDir() || !input.open(QIODevice::ReadOnly)) {
+    if (!fIsReadableFile(source) || !input.open(QIODevice::ReadOnly)) {
         sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
         return false;
     }
@@ -229,7 +215,7 @@ bool fDecrypt(const QString& source, const QString& secret)
             mCodebaseStd::sDisplayWarningMessage(kCorrupted);
             return false;
         }
-        if (!fWriteAll(result.file(), *plain)) {
+        if (!result.write(*plain)) {
             sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
             return false;
         }

@@ -11,6 +11,7 @@
 #include "pad/mCodeBaseDBd.h"
 #include "pad/mCodebaseStd.h"
 #include "pad/mStd.h"
+#include "platform/FileWriter.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QTextEdit>
 
 namespace pad {
@@ -45,15 +45,14 @@ AutoButton* newButton(const QImage* icon, const QString& help, QWidget* parent)
     return button;
 }
 
-// Writes the note whole or not at all: a temporary file, renamed over the old one.
+// Writes the note whole or not at all; a failure keeps the earlier file and says why.
 bool writeNote(const QString& path, const QString& note)
 {
-    const QByteArray contents = note.toUtf8();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
+    QString error;
+    if (platform::FileWriter::writeFile(path, note.toUtf8(), &error))
         return true;
     ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The Note Could Not Be Saved ...\n") +
-                                           path + QStringLiteral("\n") + file.errorString());
+                                           path + QStringLiteral("\n") + error);
     return false;
 }
 

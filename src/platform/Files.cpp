@@ -1,13 +1,22 @@
 #include "Files.h"
 
+#include "FileWriter.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform::Files {
 namespace {
+
+constexpr qint64 kCopyBlock = 1024 * 1024;
 
 bool exists(const QString& path)
 {
@@ -29,13 +38,74 @@ int codeOf(const QFile& file)
     }
 }
 
+int codeOfError(int error)
+{
+    switch (error) {
+    case EEXIST:
+        return AlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return DestinationMissing;
+    case ENOMEM:
+        return OutOfMemory;
+    case EBUSY:
+    case ETXTBSY:
+        return InUse;
+    case ENAMETOOLONG:
+        return InvalidName;
+    case ENOSPC:
+    case EDQUOT:
+        return DiskFull;
+    default:
+        return error;
+    }
+}
+
+// A copy through the one writer: the copy is there whole or not at all.
+int copyFile(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return codeOf(source);
+    FileWriter copy(to, FileWriter::Existing::Keep);
+    bool written = copy.open();
+    while (written && !source.atEnd()) {
+        const QByteArray block = source.read(kCopyBlock);
+        if (source.error() != QFileDevice::NoError)
+            return codeOf(source);
+        written = copy.write(block);
+    }
+    return written && copy.commit() ? Success : codeOfError(copy.error());
+}
+
+int moveFile(const QString& from, const QString& to)
+{
+    const int error = renameWithoutReplacing(from, to);
+    if (error == 0)
+        return Success;
+    if (error != EXDEV)
+        return codeOfError(error);
+    // Onto another disk: the original goes only once its copy is complete.
+    const int copied = copyFile(from, to);
+    if (copied == Success && !QFile::remove(from)) {
+        QFile::remove(to);
+        return AccessDenied;
+    }
+    return copied;
+}
+
 int place(const QString& from, const QString& folder, const QString& name, bool copy)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
         return InvalidName;
+    // Only a regular file is placed: a named pipe would hold the window until it is written to.
     const QFileInfo source(from);
-    if (!source.exists() || source.isDir())
+    if (!source.isFile())
         return NotFound;
     if (!QFileInfo(folder).isDir())
         return DestinationMissing;
@@ -45,12 +115,8 @@ int place(const QString& from, const QString& folder, const QString& name, bool 
         return AlreadyExists;
     if (!QFileInfo(folder).isWritable() || (!copy && !QFileInfo(source.absolutePath()).isWritable()))
         return AccessDenied;
-    QFile file(from);
-    // Neither copy nor rename replaces a file that appeared meanwhile.
-    const bool done = copy ? file.copy(to) : file.rename(to);
-    if (done)
-        return Success;
-    return exists(to) ? AlreadyExists : codeOf(file);
+    // Neither copy nor move replaces a file that appeared meanwhile.
+    return copy ? copyFile(from, to) : moveFile(from, to);
 }
 
 std::function<bool(const QString&)>& systemOpener()
@@ -73,16 +139,28 @@ QString resolved(const QString& path)
 
 bool moveWithoutReplacing(const QString& from, const QString& to)
 {
-    if (!QFileInfo::exists(from) || QFileInfo::exists(to))
-        return false;
-    return QFile::rename(from, to);
+    return QFileInfo(from).isFile() && moveFile(from, to) == Success;
 }
 
 bool copyWithoutReplacing(const QString& from, const QString& to)
 {
-    if (!QFileInfo::exists(from) || QFileInfo::exists(to))
-        return false;
-    return QFile::copy(from, to);
+    return QFileInfo(from).isFile() && copyFile(from, to) == Success;
+}
+
+int renameWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that rename: a hard link fails as well when the name is taken.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
 }
 
 int copyInto(const QString& from, const QString& folder, const QString& name)

@@ -6,10 +6,14 @@
 
 namespace platform::Files {
 
-// Moves a file without ever replacing one at the destination.
+// Moves a regular file without ever replacing one at the destination.
 bool moveWithoutReplacing(const QString& from, const QString& to);
-// Copies a file without ever replacing one at the destination.
+// Copies a regular file without ever replacing one at the destination; the copy is there
+// whole or not at all.
 bool copyWithoutReplacing(const QString& from, const QString& to);
+// Renames within one file system, failing (with EEXIST) rather than replacing a file that
+// is there or appears meanwhile; 0, or the system's error number.
+int renameWithoutReplacing(const QString& from, const QString& to);
 
 // The framework's result codes of a file copy, move or delete; a failure of another kind
 // gives a code below 100 of its own.
@@ -22,7 +26,8 @@ enum Result : int
     OutOfMemory = 103,
     InUse = 104,
     InvalidName = 105,
-    AlreadyExists = -1407
+    AlreadyExists = -1407,
+    DiskFull = -34
 };
 
 // Copies or moves the file into the folder under the name; a file already there is never

@@ -40,8 +40,8 @@ void HttpSocket::getPage(const QUrl& url, int timeoutMs)
 void HttpSocket::getToFile(const QUrl& url, const QString& localPath)
 {
     cancel();
-    m_file.setFileName(localPath);
-    m_fileError = !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_file = std::make_unique<FileWriter>(localPath);
+    m_fileError = !m_file->open();
     if (m_fileError) {
         // Reported from the event loop, like every other end of a download.
         QTimer::singleShot(0, this, [this] { Q_EMIT failed(kFileNotWritable); });
@@ -58,7 +58,7 @@ void HttpSocket::cancel()
     if (!m_download)
         return;
     stopDownload();
-    m_file.remove();
+    m_file.reset();
 }
 
 void HttpSocket::writeReceived()
@@ -66,7 +66,7 @@ void HttpSocket::writeReceived()
     const QByteArray data = m_download->readAll();
     if (data.isEmpty())
         return;
-    if (!m_fileError && m_file.write(data) != data.size())
+    if (!m_fileError && !m_file->write(data))
         m_fileError = true;
     m_received += data.size();
     // Reported for every piece: Qt's own progress signal keeps quiet during the first
@@ -78,11 +78,14 @@ void HttpSocket::writeReceived()
 void HttpSocket::downloadFinished()
 {
     writeReceived();
-    m_file.close();
     // A body cut short of its announced length ends in RemoteHostClosedError.
     const QNetworkReply::NetworkError error = m_download->error();
     const int status = httpStatus(m_download);
     stopDownload();
+    // The last piece may reach the disk only now, so a full disk can show in the commit too.
+    if (status < 400 && error == QNetworkReply::NoError && !m_fileError && !m_file->commit())
+        m_fileError = true;
+    m_file.reset();
 
     if (status >= 400)
         Q_EMIT failed(status);
@@ -101,7 +104,6 @@ void HttpSocket::stopDownload()
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
-    m_file.close();
 }
 
 } // namespace platform

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QFile>
+#include "FileWriter.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+
+#include <memory>
 
 class QNetworkReply;
 
@@ -26,10 +29,11 @@ public:
     // timeoutMs.
     void getPage(const QUrl& url, int timeoutMs);
 
-    // Starts writing the body at url into the file at localPath, replacing the file.
-    // Ends in exactly one of downloadComplete() and failed().
+    // Starts writing the body at url into the file at localPath, which replaces a file there
+    // only once the whole body is written. Ends in exactly one of downloadComplete() and
+    // failed().
     void getToFile(const QUrl& url, const QString& localPath);
-    // Stops a running download and removes what it wrote; nothing follows.
+    // Stops a running download and leaves nothing of it; nothing follows.
     void cancel();
 
     // failed() codes other than HTTP statuses and QNetworkReply::NetworkError values.
@@ -50,7 +54,7 @@ private:
 
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_download;
-    QFile m_file;
+    std::unique_ptr<FileWriter> m_file;
     qint64 m_received = 0;
     bool m_fileError = false;
 };

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "TestEnvironment.h"
 
 #include "LocalHttpServer.h"
@@ -349,6 +350,48 @@ private Q_SLOTS:
         QCOMPARE(progressWindow(), progress);
     }
 
+    // A disk that fills part-way, or in the last flush that closes the file, fails the
+    // download: its message, no instructions, and the file that was there before stays.
+    void fullDiskFailsTheDownload_data()
+    {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("space");
+        for (const int disk : {int(FullDisk::WriteSeam), int(FullDisk::SmallTmpfs)}) {
+            const char* kind = disk == FullDisk::WriteSeam ? "write seam" : "small tmpfs";
+            QTest::addRow("part-way, %s", kind) << disk << int(2 * kMB) << 65536;
+            QTest::addRow("in the last flush, %s", kind) << disk << 9000 << 4096;
+        }
+    }
+    void fullDiskFailsTheDownload()
+    {
+        QFETCH(int, disk);
+        QFETCH(int, size);
+        QFETCH(int, space);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        const QString target = full.filePath("Voskelpro_osx.zip");
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier download");
+        earlier.close();
+        offerDownload({200, QByteArray(size, 'z')});
+        responder->fileNames.head() = target;
+        full.fill(space);
+
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(false, nullptr)));
+        const QPointer<wAutoUpdate> progress = progressWindow();
+        QVERIFY(progress);
+        QTRY_COMPARE(progress ? progress->stTitle->text() : QString("<closed>"),
+                     QString("Error: -1"));
+        QCOMPARE(responder->shown.size(), 1); // the offer, and no instructions
+        QCOMPARE(progressWindow(), progress.data());
+        QCOMPARE(read(target), QByteArray("the earlier download"));
+        QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".filler", "Voskelpro_osx.zip"}).mid(disk == FullDisk::WriteSeam));
+    }
+
     void cancelStopsTheDownloadAndRemovesThePartialFile()
     {
         offerDownload({200, QByteArray(2 * kMB, 'z'), kMB});
@@ -356,15 +399,20 @@ private Q_SLOTS:
         wAutoUpdate* progress = progressWindow();
         QVERIFY(progress);
         QTRY_COMPARE(progress->stProgress->text(), QString("1 MB of 2 MB"));
-        QVERIFY(QFile::exists(zipPath()));
+        // The partial file takes the chosen name only once it is complete.
+        const auto written = [&] {
+            return QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden);
+        };
+        QCOMPARE(written().size(), 1);
+        QVERIFY(!QFile::exists(zipPath()));
 
         QTest::mouseClick(progress->btnCancel, Qt::LeftButton);
         QVERIFY(!progressWindow());
-        QVERIFY(!QFile::exists(zipPath()));
+        QVERIFY(written().isEmpty());
         server->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(responder->shown.size(), 1);
-        QVERIFY(!QFile::exists(zipPath()));
+        QVERIFY(written().isEmpty());
     }
 
     void startupCheckFollowsThePreference_data()

@@ -1,4 +1,6 @@
+#include "FullDisk.h"
 #include "TestEnvironment.h"
+#include "WaitingPipe.h"
 
 #include "crypto/BlowfishOfb.h"
 #include "crypto/mEncryptedFile.h"
@@ -218,19 +220,98 @@ private Q_SLOTS:
         QTest::newRow("no file") << QString();
         QTest::newRow("missing") << QStringLiteral("/nonexistent/file.txt");
         QTest::newRow("folder") << QStringLiteral("FOLDER");
+        QTest::newRow("named pipe") << QStringLiteral("PIPE");
+        QTest::newRow("device") << QStringLiteral("/dev/zero");
     }
     void aSourceThatCannotBeReadSaysSoAndWritesNothing()
     {
         QFETCH(QString, path);
+        std::unique_ptr<WaitingPipe> pipe;
         if (path == QLatin1String("FOLDER")) {
             path = sourcePath("folder");
             QDir().mkpath(path);
+        } else if (path == QLatin1String("PIPE")) {
+            path = sourcePath("pipe.txt");
+            pipe = std::make_unique<WaitingPipe>(path);
         }
         platform::ScriptedResponder responder;
         QVERIFY(!mEncryptionSTD::sEncrypt(path, kSecret));
         QCOMPARE(responder.texts(), QStringList{"WARNING:|Problem Opening File for READ ..."});
         QVERIFY(desktopEntries().isEmpty());
         QVERIFY(m_speech.spoken.isEmpty());
+    }
+
+    // Only a regular file is decrypted: a named pipe would hold the window until written to.
+    void decryptingReadsRegularFilesOnly_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("folder") << false;
+    }
+    void decryptingReadsRegularFilesOnly()
+    {
+        QFETCH(bool, pipe);
+        const QString path = sourcePath("received.q73Enc");
+        std::unique_ptr<WaitingPipe> waiting;
+        if (pipe)
+            waiting = std::make_unique<WaitingPipe>(path);
+        else
+            QVERIFY(QDir().mkdir(path));
+        platform::ScriptedResponder responder;
+        QVERIFY(!mEncryptedFile::fDecrypt(path, kSecret));
+        QCOMPARE(responder.texts(),
+                 QStringList{"WARNING:|Decryption Warning: 1002\rYou Attempted an Unsupported "
+                             "Operation ..."});
+        QVERIFY(desktopEntries().isEmpty());
+    }
+
+    // A full Desktop fails the result part-way, in the last flush: the file it was to replace
+    // stays whole, the user is told, and nothing else is left.
+    void aFullDesktopKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<bool>("decrypting");
+        for (const bool decrypting : {false, true}) {
+            const char* what = decrypting ? "decrypting" : "encrypting";
+            QTest::addRow("%s, write seam", what) << int(FullDisk::WriteSeam) << decrypting;
+            QTest::addRow("%s, small tmpfs", what) << int(FullDisk::SmallTmpfs) << decrypting;
+        }
+    }
+    void aFullDesktopKeepsTheEarlierFile()
+    {
+        QFETCH(int, disk);
+        QFETCH(bool, decrypting);
+        FullDisk full(FullDisk::Kind(disk), desktop());
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        platform::ScriptedResponder responder;
+        const QString plain = source("ledger.csv", randomBytes(20000));
+        QString input = plain;
+        QString target = onDesktop("ledger.q73Enc");
+        if (decrypting) {
+            QVERIFY(mEncryptedFile::fEncrypt(plain, kSecret));
+            input = sourcePath("ledger.q73Enc");
+            QVERIFY(QFile::rename(target, input));
+            target = onDesktop("ledger.csv");
+        }
+        writeFile(target, "kept on the desktop");
+        responder.answers.enqueue(0); // Replace
+        full.fill(4096);
+
+        if (decrypting)
+            QVERIFY(!mEncryptedFile::fDecrypt(input, kSecret));
+        else
+            QVERIFY(!mEncryptedFile::fEncrypt(input, kSecret));
+        QCOMPARE(responder.texts().size(), 2);
+        QCOMPARE(responder.texts().last(),
+                 decrypting ? "WARNING:|Decryption Warning: 1002\rYou Attempted an Unsupported "
+                              "Operation ..."
+                            : "WARNING:|Encryption Warning: 1001\rYou Attempted an Unsupported "
+                              "Operation ...");
+        QCOMPARE(readAll(target), QByteArray("kept on the desktop"));
+        QStringList left = desktopEntries();
+        left.removeAll(".filler");
+        QCOMPARE(left, QStringList{QFileInfo(target).fileName()});
     }
 
     void anExistingDesktopFileIsReplacedOnlyWithConsent_data()

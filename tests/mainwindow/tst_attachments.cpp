@@ -1,5 +1,7 @@
 #include "../data/MainDatabaseFixture.h"
+#include "FullDisk.h"
 #include "MainWindowDriver.h"
+#include "WaitingPipe.h"
 
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
@@ -396,6 +398,59 @@ private Q_SLOTS:
         QCOMPARE(records().size(), 2);
         QCOMPARE(filesIn(outside->path()), QStringList{"b.txt"});
         QCOMPARE(window->sttInfo->text(), QString("Files(s) Attached ..."));
+    }
+
+    // What cannot be attached whole is not attached at all: a copy that fills the disk
+    // part-way and a named pipe (which would hold the window until written to) leave no row,
+    // no record and nothing in the attachments folder, and the user's file as it was.
+    void attachingWhatCannotBeCopiedWhole_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<QString>("message");
+        const QString diskFull = "An Error Occured: -34 - Unexpected Error ...";
+        const QString notAFile = "An Error Occured: 101 - File Not Found ...";
+        QTest::newRow("full disk, write seam") << "seam" << true << diskFull;
+        QTest::newRow("full disk, small tmpfs") << "tmpfs" << true << diskFull;
+        QTest::newRow("named pipe, copied") << "pipe" << true << notAFile;
+        QTest::newRow("named pipe, moved") << "pipe" << false << notAFile;
+    }
+    void attachingWhatCannotBeCopiedWhole()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, copy);
+        QFETCH(QString, message);
+        std::unique_ptr<FullDisk> full;
+        std::unique_ptr<WaitingPipe> pipe;
+        QString path = outside->filePath("scan.pdf");
+        QByteArray content(20000, 's');
+        if (source == "pipe") {
+            pipe = std::make_unique<WaitingPipe>(path);
+            content = QByteArray();
+        } else {
+            full = std::make_unique<FullDisk>(
+                source == "seam" ? FullDisk::WriteSeam : FullDisk::SmallTmpfs, docs);
+            if (!full->skipReason().isEmpty())
+                QSKIP(qPrintable(full->skipReason()));
+            writeFile(path, content);
+            full->fill(8192);
+        }
+        openOnTask();
+        window->rbDropActionTask->button(copy ? 0 : 1)->click();
+        window->sttInfo->setText("before");
+        drop(window->lstAttach, {path});
+        QCOMPARE(responder->texts(), QStringList{"INFORMATION:|" + message});
+        responder->clear();
+        QCOMPARE(window->lstAttach->rowCount(), 0);
+        QVERIFY(records().isEmpty());
+        QStringList placed = QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot);
+        placed.removeAll(".filler");
+        QCOMPARE(placed, QStringList());
+        QVERIFY(QFileInfo::exists(path));
+        if (!pipe)
+            QCOMPARE(readFile(path), content);
+        QCOMPARE(window->sttInfo->text(), QString("before"));
     }
 
     // The data layer warns first; the file then goes back as it came: a moved one to the

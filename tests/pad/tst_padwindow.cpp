@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "PadFixture.h"
 
 #include "controls/AutoButton.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QThread>
 
@@ -138,6 +140,41 @@ private Q_SLOTS:
         QCOMPARE(pad->sttInfo->text(), QString("Ready ..."));
         QVERIFY(pad->isVisible());
         QCOMPARE(pad->edtText->toPlainText(), QString("must survive"));
+    }
+
+    // A full disk fails the auto-save part-way: the earlier auto-save stays whole, the status
+    // claims no save, the note stays in the window, and the next auto-save with room writes it.
+    void fullDiskKeepsTheEarlierAutoSave_data() { FullDisk::addRows("auto-save"); }
+    void fullDiskKeepsTheEarlierAutoSave()
+    {
+        QFETCH(int, disk);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        platform::ProgramFolder::setPath(full.path());
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(f->folder.path()); });
+        ::mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        const QString autoSave = full.filePath("Nano_Auto_Save.txt");
+        f->write(autoSave, "the earlier note");
+        wNanoVoskel* pad = openPad();
+        const QString note = "typed since; " + QString(6000, 'n');
+        pad->edtText->setPlainText(note);
+        full.fill(4096);
+
+        pad->timAutoSave->fire();
+        QCOMPARE(f->responder.shown.size(), 1);
+        QVERIFY(f->responder.shown[0].text.startsWith("The Note Could Not Be Saved ...\n" +
+                                                      autoSave + "\n"));
+        QVERIFY2(isLongDateStatus(pad->sttInfo->text(), "AutoLoad: "),
+                 qPrintable(pad->sttInfo->text()));
+        QCOMPARE(f->read(autoSave), QByteArray("the earlier note"));
+        QCOMPARE(pad->edtText->toPlainText(), note);
+
+        full.free();
+        pad->timAutoSave->fire();
+        QCOMPARE(f->read(autoSave), note.toUtf8());
+        QVERIFY(isLongDateStatus(pad->sttInfo->text(), "AutoSaved: "));
+        QCOMPARE(f->responder.shown.size(), 1);
     }
 
     void closingKeepsNoteAndPlace()
@@ -301,6 +338,32 @@ private Q_SLOTS:
         QVERIFY(request.filter.startsWith("text/plain ("));
         QVERIFY(request.filter.contains("*.txt"));
         QCOMPARE(f->read(target), QByteArray("line one\nline \xc3\xa9 two"));
+    }
+
+    // A full disk fails the text file part-way: the file it would replace stays whole, the
+    // user is told, and the pad stays open with the note.
+    void fullDiskKeepsTheEarlierTextFileAndThePad_data() { FullDisk::addRows("text file"); }
+    void fullDiskKeepsTheEarlierTextFileAndThePad()
+    {
+        QFETCH(int, disk);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        wNanoVoskel* pad = openPad();
+        const QString note = "line one\n" + QString(6000, 't');
+        pad->edtText->setPlainText(note);
+        const QString target = full.filePath("note.txt");
+        f->write(target, "the earlier text file");
+        full.fill(4096);
+        f->responder.fileNames.enqueue(target);
+
+        click(pad->butSaveFile);
+        QCOMPARE(f->responder.shown.size(), 1);
+        QVERIFY(f->responder.shown[0].text.startsWith("The Note Could Not Be Saved ...\n" + target +
+                                                      "\n"));
+        QCOMPARE(f->read(target), QByteArray("the earlier text file"));
+        QCOMPARE(PadFixture::openPad(), pad);
+        QCOMPARE(pad->edtText->toPlainText(), note);
     }
 
     void cancelledSaveDialogChangesNothing()

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "SettingsFile.h"
 #include "TestEnvironment.h"
 
@@ -6,6 +7,7 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "platform/Form.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
@@ -15,7 +17,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -291,6 +297,41 @@ private Q_SLOTS:
         QCOMPARE(responder->texts().size(), 1);
         QVERIFY(responder->texts().first().startsWith(
             "WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"));
+        responder->clear();
+    }
+
+    // A full disk fails the write part-way: the earlier file stays whole (the next start
+    // finds the user's database), and the failure names the file.
+    void fullDiskKeepsTheEarlierSettingsFile_data() { FullDisk::addRows("Save"); }
+    void fullDiskKeepsTheEarlierSettingsFile()
+    {
+        QFETCH(int, disk);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        platform::ProgramFolder::setPath(full.path());
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(folder->path()); });
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        writeSettings("TRUE", "TRUE", "FALSE", "FALSE");
+        const QStringList before = SettingsFile::lines();
+        QCOMPARE(before.value(3), "<pLastDB>" + kLastDB + "</pLastDB>");
+        wGeneralSettings* w = open();
+        w->edtDocsPath->setPlainText("file:///a/much/longer/attachments/folder/" +
+                                     QString(300, 'x') + "/");
+        full.fill(0);
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        released();
+        QCOMPARE(responder->texts().size(), 1);
+        const QString shown = responder->texts().first();
+        QVERIFY2(shown.startsWith("WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(mGeneralSettings::settingsFilePath().toUpper()), qPrintable(shown));
+        QVERIFY2(shown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)).toUpper()),
+                 qPrintable(shown));
+        QCOMPARE(SettingsFile::lines(), before);
+        QCOMPARE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".filler", "Voskelpro_Cache.q73", "Voskelpro_GeneralSettings.q73"})
+                     .mid(disk == FullDisk::WriteSeam ? 1 : 0));
         responder->clear();
     }
 };

@@ -1,0 +1,198 @@
+#include "FullDisk.h"
+#include "TestEnvironment.h"
+#include "WaitingPipe.h"
+
+#include "platform/FileWriter.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+using platform::FileWriter;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// What a folder holds, hidden files included, the full disk's filler left out.
+QStringList entries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeAll(".filler");
+    return names;
+}
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char('a' + i % 26);
+    return data;
+}
+
+} // namespace
+
+class TestFileWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replacesWholeAndKeepsPermissions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.txt");
+        writeFile(path, "old and longer than the new text");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        QVERIFY(FileWriter::writeFile(path, "new"));
+        QCOMPARE(readAll(path), QByteArray("new"));
+        struct stat written = {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &written), 0);
+        QCOMPARE(written.st_mode & 0777, 0640u);
+        QCOMPARE(entries(dir.path()), QStringList{"notes.txt"});
+    }
+
+    void keepNeverReplaces()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("result.bin");
+        FileWriter writer(path, FileWriter::Existing::Keep);
+        QVERIFY(writer.open());
+        QVERIFY(writer.write("mine"));
+        // Another program puts a file there meanwhile.
+        writeFile(path, "theirs");
+        QVERIFY(!writer.commit());
+        QCOMPARE(writer.error(), EEXIST);
+        QCOMPARE(readAll(path), QByteArray("theirs"));
+        QCOMPARE(entries(dir.path()), QStringList{"result.bin"});
+    }
+
+    // A full disk fails a small file in the last flush and a large one part-way; either
+    // way the earlier file is untouched, nothing else is left, and the caller is told.
+    void aFullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<int>("size");
+        for (const int size : {6000, 300000}) {
+            QTest::addRow("%d bytes, write seam", size) << int(FullDisk::WriteSeam) << size;
+            QTest::addRow("%d bytes, small tmpfs", size) << int(FullDisk::SmallTmpfs) << size;
+        }
+    }
+    void aFullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(int, disk);
+        QFETCH(int, size);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        const QString path = full.filePath("Voskelpro_GeneralSettings.q73");
+        writeFile(path, "<pLastDB>[SQLite] file:///home/me/Voskelpro_DB</pLastDB>\n");
+        full.fill(4096);
+
+        const QByteArray contents = pattern(size);
+        QString error;
+        QVERIFY(!FileWriter::writeFile(path, contents, &error));
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(readAll(path),
+                 QByteArray("<pLastDB>[SQLite] file:///home/me/Voskelpro_DB</pLastDB>\n"));
+        QCOMPARE(entries(full.path()), QStringList{"Voskelpro_GeneralSettings.q73"});
+
+        full.free();
+        QVERIFY(FileWriter::writeFile(path, contents));
+        QCOMPARE(readAll(path), contents);
+        QCOMPARE(entries(full.path()), QStringList{"Voskelpro_GeneralSettings.q73"});
+    }
+
+    void copyOntoAFullDiskPlacesNothing_data() { FullDisk::addRows("copy in"); }
+    void copyOntoAFullDiskPlacesNothing()
+    {
+        QFETCH(int, disk);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath("scan.pdf");
+        writeFile(source, pattern(20000));
+        full.fill(8192);
+        QCOMPARE(platform::Files::copyInto(source, full.path(), "scan.pdf"),
+                 int(platform::Files::DiskFull));
+        QVERIFY(entries(full.path()).isEmpty());
+        QCOMPARE(readAll(source), pattern(20000));
+    }
+
+    // Onto another disk a move is a copy; the original must outlive a copy that failed.
+    void moveOntoAFullDiskKeepsTheOriginal()
+    {
+        FullDisk full(FullDisk::SmallTmpfs);
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        QTemporaryDir elsewhere;
+        const QString source = elsewhere.filePath("scan.pdf");
+        writeFile(source, pattern(20000));
+        full.fill(8192);
+        QCOMPARE(platform::Files::moveInto(source, full.path(), "scan.pdf"),
+                 int(platform::Files::DiskFull));
+        QVERIFY(entries(full.path()).isEmpty());
+        QCOMPARE(readAll(source), pattern(20000));
+
+        full.free();
+        QCOMPARE(platform::Files::moveInto(source, full.path(), "scan.pdf"),
+                 int(platform::Files::Success));
+        QVERIFY(!QFile::exists(source));
+        QCOMPARE(readAll(full.filePath("scan.pdf")), pattern(20000));
+    }
+
+    // Only regular files are placed: a named pipe would hold the caller until written to.
+    void specialFilesAreNeverPlaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("pipe, copied") << "pipe" << true;
+        QTest::newRow("pipe, moved") << "pipe" << false;
+        QTest::newRow("folder, copied") << "folder" << true;
+        QTest::newRow("folder, moved") << "folder" << false;
+        // Never moved: a wrong move would take the device away.
+        QTest::newRow("device, copied") << "device" << true;
+    }
+    void specialFilesAreNeverPlaced()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, copy);
+        QTemporaryDir from;
+        QTemporaryDir folder;
+        std::unique_ptr<WaitingPipe> pipe;
+        QString source = from.filePath("item");
+        if (kind == "pipe")
+            pipe = std::make_unique<WaitingPipe>(source);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(source));
+        else
+            source = "/dev/null";
+        const int code = copy ? platform::Files::copyInto(source, folder.path(), "item")
+                              : platform::Files::moveInto(source, folder.path(), "item");
+        QCOMPARE(code, int(platform::Files::NotFound));
+        QVERIFY(entries(folder.path()).isEmpty());
+        QVERIFY(QFileInfo::exists(source));
+        QVERIFY(!platform::Files::copyWithoutReplacing(source, folder.filePath("item")));
+        QVERIFY(entries(folder.path()).isEmpty());
+    }
+};
+
+VOSKEL_TEST_MAIN(TestFileWriter)
+#include "tst_filewriter.moc"
