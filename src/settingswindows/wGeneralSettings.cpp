@@ -1,6 +1,6 @@
 #include "wGeneralSettings.h"
 
-#include "core/Voskelpro.h"
+#include "core/UnhandledException.h"
 #include "core/mGeneralSettings.h"
 #include "core/mStd.h"
 #include "core/mWindowGeometry.h"
@@ -188,8 +188,10 @@ void wGeneralSettings::btnSave_Action()
                    edtDocsPath->toPlainText(), fromSwitch(chkSaveWindowSettings),
                    fromSwitch(chkHideToolbar));
     } catch (const std::exception& e) {
-        // Reported here: unwinding through Qt's event delivery leaks what it was holding.
-        App()->Event_UnhandledException(QString::fromUtf8(e.what()));
+        // The settings file could not be replaced (a full disk, say): the earlier file is whole,
+        // so the warning is shown and the sheet stays open with what the user typed; the run
+        // goes on, as nothing else in the program is in doubt.
+        UnhandledException::sWarn(QString::fromUtf8(e.what()));
         return;
     }
     close();

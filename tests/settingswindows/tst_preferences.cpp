@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -316,11 +317,20 @@ private Q_SLOTS:
         const QStringList before = SettingsFile::lines();
         QCOMPARE(before.value(3), "<pLastDB>" + kLastDB + "</pLastDB>");
         wGeneralSettings* w = open();
-        w->edtDocsPath->setPlainText("file:///a/much/longer/attachments/folder/" +
-                                     QString(300, 'x') + "/");
+        const QString typed = "file:///a/much/longer/attachments/folder/" + QString(300, 'x') + "/";
+        w->edtDocsPath->setPlainText(typed);
         full.fill(0);
-        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        // Saved from inside a running event loop, so that ending the run would show in its
+        // exit code: the loop must end only through the timer that follows the press.
+        QTimer::singleShot(0, [w] {
+            QTest::mouseClick(w->btnSave, Qt::LeftButton);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
         released();
+        // The sheet stays open with what was typed.
+        QCOMPARE(wGeneralSettings::s_instance.data(), w);
+        QCOMPARE(w->edtDocsPath->toPlainText(), typed);
         QCOMPARE(responder->texts().size(), 1);
         const QString shown = responder->texts().first();
         QVERIFY2(shown.startsWith("WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"),
