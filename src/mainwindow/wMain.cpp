@@ -296,10 +296,12 @@ void wMain::sSetupWindow()
 {
     sSetupDisplayDefaults();
     sSetupVDisplayDefaults();
-    sRefreshWindow();
+    // Each read of a large task table is felt: the ongoing list and the counts share one.
+    const TaskOverview overview = fOngoingTasksAndCounts();
+    sRefreshWindow(overview.urgencyTasks);
     sRefreshVWindow();
     sRefreshMyWindow();
-    sCountTasksList();
+    sWriteTaskCounts(overview.counts);
     sCountVaultItemsList();
     canEncDrop1->setAcceptDrops(true);
     canEncDrop2->setAcceptDrops(true);

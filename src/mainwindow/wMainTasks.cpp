@@ -92,6 +92,11 @@ bool wMain::isCalendarTag(const QVariant& tag)
 
 void wMain::sRefreshWindow()
 {
+    sRefreshWindow(fOngoingTasks());
+}
+
+void wMain::sRefreshWindow(const mCodeBaseDBd::Rows& ongoingTasks)
+{
     {
         const QSignalBlocker noSelectionHandling(lst1st);
         lst1st->deleteAllRows();
@@ -121,7 +126,7 @@ void wMain::sRefreshWindow()
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
             lst1st->addRow({headings->field(2).toString()});
     }
-    sBuildOngoingList();
+    sFillOngoingList(ongoingTasks);
     App()->SETpDirtyWindow(false);
 }
 
@@ -150,7 +155,11 @@ void wMain::lst1st_Change()
 void wMain::sCountTasksList()
 {
     // One grouped query counts every entry.
-    const P2Counts counts = mCodeBaseDBd::fCountItemsByP2All();
+    sWriteTaskCounts(mCodeBaseDBd::fCountItemsByP2All());
+}
+
+void wMain::sWriteTaskCounts(const P2Counts& counts)
+{
     sWriteCounts(lst1st, kGroupHeaders,
                  [&counts](const QString& entry) { return fCountTasks(counts, entry); });
 }
