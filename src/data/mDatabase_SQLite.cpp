@@ -307,15 +307,16 @@ qint32 countRows(const QString& sql, const QString& value)
 // The mode of the rows of kTaskCountsSql that name a task of the urgency asked for.
 const QString kListedMode = QStringLiteral("LISTED");
 
-// Every task count of the navigation list from one read of the tasks: counted by urgency,
-// type and heading key together first, then summed into the three groupings, which would
-// each read the whole table again. The active tasks of urgency ?1 are counted one by one
-// and also come as rows of their own (LISTED, key), so a list of them needs no read of
-// the table of its own; with ?1 NULL there are none.
+// Every task count of the navigation list from one read of the tasks: counted by heading
+// key, type and urgency together first (the key with the most values first sorts quickest),
+// then summed into the three groupings, which would each read the whole table again.
+// The active tasks of urgency ?1 are counted one by one and also come as rows of their own
+// (LISTED, key), so a list of them needs no read of the table of its own; with ?1 NULL
+// there are none.
 const QString kTaskCountsSql = QStringLiteral(
     "WITH grouped AS (SELECT tdo_urgency, tdo_type, tdo_hdr_pk, CASE WHEN tdo_urgency = ?1 "
     "THEN tdo_pk END AS listed, count(*) AS tasks FROM bas_tdo_main WHERE tdo_active = 1 "
-    "GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk, listed) "
+    "GROUP BY tdo_hdr_pk, tdo_type, tdo_urgency, listed) "
     "SELECT 'URGENCY', tdo_urgency, sum(tasks) FROM grouped GROUP BY tdo_urgency UNION ALL "
     "SELECT 'TYPE', tdo_type, sum(tasks) FROM grouped GROUP BY tdo_type UNION ALL "
     "SELECT 'HEADING', hdr_heading, sum(tasks) FROM grouped, bas_hdr_main "
