@@ -853,33 +853,37 @@ P2Counts fCountItemsByP2All()
 
 TaskOverview fFetchTaskOverview(const QString& urgency)
 {
+    TaskOverview overview;
     try {
         MainConnection lease;
         SqlConnection& db = lease.db();
         // Both reads see the same tasks; the lease ends the read.
-        if (lease.connected() && db.begin()) {
-            TaskOverview overview;
+        Rows groups =
+            lease.connected() && db.begin() ? db.select(kTaskCountsSql, {urgency}) : std::nullopt;
+        if (groups) {
             QList<qint32> listed;
-            if (Rows groups = db.select(kTaskCountsSql, {urgency})) {
-                readGroups(*groups, overview.counts, listed);
-                // In key order, as a read of the whole table meets them.
-                std::sort(listed.begin(), listed.end());
-                Rows tasks = db.select(
-                    QStringLiteral("SELECT tdo_pk, tdo_title FROM bas_tdo_main WHERE tdo_pk IN "
-                                   "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
-                                   "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
-                    {keyArray(listed), urgency});
-                if (tasks) {
-                    if (tasks->recordCount() > 0)
-                        overview.urgencyTasks = std::move(tasks);
-                    return overview;
-                }
+            readGroups(*groups, overview.counts, listed);
+            // In key order, as a read of the whole table meets them.
+            std::sort(listed.begin(), listed.end());
+            Rows tasks = db.select(
+                QStringLiteral("SELECT tdo_pk, tdo_title FROM bas_tdo_main WHERE tdo_pk IN "
+                               "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
+                               "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
+                {keyArray(listed), urgency});
+            if (tasks) {
+                if (tasks->recordCount() > 0)
+                    overview.urgencyTasks = std::move(tasks);
+                return overview;
             }
         }
     } catch (...) {
+        overview.counts.counts.clear();
+        overview.counts.missing = -1;
     }
-    // What the two reads give on their own, their messages included.
-    return {fCountItemsByP2All(), fFetchItemsByUrgency(urgency, Columns::List)};
+    // Counts that could not be read stay as fCountItemsByP2All leaves them; the list is
+    // what its own fetch gives, its messages included.
+    overview.urgencyTasks = fFetchItemsByUrgency(urgency, Columns::List);
+    return overview;
 }
 
 P2Counts fCountVaultItemsByP2All()
