@@ -113,6 +113,19 @@ int childStartup(int argc, char** argv, const QString& folder, bool thenAllTasks
     _exit(0);
 }
 
+// Child: plain SQLite counting every entry of the navigation list in one scan of the tasks,
+// in a process of its own as the program's start-up meets it (a fresh heap, a new
+// connection).
+int childCounts(const QString& database)
+{
+    const double ms = BenchScenarios::plainSelect(
+        database, "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
+                  "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk");
+    say("WORK " + QByteArray::number(ms, 'f', 3));
+    say("READY");
+    return 0;
+}
+
 // Child: a bare Qt program showing one empty window.
 int childBare(int argc, char** argv)
 {
@@ -192,10 +205,7 @@ void startupScenario(const QString& folder, const QString& database, int runs, i
         ours << run.ms;
         work << workLine(run);
         bare << runChild({QStringLiteral("--child-bare")}).ms;
-        // Every count of the navigation list from one scan of the tasks.
-        counts << BenchScenarios::plainSelect(
-            database, "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
-                      "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk");
+        counts << workLine(runChild({QStringLiteral("--child-counts"), database}));
     }
     const double median = BenchSupport::median(ours);
     BenchScenarios::report(QStringLiteral("P1 start-up (%1 tasks)").arg(tasks), median,
@@ -256,6 +266,8 @@ int main(int argc, char** argv)
                             argc > 3 && QByteArray(argv[3]) == "--then-all");
     if (mode == QLatin1String("--child-bare"))
         return childBare(argc, argv);
+    if (mode == QLatin1String("--child-counts") && argc >= 3)
+        return childCounts(QString::fromLocal8Bit(argv[2]));
 
     // Documents and Desktop in a folder of our own, for this process and its children.
     QTemporaryDir home;
