@@ -49,9 +49,9 @@ double medianOf(int runs, const std::function<double()>& run)
     return BenchSupport::median(figures);
 }
 
-// The rows of a statement read by plain SQLite on a new connection, every column touched.
-double plainSelect(const QString& file, const char* sql, const QByteArray& bound = {},
-                   const char* write = nullptr)
+} // namespace
+
+double plainSelect(const QString& file, const char* sql, const QByteArray& bound, const char* write)
 {
     QElapsedTimer clock;
     clock.start();
@@ -76,6 +76,8 @@ double plainSelect(const QString& file, const char* sql, const QByteArray& bound
     const double ms = clock.nsecsElapsed() / 1e6;
     return touched < 0 ? 0 : ms;
 }
+
+namespace {
 
 int navigationRow(const wMain* window, const QString& entry)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class wMain;
@@ -19,6 +20,11 @@ struct Context
 // Prints one result line; `ratio` is median over baseline unless given.
 void report(const QString& name, double median, double baseline, const QString& unit,
             const QString& goal, bool met);
+
+// Milliseconds plain SQLite takes on a new connection to read the rows of the statement,
+// every column touched; `write` runs first in a transaction of its own.
+double plainSelect(const QString& file, const char* sql, const QByteArray& bound = {},
+                   const char* write = nullptr);
 
 void pickHeadingAndAllTasks(const Context& context);
 void quickSearchKeystroke(const Context& context);

@@ -42,12 +42,18 @@ public:
         wMain* window = wMain::instance();
         window->timCheckUpdates->setMode(platform::Timer::ModeOff);
         window->Show();
+        QCoreApplication::processEvents();
         window->timStart->setMode(platform::Timer::ModeOff);
+        QElapsedTimer clock;
+        clock.start();
         window->timStart->fire();
         QCoreApplication::processEvents();
+        timerWorkMs = clock.nsecsElapsed() / 1e6;
         shown = true;
     }
     bool shown = false;
+    // What the start timer sets off, the repaint after it included.
+    double timerWorkMs = 0;
 };
 
 // The offscreen platform's notes on what it cannot do (raise a window) say nothing here.
@@ -90,6 +96,7 @@ int childStartup(int argc, char** argv, const QString& folder, bool thenAllTasks
                      qPrintable(responder.texts().join('\n')));
         return 1;
     }
+    say("WORK " + QByteArray::number(startup.timerWorkMs, 'f', 3));
     say("READY");
     if (thenAllTasks) {
         sayMemory("startup");
@@ -104,6 +111,19 @@ int childStartup(int argc, char** argv, const QString& folder, bool thenAllTasks
     // What the program does at quit is not measured.
     std::fflush(stdout);
     _exit(0);
+}
+
+// Child: plain SQLite counting every entry of the navigation list in one scan of the tasks,
+// in a process of its own as the program's start-up meets it (a fresh heap, a new
+// connection).
+int childCounts(const QString& database)
+{
+    const double ms = BenchScenarios::plainSelect(
+        database, "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
+                  "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk");
+    say("WORK " + QByteArray::number(ms, 'f', 3));
+    say("READY");
+    return 0;
 }
 
 // Child: a bare Qt program showing one empty window.
@@ -162,22 +182,42 @@ QList<qint64> memoryLine(const ChildRun& run, const QByteArray& when)
     return {0, 0};
 }
 
-void startupScenario(const QString& folder, int runs, int tasks)
+double workLine(const ChildRun& run)
+{
+    for (const QByteArray& line : run.lines) {
+        if (line.startsWith("WORK "))
+            return line.mid(5).toDouble();
+    }
+    return 0;
+}
+
+void startupScenario(const QString& folder, const QString& database, int runs, int tasks)
 {
     // One run of each first, so both find their files in the page cache.
     runChild({QStringLiteral("--child-startup"), folder});
     runChild({QStringLiteral("--child-bare")});
     QList<double> ours;
+    QList<double> work;
     QList<double> bare;
+    QList<double> counts;
     for (int i = 0; i < runs; ++i) {
-        ours << runChild({QStringLiteral("--child-startup"), folder}).ms;
+        const ChildRun run = runChild({QStringLiteral("--child-startup"), folder});
+        ours << run.ms;
+        work << workLine(run);
         bare << runChild({QStringLiteral("--child-bare")}).ms;
+        counts << workLine(runChild({QStringLiteral("--child-counts"), database}));
     }
     const double median = BenchSupport::median(ours);
     BenchScenarios::report(QStringLiteral("P1 start-up (%1 tasks)").arg(tasks), median,
                            BenchSupport::median(bare), "ms",
                            tasks == 10000 ? QStringLiteral("<= 250 ms") : QString(),
                            median <= 250);
+    const double timerWork = BenchSupport::median(work);
+    const double countsBase = BenchSupport::median(counts);
+    BenchScenarios::report(QStringLiteral("P1 start-up work after the timer (%1 tasks)").arg(tasks),
+                           timerWork, countsBase, "ms",
+                           tasks == 50000 ? QStringLiteral("<= 1.5x baseline") : QString(),
+                           timerWork <= 1.5 * countsBase);
 }
 
 void memoryScenario(const QString& folder, int runs, int tasks)
@@ -226,6 +266,8 @@ int main(int argc, char** argv)
                             argc > 3 && QByteArray(argv[3]) == "--then-all");
     if (mode == QLatin1String("--child-bare"))
         return childBare(argc, argv);
+    if (mode == QLatin1String("--child-counts") && argc >= 3)
+        return childCounts(QString::fromLocal8Bit(argv[2]));
 
     // Documents and Desktop in a folder of our own, for this process and its children.
     QTemporaryDir home;
@@ -269,7 +311,7 @@ int main(int argc, char** argv)
     BenchSupport::ProgramFolder folder(database);
 
     if (only.contains(QLatin1String("P1")))
-        startupScenario(folder.path(), runs, tasks);
+        startupScenario(folder.path(), database, runs, tasks);
     if (only.contains(QLatin1String("P5")))
         memoryScenario(folder.path(), std::min(runs, 3), tasks);
 

@@ -390,6 +390,13 @@ P2Counts fCountItemsByP2All()
     return mDatabase_SQLite::fCountItemsByP2All();
 }
 
+TaskOverview fFetchTaskOverview(const QString& urgency)
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fFetchTaskOverview(urgency);
+}
+
 P2Counts fCountVaultItemsByP2All()
 {
     if (!sqliteSelected())

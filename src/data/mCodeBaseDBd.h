@@ -2,6 +2,7 @@
 
 #include "data/ListColumns.h"
 #include "data/P2Counts.h"
+#include "data/TaskOverview.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "platform/RecordSet.h"
@@ -86,6 +87,8 @@ std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey);
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
 // Every entry's count at once, from one grouped query; nothing counted with no back end.
 P2Counts fCountItemsByP2All();
+// Those counts and the list rows of one urgency's tasks, read together.
+TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 // Runs one statement that returns no rows on the database setting's file, whatever the
 // back end; False when the file cannot be opened or the statement fails. No message.

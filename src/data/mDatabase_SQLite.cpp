@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <variant>
@@ -303,19 +304,50 @@ qint32 countRows(const QString& sql, const QString& value)
     return count;
 }
 
+// The mode of the rows of kTaskCountsSql that name a task of the urgency asked for.
+const QString kListedMode = QStringLiteral("LISTED");
+
+// Every task count of the navigation list from one read of the tasks: counted by heading
+// key, type and urgency together first (the key with the most values first sorts quickest),
+// then summed into the three groupings, which would each read the whole table again.
+// The active tasks of urgency ?1 are counted one by one and also come as rows of their own
+// (LISTED, key), so a list of them needs no read of the table of its own; with ?1 NULL
+// there are none.
+const QString kTaskCountsSql = QStringLiteral(
+    "WITH grouped AS (SELECT tdo_urgency, tdo_type, tdo_hdr_pk, CASE WHEN tdo_urgency = ?1 "
+    "THEN tdo_pk END AS listed, count(*) AS tasks FROM bas_tdo_main WHERE tdo_active = 1 "
+    "GROUP BY tdo_hdr_pk, tdo_type, tdo_urgency, listed) "
+    "SELECT 'URGENCY', tdo_urgency, sum(tasks) FROM grouped GROUP BY tdo_urgency UNION ALL "
+    "SELECT 'TYPE', tdo_type, sum(tasks) FROM grouped GROUP BY tdo_type UNION ALL "
+    "SELECT 'HEADING', hdr_heading, sum(tasks) FROM grouped, bas_hdr_main "
+    "WHERE tdo_hdr_pk = hdr_pk GROUP BY hdr_heading UNION ALL "
+    "SELECT 'LISTED', listed, 1 FROM grouped WHERE listed IS NOT NULL");
+
+// Takes the rows of a grouped count (mode, value, count) into the counts, and the keys of
+// the LISTED rows into `listed`.
+void readGroups(platform::RecordSet& rows, P2Counts& counts, QList<qint32>& listed)
+{
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const QString mode = rows.field(1).toString();
+        if (mode == kListedMode)
+            listed << rows.field(2).toInt();
+        else
+            counts.counts.insert({mode, rows.field(2).toString()}, rows.field(3).toInt());
+    }
+}
+
 // Counts as countRows gives them, for every group of the statement's rows (mode, value,
 // count): 0 for what cannot be counted, -1 after an exception.
-P2Counts groupedCounts(const QString& sql)
+P2Counts groupedCounts(const QString& sql, const QVariantList& values = {})
 {
     P2Counts counts;
     try {
         MainConnection lease;
-        Rows rows = lease.connected() ? lease.db().select(sql) : std::nullopt;
+        Rows rows = lease.connected() ? lease.db().select(sql, values) : std::nullopt;
         if (!rows)
             return counts;
-        for (rows->moveFirst(); !rows->eof(); rows->moveNext())
-            counts.counts.insert({rows->field(1).toString(), rows->field(2).toString()},
-                                 rows->field(3).toInt());
+        QList<qint32> listed;
+        readGroups(*rows, counts, listed);
     } catch (...) {
         counts.counts.clear();
         counts.missing = -1;
@@ -816,13 +848,42 @@ qint32 fCountItemsByP2(const QString& value, const QString& mode)
 // The same rows fCountItemsByP2 counts, for every urgency, type and heading name at once.
 P2Counts fCountItemsByP2All()
 {
-    return groupedCounts(QStringLiteral(
-        "SELECT 'URGENCY', tdo_urgency, count(*) FROM bas_tdo_main WHERE tdo_active = 1 "
-        "GROUP BY tdo_urgency UNION ALL "
-        "SELECT 'TYPE', tdo_type, count(*) FROM bas_tdo_main WHERE tdo_active = 1 "
-        "GROUP BY tdo_type UNION ALL "
-        "SELECT 'HEADING', hdr_heading, count(*) FROM bas_tdo_main, bas_hdr_main "
-        "WHERE tdo_hdr_pk = hdr_pk AND tdo_active = 1 GROUP BY hdr_heading"));
+    return groupedCounts(kTaskCountsSql, {QVariant()});
+}
+
+TaskOverview fFetchTaskOverview(const QString& urgency)
+{
+    TaskOverview overview;
+    try {
+        MainConnection lease;
+        SqlConnection& db = lease.db();
+        // Both reads see the same tasks; the lease ends the read.
+        Rows groups =
+            lease.connected() && db.begin() ? db.select(kTaskCountsSql, {urgency}) : std::nullopt;
+        if (groups) {
+            QList<qint32> listed;
+            readGroups(*groups, overview.counts, listed);
+            // In key order, as a read of the whole table meets them.
+            std::sort(listed.begin(), listed.end());
+            Rows tasks = db.select(
+                QStringLiteral("SELECT tdo_pk, tdo_title FROM bas_tdo_main WHERE tdo_pk IN "
+                               "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
+                               "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
+                {keyArray(listed), urgency});
+            if (tasks) {
+                if (tasks->recordCount() > 0)
+                    overview.urgencyTasks = std::move(tasks);
+                return overview;
+            }
+        }
+    } catch (...) {
+        overview.counts.counts.clear();
+        overview.counts.missing = -1;
+    }
+    // Counts that could not be read stay as fCountItemsByP2All leaves them; the list is
+    // what its own fetch gives, its messages included.
+    overview.urgencyTasks = fFetchItemsByUrgency(urgency, Columns::List);
+    return overview;
 }
 
 P2Counts fCountVaultItemsByP2All()

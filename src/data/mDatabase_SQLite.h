@@ -2,6 +2,7 @@
 
 #include "data/ListColumns.h"
 #include "data/P2Counts.h"
+#include "data/TaskOverview.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "platform/RecordSet.h"
@@ -87,6 +88,9 @@ std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey);
 qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
 // Every entry's count at once, from one grouped query. No message.
 P2Counts fCountItemsByP2All();
+// The counts of fCountItemsByP2All and the rows of fFetchItemsByUrgency (key and title) from
+// one read of the tasks; what each gives alone, messages included, when that read fails.
+TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 
 // Inserts

@@ -2,6 +2,7 @@
 
 #include "crypto/mSecurity.h"
 #include "data/P2Counts.h"
+#include "data/TaskOverview.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
 #include "data/UpdateTokenSink.h"
@@ -155,6 +156,8 @@ private:
 
     // Routines of the pages, the item tools and encryption that the frame calls.
     void sRefreshWindow();
+    // The same with the ongoing list's tasks and every entry's count read beforehand.
+    void sRefreshWindow(const TaskOverview& overview);
     void sRefreshVWindow();
     void sRefreshMyWindow();
     void sCountVaultItemsList();
@@ -168,6 +171,7 @@ private:
 
     // The task page.
     static qint32 fCountTasks(const P2Counts& counts, const QString& entry);
+    void sWriteTaskCounts(const P2Counts& counts);
     void sHeadingSelected(const QString& entry);
     void sClearScreen();
     void sRebuildPopups();
@@ -322,6 +326,10 @@ private:
     void sTaskRowSelected(platform::ListBox* list, const QString& listName,
                           platform::ListBox* otherList);
     void sBuildOngoingList();
+    void sFillOngoingList(std::optional<platform::RecordSet> tasks);
+    static std::optional<platform::RecordSet> fOngoingTasks();
+    // The ongoing list's tasks and the navigation counts from one read of the tasks.
+    static TaskOverview fOngoingTasksAndCounts();
     void sDisplayOngoingListHighlights();
     void lstOngoing_Change();
 

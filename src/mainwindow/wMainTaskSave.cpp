@@ -426,9 +426,23 @@ void wMain::sDisplayListHighlights()
     showHighlights(lstItems);
 }
 
+mCodeBaseDBd::Rows wMain::fOngoingTasks()
+{
+    return mCodeBaseDBd::fFetchItemsByUrgency(kOngoing, Columns::List);
+}
+
+TaskOverview wMain::fOngoingTasksAndCounts()
+{
+    return mCodeBaseDBd::fFetchTaskOverview(kOngoing);
+}
+
 void wMain::sBuildOngoingList()
 {
-    mCodeBaseDBd::Rows tasks = mCodeBaseDBd::fFetchItemsByUrgency(kOngoing, Columns::List);
+    sFillOngoingList(fOngoingTasks());
+}
+
+void wMain::sFillOngoingList(mCodeBaseDBd::Rows tasks)
+{
     {
         const QSignalBlocker noSelectionHandling(lstOngoing);
         lstOngoing->deleteAllRows();

@@ -115,6 +115,12 @@ bool wMain::isCalendarTag(const QVariant& tag)
 
 void wMain::sRefreshWindow()
 {
+    // Each read of a large task table is felt: the ongoing list and the counts share one.
+    sRefreshWindow(fOngoingTasksAndCounts());
+}
+
+void wMain::sRefreshWindow(const TaskOverview& overview)
+{
     {
         const QSignalBlocker noSelectionHandling(lst1st);
         lst1st->deleteAllRows();
@@ -145,8 +151,8 @@ void wMain::sRefreshWindow()
             lst1st->addRow({headings->field(2).toString()});
     }
     // Whoever asked for the rebuild, the entries come back with their counts.
-    sCountTasksList();
-    sBuildOngoingList();
+    sWriteTaskCounts(overview.counts);
+    sFillOngoingList(overview.urgencyTasks);
     App()->SETpDirtyWindow(false);
 }
 
@@ -175,7 +181,11 @@ void wMain::lst1st_Change()
 void wMain::sCountTasksList()
 {
     // One grouped query counts every entry.
-    const P2Counts counts = mCodeBaseDBd::fCountItemsByP2All();
+    sWriteTaskCounts(mCodeBaseDBd::fCountItemsByP2All());
+}
+
+void wMain::sWriteTaskCounts(const P2Counts& counts)
+{
     sWriteCounts(lst1st, kGroupHeaders,
                  [&counts](const QString& entry) { return fCountTasks(counts, entry); });
 }

@@ -306,6 +306,47 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
+    // The Tasks page reads its counts and the ongoing list together, in one read of the
+    // tasks: each is still what its own read gives, ties in the list's order included, and
+    // what each gives alone when the shared read fails.
+    void overviewIsWhatItsPartsGive()
+    {
+        db->addTask("Kilo", "Ongoing", "Calls", "2");
+        db->addTask("Alpha", "Ongoing", "", "9");
+        db->addTask("Kilo", "Ongoing", "Goals", "1");
+        db->addTask("Lima", "Ongoing", "Calls", "3");
+        db->addTask("Gone", "Ongoing", "Calls", "1", 0);
+        db->addTask("Small letters", "ongoing", "Calls", "1");
+        db->exec("UPDATE bas_tdo_main SET tdo_srt_urgency = 1 WHERE tdo_title = 'Lima'");
+        const auto listed = [](const Rows& rows) {
+            return rows ? MainDatabaseFixture::dump(*rows) : QStringList{"nothing"};
+        };
+        const QStringList ongoing = listed(fFetchItemsByUrgency("Ongoing", Columns::List));
+        QCOMPARE(ongoing, QStringList({"7|Alpha", "6|Kilo", "8|Kilo", "9|Lima"}));
+
+        TaskOverview overview = fFetchTaskOverview("Ongoing");
+        QCOMPARE(listed(overview.urgencyTasks), ongoing);
+        const P2Counts counts = fCountItemsByP2All();
+        QCOMPARE(overview.counts.counts, counts.counts);
+        QCOMPARE(overview.counts.missing, 0);
+        QCOMPARE(overview.counts.value("URGENCY", "Ongoing"), 4);
+        QCOMPARE(overview.counts.value("TYPE", "Calls"), 3);
+        QCOMPARE(listed(fFetchTaskOverview("Every Day").urgencyTasks), QStringList{"nothing"});
+        QCOMPARE(fFetchTaskOverview("Every Day").counts.counts, counts.counts);
+
+        mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
+        overview = fFetchTaskOverview("Ongoing");
+        QCOMPARE(overview.counts.value("URGENCY", "Inbox"), -1);
+        QCOMPARE(listed(overview.urgencyTasks), QStringList{"nothing"});
+        mDatabase_SQLite::setConnectionProbe({});
+        // The counts cannot run, the list can.
+        db->exec("ALTER TABLE bas_hdr_main RENAME COLUMN hdr_heading TO hdr_name");
+        overview = fFetchTaskOverview("Ongoing");
+        QCOMPARE(overview.counts.value("URGENCY", "Ongoing"), 0);
+        QCOMPARE(listed(overview.urgencyTasks), ongoing);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
     void storedTextIsMatchedExactly_data()
     {
         QTest::addColumn<QString>("text");
