@@ -19,6 +19,9 @@ struct SpellChecker::Enchant
 
 namespace {
 
+// Far more words than a long text holds.
+constexpr qsizetype kRememberedWords = 200'000;
+
 std::unique_ptr<SpellChecker>& shared()
 {
     static std::unique_ptr<SpellChecker> checker;
@@ -74,9 +77,15 @@ bool SpellChecker::isMisspelled(const QString& word) const
 {
     if (!isAvailable())
         return false;
+    if (const auto known = m_answers.constFind(word); known != m_answers.cend())
+        return *known;
+    if (m_answers.size() >= kRememberedWords)
+        m_answers.clear();
     const QByteArray utf8 = word.toUtf8();
     // Below zero is Enchant's own error: no reason to mark the word.
-    return m_enchant->check(m_enchant->dict, utf8.constData(), utf8.size()) > 0;
+    const bool misspelled = m_enchant->check(m_enchant->dict, utf8.constData(), utf8.size()) > 0;
+    m_answers.insert(word, misspelled);
+    return misspelled;
 }
 
 QStringList SpellChecker::defaultLanguages()

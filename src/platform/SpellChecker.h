@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLibrary>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,9 @@ private:
     struct Enchant;
     QLibrary m_library;
     std::unique_ptr<Enchant> m_enchant;
+    // Enchant rereads the personal word list's date for every word; a keystroke checks its
+    // whole paragraph, so answers are remembered.
+    mutable QHash<QString, bool> m_answers;
 };
 
 } // namespace platform

@@ -199,10 +199,8 @@ void SpellingHighlighter::checkSlice()
         runTo = block.position() + block.length();
     };
     const auto layOutRun = [&] {
-        if (runFrom >= 0) {
+        if (runFrom >= 0)
             m_area->document()->markContentsDirty(runFrom, runTo - runFrom);
-            m_runsLaidOut = true;
-        }
         runFrom = runTo = -1;
     };
     // Finding the visible paragraphs walks the layout: once per load or scroll is enough.
@@ -226,13 +224,6 @@ void SpellingHighlighter::checkSlice()
     }
     layOutRun();
     m_scan.movePosition(QTextCursor::End);
-    // Runs laid out while the text was still being laid out leave later keystrokes walking
-    // far more of the layout; laying the text out afresh once, when all is checked, mends it.
-    if (m_runsLaidOut) {
-        m_runsLaidOut = false;
-        QTextDocument* document = m_area->document();
-        document->setTextWidth(document->textWidth());
-    }
 }
 
 void SpellingHighlighter::checkNow(const QTextBlock& block)

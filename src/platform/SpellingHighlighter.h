@@ -53,7 +53,6 @@ private:
     bool m_checkingNow = false;
     // Whether the paragraphs in view since the last load or scroll are checked.
     bool m_visibleChecked = true;
-    bool m_runsLaidOut = false;
     bool m_encrypted = false;
     // Counts the times every paragraph had to be checked afresh.
     int m_round = 0;
