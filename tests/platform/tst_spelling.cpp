@@ -61,6 +61,26 @@ private Q_SLOTS:
                  SpellingProbe::expectedFor(word, marked));
     }
 
+    // A loaded text is nobody's typing: the word at the cursor is checked too.
+    void wordsAtEitherEndOfALoadedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("underlined");
+        QTest::newRow("first") << "Gardne grows" << QStringList{"Gardne"};
+        QTest::newRow("last") << "The garden grows tomatos" << QStringList{"tomatos"};
+        QTest::newRow("only") << "gardne" << QStringList{"gardne"};
+    }
+    void wordsAtEitherEndOfALoadedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, underlined);
+        area->setPlainText(text);
+        QCOMPARE(SpellingProbe::underlinedWords(area.get()), underlined);
+        area->moveCursor(QTextCursor::End);
+        area->setPlainText(text);
+        QCOMPARE(SpellingProbe::underlinedWords(area.get()), underlined);
+    }
+
     void typedWordIsMarkedOnceTheCursorLeavesIt_data() { SpellingProbe::addWordTable(); }
     void typedWordIsMarkedOnceTheCursorLeavesIt()
     {
