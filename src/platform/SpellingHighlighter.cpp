@@ -161,7 +161,8 @@ QList<QTextLayout::FormatRange> SpellingHighlighter::misspellings(const QTextBlo
 
 void SpellingHighlighter::noteChange(int from, int, int added)
 {
-    const bool encrypted = startsEncrypted();
+    // Only a change within the marker's length can make or unmake an encrypted text.
+    const bool encrypted = from <= kEncryptedMarker.size() ? startsEncrypted() : m_encrypted;
     if (encrypted != m_encrypted) {
         m_encrypted = encrypted;
         ++m_round;
