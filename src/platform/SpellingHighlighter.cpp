@@ -14,6 +14,8 @@ namespace {
 constexpr int kTypedLimit = 256;
 // Short enough that a key pressed meanwhile is not held up noticeably.
 constexpr int kSliceMilliseconds = 4;
+// Laying out a paragraph again costs far more than checking it: this many keep a slice short.
+constexpr int kParagraphsPerRun = 100;
 // An encrypted item text starts with this marker and carries Base64: never prose.
 const QString kEncryptedMarker = QStringLiteral("***ENCRYPTED***");
 
@@ -186,6 +188,7 @@ void SpellingHighlighter::checkSlice()
     // paragraphs one by one would walk the whole layout for each.
     int runFrom = -1;
     int runTo = -1;
+    int changed = 0;
     const auto check = [&](QTextBlock block) {
         if (!isPending(block))
             return;
@@ -195,6 +198,7 @@ void SpellingHighlighter::checkSlice()
         if (ranges.isEmpty() && layout->formats().isEmpty())
             return;
         layout->setFormats(ranges);
+        ++changed;
         if (runFrom < 0)
             runFrom = block.position();
         runTo = block.position() + block.length();
@@ -203,6 +207,10 @@ void SpellingHighlighter::checkSlice()
         if (runFrom >= 0)
             m_area->document()->markContentsDirty(runFrom, runTo - runFrom);
         runFrom = runTo = -1;
+        changed = 0;
+    };
+    const auto sliceUsed = [&] {
+        return clock.elapsed() >= kSliceMilliseconds || changed >= kParagraphsPerRun;
     };
     // Finding the visible paragraphs walks the layout: once per load or scroll is enough.
     if (!m_visibleChecked) {
@@ -216,7 +224,7 @@ void SpellingHighlighter::checkSlice()
     }
     for (QTextBlock block = m_scan.block(); block.isValid(); block = block.next()) {
         check(block);
-        if (clock.elapsed() >= kSliceMilliseconds && block.next().isValid()) {
+        if (sliceUsed() && block.next().isValid()) {
             layOutRun();
             m_scan.setPosition(block.next().position());
             m_slice.start();
