@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libbotan-2-dev
   libical-dev
+  libenchant-2-dev hunspell-en-us
   libxcb1-dev libxcb-keysyms1-dev libxkbcommon-dev
   fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji

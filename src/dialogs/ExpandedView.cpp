@@ -14,6 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
+#include "platform/SpellingHighlighter.h"
 #include "platform/UrlPath.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,7 @@ ExpandedView::ExpandedView(const Member& member)
     edtItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtItem->setTabChangesFocus(true);
     edtItem->setToolTip(member.textHelp);
+    platform::SpellingHighlighter::checkAsYouType(edtItem);
     sp1 = form->add(QStringLiteral("sp1"), new Splitter(content), {410, 14, 8, 300}, LTB);
     sp1->Minimum = 200;
     sp1->Maximum = 200;

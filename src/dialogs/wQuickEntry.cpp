@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/RoundedBox.h"
+#include "platform/SpellingHighlighter.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ wQuickEntry::wQuickEntry()
     colours.setColor(QPalette::Text, kTextColour);
     colours.setColor(QPalette::Base, kBackColour);
     edtText->setPalette(colours);
+    platform::SpellingHighlighter::checkAsYouType(edtText);
     form->open();
     setMinimumSize(sizeHint());
     resize(minimumSize());

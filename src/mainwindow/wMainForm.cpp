@@ -13,6 +13,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/RadioGroup.h"
 #include "platform/RoundedBox.h"
+#include "platform/SpellingHighlighter.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
 #include "tbMain.h"
@@ -394,6 +395,7 @@ void wMainForm::_CreateControls1()
                                  {307, 83, 592, 335}, L | T | R | B, 2);
     edtMyDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtMyDescription->setToolTip(QStringLiteral("My Detail"));
+    platform::SpellingHighlighter::checkAsYouType(edtMyDescription);
     setColours(edtMyDescription, kText333);
     abC2C3 = form->add("abC2C3", newCopyButton(rrMy2), {873, 53, 26, 26}, T | R);
 }
@@ -486,6 +488,7 @@ void wMainForm::_CreateControls2()
     edtVItem = form->add("edtVItem", newTextArea(text, verdana(10), false), {477, 113, 421, 150},
                          L | T | R | B, 8);
     edtVItem->setToolTip(QStringLiteral("Vault Item Detail"));
+    platform::SpellingHighlighter::checkAsYouType(edtVItem);
     setColours(edtVItem, kText333);
     edtVTitle = form->add("edtVTitle", newTextField(text, verdana(14), 50), {477, 78, 388, 25},
                           L | T | R, 9);
@@ -562,6 +565,7 @@ void wMainForm::_CreateControls3()
     edtItem = form->add("edtItem", newTextArea(text, verdana(10), false), {477, 113, 421, 150},
                         L | T | R | B, 1);
     edtItem->setToolTip(QStringLiteral("Item Detail"));
+    platform::SpellingHighlighter::checkAsYouType(edtItem);
     setColours(edtItem, kText333);
     abC2C1 = form->add("abC2C1", newCopyButton(text), {872, 77, 26, 26}, T | R);
     pilCopyOutTask = form->add("pilCopyOutTask", newPill(files, QStringLiteral("Out")),

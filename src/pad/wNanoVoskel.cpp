@@ -17,6 +17,7 @@
 #include "platform/Label.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SpellingHighlighter.h"
 #include "platform/Timer.h"
 
 #include <QClipboard>
@@ -106,6 +107,7 @@ wNanoVoskel::wNanoVoskel()
     edtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edtText->setTabChangesFocus(true);
+    platform::SpellingHighlighter::checkAsYouType(edtText);
     edtText->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edtText, &QTextEdit::customContextMenuRequested, this, &wNanoVoskel::edtText_MouseDown);
     m_form->add(QStringLiteral("edtText"), edtText, QRect(10, 10, 395, 277),

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "PadFixture.h"
+#include "SpellingProbe.h"
 
 #include "controls/AutoButton.h"
 #include "pad/mCodeBaseCsh.h"
@@ -7,6 +8,7 @@
 #include "pad/mStd.h"
 #include "platform/Label.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SpellChecker.h"
 #include "platform/Timer.h"
 
 #include <QClipboard>
@@ -407,6 +409,37 @@ private Q_SLOTS:
         Q_EMIT pad->edtText->customContextMenuRequested(QPoint(5, 5));
         QTRY_VERIFY(bar->editMenu()->isVisible());
         bar->editMenu()->hide();
+    }
+
+    void noteChecksSpelling_data() { SpellingProbe::addAreaTable({"note"}); }
+    void noteChecksSpelling()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, underlined);
+        SpellingProbe::useEnglish();
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText(text);
+        QCOMPARE(SpellingProbe::underlinedWords(pad->edtText), underlined);
+    }
+
+    void typedNoteIsChecked_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QStringList>("underlined");
+        QTest::newRow("dictionary") << QStringList{"en_US"} << QStringList{"gardne"};
+        QTest::newRow("no dictionary") << QStringList{"xx_XX"} << QStringList();
+    }
+    void typedNoteIsChecked()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(QStringList, underlined);
+        platform::SpellChecker::setInstance(std::make_unique<platform::SpellChecker>(languages));
+        wNanoVoskel* pad = openPad();
+        pad->edtText->clear();
+        QTest::keyClicks(pad->edtText, "The gardne grows ");
+        QCOMPARE(pad->edtText->toPlainText(), QString("The gardne grows "));
+        QCOMPARE(SpellingProbe::underlinedWords(pad->edtText), underlined);
+        QVERIFY(f->responder.shown.isEmpty());
     }
 };
 
