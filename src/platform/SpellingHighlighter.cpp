@@ -106,6 +106,7 @@ SpellingHighlighter::SpellingHighlighter(QTextEdit* area)
     connect(&m_slice, &QTimer::timeout, this, &SpellingHighlighter::checkSlice);
     QTextDocument* document = area->document();
     m_scan = QTextCursor(document);
+    m_typing = QTextCursor(document);
     // Ahead of the highlighter's own pass over the changed paragraphs, which asks
     // highlightBlock whether to check each one now.
     connect(document, &QTextDocument::contentsChange, this, &SpellingHighlighter::noteChange);
@@ -136,7 +137,7 @@ void SpellingHighlighter::highlightBlock(const QString& text)
         const QTextCursor cursor = m_area->textCursor();
         if (cursor.block() == block) {
             typingAt = cursor.positionInBlock();
-            m_typing = QTextCursor();
+            m_isTyping = false;
         }
     }
     for (const QTextLayout::FormatRange& range : misspellings(block, text, typingAt))
@@ -152,8 +153,8 @@ QList<QTextLayout::FormatRange> SpellingHighlighter::misspellings(const QTextBlo
         return ranges;
     for (const Span& word : checkableWords(text)) {
         if (word.touches(typingAt)) {
-            m_typing = QTextCursor(m_area->document());
             m_typing.setPosition(block.position() + word.start);
+            m_isTyping = true;
         } else if (checker.isMisspelled(text.mid(word.start, word.length))) {
             ranges.append({word.start, word.length, m_misspelled});
         }
@@ -244,7 +245,7 @@ void SpellingHighlighter::checkNow(const QTextBlock& block)
 
 void SpellingHighlighter::cursorMoved()
 {
-    if (m_typing.isNull())
+    if (!m_isTyping)
         return;
     const QTextBlock block = m_typing.block();
     const QTextCursor cursor = m_area->textCursor();
@@ -254,7 +255,7 @@ void SpellingHighlighter::cursorMoved()
             if (word.start == start && word.touches(cursor.positionInBlock()))
                 return;
     }
-    m_typing = QTextCursor();
+    m_isTyping = false;
     checkNow(block);
 }
 

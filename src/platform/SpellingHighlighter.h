@@ -45,8 +45,11 @@ private:
     QTimer m_slice;
     // Where the idle slices go on; it moves with edits made before it.
     QTextCursor m_scan;
-    // The start of the word being typed, left unmarked until the cursor leaves it.
+    // The start of the word being typed, left unmarked until the cursor leaves it. The cursor
+    // is made once and only moved: a cursor made or dropped while the document clears itself
+    // (which runs highlightBlock) corrupts the document's own list of cursors.
     QTextCursor m_typing;
+    bool m_isTyping = false;
     // Set while the highlighter passes over the paragraphs a keystroke or a short paste
     // touched: those are checked at once.
     bool m_shortEdit = false;

@@ -112,6 +112,20 @@ private Q_SLOTS:
         QCOMPARE(SpellingProbe::underlinedWords(area.get()), QStringList());
     }
 
+    // An editor empties its area and loads the next text while a word is still being typed:
+    // the area keeps working and the loaded text is checked.
+    void clearingWhileAWordIsTyped()
+    {
+        for (int round = 0; round < 20; ++round) {
+            QTest::keyClicks(area.get(), QStringLiteral("a gardne"));
+            area->clear();
+            area->setPlainText(QStringLiteral("the gardne"));
+        }
+        QCOMPARE(SpellingProbe::underlinedWords(area.get()), QStringList{QStringLiteral("gardne")});
+        QTest::keyClicks(area.get(), QStringLiteral("n"));
+        QCOMPARE(area->toPlainText(), QStringLiteral("nthe gardne"));
+    }
+
     void onlyTheMisspelledWordsAreDrawnRed()
     {
         area->setPlainText(QStringLiteral("The garden grows"));
