@@ -47,7 +47,10 @@ public:
     explicit FrameFitter(QWidget* window) : QObject(window), m_window(window)
     {
         setObjectName(QLatin1String(kName));
-        window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
+        else
+            window->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -83,8 +86,9 @@ void sPlaceOnScreen(QWidget* window, const QRect& stored)
         window->setGeometry(stored);
         return;
     }
-    // The frame must fit as well; until the window is first shown it is unknown.
-    if (!window->isVisible() &&
+    // The frame must fit as well; until the window is first on screen it is unknown.
+    const QWindow* handle = window->windowHandle();
+    if (!(handle && handle->isExposed()) &&
         !window->findChild<QObject*>(QLatin1String(FrameFitter::kName), Qt::FindDirectChildrenOnly))
         new FrameFitter(window);
     const QRect frame = window->frameGeometry();
