@@ -4,10 +4,18 @@
 
 class QWidget;
 
+class QRect;
+
 // How the secondary windows keep their size and place in the local cache under their window
-// name. A restored window is never smaller than its minimum size; the place is applied as
-// stored, with no check against the screen.
+// name. A restored window is never smaller than its minimum size and always fits the screen
+// it opens on.
 namespace mWindowGeometry {
+
+// Gives the window the stored geometry, cut to the available area of the screen it mostly
+// lies on (the main screen when it lies on none) and moved fully onto that area. A geometry
+// that fits is used exactly. Every restore from the cache, in all three programs, ends here,
+// so a row left by an unplugged monitor or a damaged cache never hides a window.
+void sPlaceOnScreen(QWidget* window, const QRect& stored);
 
 // While "Save Window Settings" is on: the cached geometry of the window name.
 void sRestore(QWidget* window, const QString& windowName);

@@ -3,14 +3,11 @@
 #include "DialogForm.h"
 #include "controls/Splitter.h"
 #include "core/Voskelpro.h"
-#include "core/mCodebaseStd.h"
-#include "core/mGeneralSettings.h"
 #include "core/mStd.h"
 #include "core/mWindowGeometry.h"
-#include "crypto/mFileHandOver.h"
 #include "data/mCodeBaseDBd.h"
+#include "mainwindow/mAttachmentFiles.h"
 #include "mainwindow/wMain.h"
-#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
@@ -133,21 +130,5 @@ void ExpandedView::lstAttach_DoubleClick()
         ++row;
     if (row >= lstAttach->rowCount())
         return;
-    // Only a file in the attachments folder is opened: a record could name any file.
-    const auto local = platform::UrlPath::toLocalFile(lstAttach->rowTag(row).toString());
-    const auto folder = platform::UrlPath::toLocalFile(mGeneralSettings::GETpDocsPath());
-    if (!local || !folder || !platform::Files::isInsideFolder(*local, *folder)) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("This File is Not in the Attachments Folder ..."));
-        return;
-    }
-    if (!wMain::fAttachmentFileFound(local))
-        return;
-    App()->pfolFile = *local;
-    // An encrypted file goes to the file-decryption window.
-    if (wMain::sameText(local->right(7), QStringLiteral(".q73Enc"))) {
-        mFileHandOver::sHandOverAttachment(*local, this);
-        return;
-    }
-    platform::Files::openWithSystem(*local);
+    mAttachmentFiles::sOpen(lstAttach->rowTag(row).toString(), this);
 }

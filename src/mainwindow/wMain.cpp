@@ -282,16 +282,6 @@ void wMain::Event_Open()
 void wMain::sGetWindowPosition()
 {
     mWindowGeometry::sRestore(this, pWindowName);
-    // A place left from a screen that is gone would hide the window for good.
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(frameGeometry()))
-            return;
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 void wMain::sSetupWindow()

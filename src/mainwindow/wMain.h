@@ -46,8 +46,6 @@ public:
     // Styles a list row's title cell from a record of bold, italic and underline flags.
     static void sApplyRowStyle(platform::ListBox* list, int row, int column,
                                const platform::RecordSet& flags);
-    // An attachment's file is opened only when it is there; false after the warning.
-    static bool fAttachmentFileFound(const std::optional<QString>& localPath);
     // Each row of the list under the key its tag reads as, so one query serves every row.
     static QMultiHash<qint32, int> fRowsByKey(const platform::ListBox* list);
 
@@ -364,7 +362,6 @@ private:
                           bool vaultDrop);
     void sAttachmentSelected(const AttachmentSide& side);
     void sOpenAttachment(const AttachmentSide& side);
-    void sShowDecryptFileSheet();
     void sCopyOut(const AttachmentSide& side);
     void sDeleteSelectedRecord(const AttachmentSide& side, int row);
     bool lstAttach_CellBackgroundPaint(QPainter& g, int row);

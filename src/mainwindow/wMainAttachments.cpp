@@ -1,12 +1,14 @@
 // Files attached to tasks and vault items: the Files tabs of the Tasks and Vault pages, the
 // attachments folder, attaching by button or drop, opening, copying or moving out to the
-// Desktop and deleting. Files are only ever placed, moved or deleted inside the attachments
-// folder (besides the copies put on the Desktop), and never replace another file.
+// Desktop and deleting. Files are placed only in the attachments folder (besides the copies
+// put on the Desktop) and never replace another file; what may be opened, moved or deleted
+// is decided by mAttachmentFiles.
 
 #include "wMain.h"
 
+#include "mAttachmentFiles.h"
+
 #include "controls/PillButton.h"
-#include "crypto/mFileHandOver.h"
 #include "core/Voskelpro.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
@@ -20,7 +22,6 @@
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTextEdit>
-#include <QUrl>
 
 namespace {
 
@@ -69,29 +69,6 @@ QString fileErrorMessage(int code, bool vaultDrop)
         return start + (vaultDrop ? QStringLiteral(" : ") + QStringLiteral(" Unexpected Error ...")
                                   : QStringLiteral(" - Unexpected Error ..."));
     return start + (vaultDrop ? QStringLiteral(" : ") : QStringLiteral(" - ")) + text;
-}
-
-QString attachmentsFolder()
-{
-    return platform::UrlPath::toLocalFile(mGeneralSettings::GETpDocsPath()).value_or(QString());
-}
-
-// The local path of an attachment's URL when the file lies in the attachments folder; a
-// location anywhere else (a database from elsewhere) gives none.
-std::optional<QString> attachedFile(const QString& url)
-{
-    const auto path = platform::UrlPath::toLocalFile(url);
-    const QString folder = attachmentsFolder();
-    if (!path || folder.isEmpty() || !platform::Files::isInsideFolder(*path, folder))
-        return std::nullopt;
-    return *path;
-}
-
-void warnOutsideFolder(const QString& path)
-{
-    mCodebaseStd::sDisplayWarningMessage(
-        QStringLiteral("This File is Not in the Attachments Folder ...") + QChar(13) +
-        QStringLiteral("It Has Been Left Where It Is: ") + path);
 }
 
 bool exists(const std::optional<QString>& path)
@@ -250,7 +227,7 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
     diskName.replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString viewName = QString(diskName).replace(QLatin1Char('_'), QLatin1Char(' '));
 
-    const QString folder = attachmentsFolder();
+    const QString folder = mAttachmentFiles::fFolder();
     const int code = copy ? platform::Files::copyInto(sourcePath, folder, diskName)
                           : platform::Files::moveInto(sourcePath, folder, diskName);
     if (code != platform::Files::Success) {
@@ -290,9 +267,13 @@ qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName,
         QStringLiteral("Virgin"), header, ownerKey, mCodebaseStd::fGetLongDateDisplay(), url,
         viewName, diskName, QString(), source);
     const int row = list->rowCount() - 1;
-    // No key (no database set) is no record either.
+    // No key (no database set) is no record either. The caller takes the file back, so its
+    // row must not stay as though it were attached.
     if (key <= 0) {
-        list->setCell(row, 2, QStringLiteral("Error ..."));
+        {
+            const QSignalBlocker noSelectionHandling(list);
+            list->removeRow(row);
+        }
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("Record Insert Aborted with Error ..."));
         return -1;
@@ -316,37 +297,11 @@ void wMain::sAttachmentSelected(const AttachmentSide& side)
     side.pathField->setPlainText(url);
 }
 
-bool wMain::fAttachmentFileFound(const std::optional<QString>& localPath)
-{
-    if (exists(localPath))
-        return true;
-    mCodebaseStd::sDisplayWarningMessage(QStringLiteral("ERROR:  Cannot Find this File ...") +
-                                         QChar(13) +
-                                         QStringLiteral("Is the Media Mounted and Available ?"));
-    return false;
-}
-
 void wMain::sOpenAttachment(const AttachmentSide& side)
 {
     const int row = side.list->listIndex();
-    if (row < 0)
-        return;
-    const QString url = side.list->rowTag(row).toString();
-    const auto path = platform::UrlPath::toLocalFile(url);
-    if (!fAttachmentFileFound(path))
-        return;
-    App()->pfolFile = *path;
-    if (sameText(url.right(7), QStringLiteral(".q73Enc")))
-        sShowDecryptFileSheet();
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
-}
-
-// An encrypted attachment goes to the file-decryption sheet, which decrypts App()->pfolFile;
-// the sheet is shown here once it exists.
-void wMain::sShowDecryptFileSheet()
-{
-    mFileHandOver::sHandOverAttachment(App()->pfolFile, this);
+    if (row >= 0)
+        mAttachmentFiles::sOpen(side.list->rowTag(row).toString(), this);
 }
 
 void wMain::sCopyOut(const AttachmentSide& side)
@@ -372,12 +327,11 @@ void wMain::sCopyOut(const AttachmentSide& side)
         pAttachPK = key;
         side.pathField->setPlainText(url);
         const auto path = platform::UrlPath::toLocalFile(url);
-        if (!exists(path))
+        if (!exists(path) || !mAttachmentFiles::fMayUse(*path,
+                                                        copy ? mAttachmentFiles::Use::CopyOut
+                                                             : mAttachmentFiles::Use::MoveOut,
+                                                        this))
             continue;
-        if (!attachedFile(url)) {
-            warnOutsideFolder(*path);
-            continue;
-        }
         const QString name = QFileInfo(*path).fileName();
         const int code = copy ? platform::Files::copyInto(*path, desktop, name)
                               : platform::Files::moveInto(*path, desktop, name);
@@ -441,10 +395,11 @@ void wMain::sDeleteDocumentandAttachmentRecord()
     }
     const QString url = side->list->rowTag(row).toString();
     const auto path = platform::UrlPath::toLocalFile(url);
-    if (exists(path) && !attachedFile(url)) {
-        warnOutsideFolder(*path);
+    // Whatever holds the name is judged, a dangling link too; with nothing there the delete
+    // itself reports the missing file.
+    if (path && platform::Files::exists(*path) &&
+        !mAttachmentFiles::fMayUse(*path, mAttachmentFiles::Use::Delete, this))
         return;
-    }
     const int code = platform::Files::deleteFile(path.value_or(QString()));
     if (code != platform::Files::Success) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("COULD NOT DELETE:") + QChar(13) +

@@ -6,6 +6,7 @@
 #include "core/Pictures.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
+#include "core/mWindowGeometry.h"
 #include "pad/NanoVoskel.h"
 #include "pad/mCodeBaseCsh.h"
 #include "pad/mCodeBaseDBd.h"
@@ -209,7 +210,7 @@ void wNanoVoskel::sGetWindowPosition()
     const int top = GETpWinTop() >= 0 && GETpWinTop() < 60 ? 60 : GETpWinTop();
     if (GETpWinTransp() <= 10)
         SETpWinTransp(100);
-    setGeometry(left, top, width, height);
+    ::mWindowGeometry::sPlaceOnScreen(this, QRect(left, top, width, height));
     // The pad is always a little see-through, whatever its row holds.
     setWindowOpacity(0.85);
 }

@@ -18,12 +18,6 @@ namespace {
 
 constexpr qint64 kCopyBlock = 1024 * 1024;
 
-bool exists(const QString& path)
-{
-    // A dangling link still holds the name.
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
 int codeOf(const QFile& file)
 {
     switch (file.error()) {
@@ -113,7 +107,8 @@ int place(const QString& from, const QString& folder, const QString& name, bool 
     const QString to = QDir::cleanPath(folder + QLatin1Char('/') + name);
     if (exists(to))
         return AlreadyExists;
-    if (!QFileInfo(folder).isWritable() || (!copy && !QFileInfo(source.absolutePath()).isWritable()))
+    if (!QFileInfo(folder).isWritable() ||
+        (!copy && !QFileInfo(source.absolutePath()).isWritable()))
         return AccessDenied;
     // Neither copy nor move replaces a file that appeared meanwhile.
     return copy ? copyFile(from, to) : moveFile(from, to);
@@ -125,14 +120,17 @@ std::function<bool(const QString&)>& systemOpener()
     return opener;
 }
 
-// The path with links and ".." resolved; a missing file keeps its resolved folder.
-QString resolved(const QString& path)
+// The path with its folder resolved, the name itself left as it is.
+QString inResolvedFolder(const QFileInfo& info)
 {
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+
+bool isBelow(const QString& path, const QString& root)
+{
+    return !path.isEmpty() &&
+           path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
 } // namespace
@@ -176,7 +174,7 @@ int moveInto(const QString& from, const QString& folder, const QString& name)
 int deleteFile(const QString& path)
 {
     const QFileInfo file(path);
-    if (!exists(path) || file.isDir())
+    if (!isRegularFile(path))
         return NotFound;
     if (!QFileInfo(file.absolutePath()).isWritable())
         return AccessDenied;
@@ -184,13 +182,27 @@ int deleteFile(const QString& path)
     return target.remove() ? Success : codeOf(target);
 }
 
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+bool isRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
 bool isInsideFolder(const QString& localPath, const QString& folder)
 {
-    const QString file = resolved(localPath);
     const QString root = QFileInfo(folder).canonicalFilePath();
-    if (file.isEmpty() || root.isEmpty())
+    if (root.isEmpty())
         return false;
-    return file.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+    const QFileInfo info(localPath);
+    if (!isBelow(inResolvedFolder(info), root))
+        return false;
+    // A dangling link leads nowhere, so not into the folder either.
+    return !info.isSymLink() || isBelow(info.canonicalFilePath(), root);
 }
 
 bool openWithSystem(const QString& localPath)

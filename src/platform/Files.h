@@ -34,9 +34,15 @@ enum Result : int
 // replaced. The name must be a plain file name, without a folder.
 int copyInto(const QString& from, const QString& folder, const QString& name);
 int moveInto(const QString& from, const QString& folder, const QString& name);
+// True when anything holds the name, a dangling link included.
+bool exists(const QString& path);
+// Deletes the named regular file itself: a link, a folder or a special file is never removed.
 int deleteFile(const QString& path);
-// True when the file lies inside the folder (or below it), links and ".." resolved, so a
-// stored path cannot lead out of the folder.
+// True when the path names a regular file itself, not a link, a folder or a special file.
+bool isRegularFile(const QString& path);
+// True when the named file lies inside the folder (or below it), ".." and linked folders
+// resolved, and, when it is a link, what it leads to lies there too; so a stored path cannot
+// lead out of the folder.
 bool isInsideFolder(const QString& localPath, const QString& folder);
 
 // Opens the file in the application the system gives its kind; false when none took it.

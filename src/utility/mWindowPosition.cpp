@@ -1,6 +1,7 @@
 #include "mWindowPosition.h"
 
 #include "core/mCodeBaseGlv.h"
+#include "core/mWindowGeometry.h"
 #include "pad/mCodeBaseCsh.h"
 
 #include <QWidget>
@@ -24,9 +25,10 @@ void sRestore(QWidget* window, const QString& windowName, int presetLeft, int pr
     SETpWinLeft(presetLeft);
     SETpWinTop(presetTop);
     pad::mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition(windowName);
-    window->setGeometry(clearOfTheEdge(GETpWinLeft(), 20), clearOfTheEdge(GETpWinTop(), 60),
-                        qMax(GETpWinWidth(), window->minimumWidth()),
-                        qMax(GETpWinHeight(), window->minimumHeight()));
+    mWindowGeometry::sPlaceOnScreen(window, QRect(clearOfTheEdge(GETpWinLeft(), 20),
+                                                  clearOfTheEdge(GETpWinTop(), 60),
+                                                  qMax(GETpWinWidth(), window->minimumWidth()),
+                                                  qMax(GETpWinHeight(), window->minimumHeight())));
 }
 
 void sStore(const QWidget* window, const QString& windowName)

@@ -32,6 +32,8 @@ struct Row
     int height, width, left, top;
 };
 
+const TwoOffscreenScreens screens;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Form)
@@ -60,7 +62,12 @@ class TestWindowGeometry : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { mCodebaseStd::sSetFileNameConstants(); }
+    void initTestCase()
+    {
+        mCodebaseStd::sSetFileNameConstants();
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1200));
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+    }
 
     void init()
     {
@@ -119,8 +126,41 @@ private Q_SLOTS:
             << QRect(20, 60, 500, 400);
         QTest::newRow("export window, negative left stays")
             << "TRUE"
-            << "L" << Form::Export << QList<Row>{{"Dialog", 400, 500, -10, 59}}
-            << QRect(-10, 60, 500, 400);
+            << "L" << Form::Export << QList<Row>{{"Dialog", 400, 500, -600, 59}}
+            << QRect(-600, 60, 500, 400);
+        // The main screen is 1920 x 1200 at the origin, a second one 1280 x 1024 left of it.
+        QTest::newRow("off every screen, as after unplugging a monitor")
+            << "TRUE"
+            << "L" << Form::Standard << QList<Row>{{"Dialog", 400, 500, -5000, -5000}}
+            << QRect(0, 0, 500, 400);
+        QTest::newRow("10 x 10 pixels in view at the bottom right")
+            << "TRUE"
+            << "L" << Form::Standard << QList<Row>{{"Dialog", 400, 500, 1910, 1190}}
+            << QRect(1420, 800, 500, 400);
+        QTest::newRow("far larger than the screen")
+            << "TRUE"
+            << "L" << Form::Standard << QList<Row>{{"Dialog", 100000, 100000, 50, 60}}
+            << QRect(0, 0, 1920, 1200);
+        QTest::newRow("fills the side screen's width")
+            << "TRUE"
+            << "L" << Form::Standard << QList<Row>{{"Dialog", 1000, 1280, -1280, 10}}
+            << QRect(-1280, 10, 1280, 1000);
+        QTest::newRow("mostly on the side screen, too big for it")
+            << "TRUE"
+            << "L" << Form::Standard << QList<Row>{{"Dialog", 1100, 1500, -1270, 10}}
+            << QRect(-1280, 0, 1280, 1024);
+        QTest::newRow("mostly on the main screen, over its left edge")
+            << "TRUE"
+            << "L" << Form::Standard << QList<Row>{{"Dialog", 400, 500, -100, 700}}
+            << QRect(0, 700, 500, 400);
+        QTest::newRow("sheet off every screen")
+            << "TRUE"
+            << "L" << Form::Sheet << QList<Row>{{"Dialog", 400, 500, 3000, 50}}
+            << QRect(1420, 50, 500, 400);
+        QTest::newRow("export window off every screen")
+            << "TRUE"
+            << "L" << Form::Export << QList<Row>{{"Dialog", 400, 500, -5000, 30}}
+            << QRect(0, 60, 500, 400);
         QTest::newRow("export window, setting off")
             << "FALSE"
             << "L" << Form::Export << QList<Row>{own} << QRect(20, 60, 300, 200);

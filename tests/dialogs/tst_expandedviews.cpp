@@ -209,31 +209,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("present");
-        QTest::addColumn<QString>("warning");
-        const QString outside = "WARNING:|This File is Not in the Attachments Folder ...";
-        QTest::newRow("in the folder") << "lease.pdf" << true << QString();
-        QTest::newRow("below the folder") << "2024/lease.pdf" << true << QString();
-        QTest::newRow("outside the folder") << "../secret.txt" << true << outside;
-        QTest::newRow("beside the folder") << "../Attachments2/x.txt" << true << outside;
-        QTest::newRow("encrypted") << "sealed.Q73ENC" << true << QString();
+        QTest::addColumn<int>("answer"); // to the question a file outside the folder brings
+        QTest::addColumn<QString>("message");
+        const QString outside = "WARNING:|This File is Not in the Attachments Folder ...\r%1\rDo "
+                                "You Want to Open it?";
+        QTest::newRow("in the folder") << "lease.pdf" << true << 0 << QString();
+        QTest::newRow("below the folder") << "2024/lease.pdf" << true << 0 << QString();
+        QTest::newRow("outside the folder, opened") << "../secret.txt" << true << 0 << outside;
+        QTest::newRow("beside the folder, cancelled")
+            << "../Attachments2/x.txt" << true << 1 << outside;
+        QTest::newRow("encrypted") << "sealed.Q73ENC" << true << 0 << QString();
         QTest::newRow("missing")
-            << "gone.pdf" << false
+            << "gone.pdf" << false << 0
             << "WARNING:|ERROR:  Cannot Find this File ...\rIs the Media Mounted and Available ?";
+        QTest::newRow("vault, in the folder") << "lease.pdf" << true << 0 << QString();
+        QTest::newRow("vault, outside the folder, opened")
+            << "../secret.txt" << true << 0 << outside;
+        QTest::newRow("vault, outside the folder, cancelled")
+            << "../secret.txt" << true << 1 << outside;
+        QTest::newRow("vault, encrypted outside the folder, opened")
+            << "../sealed.q73Enc" << true << 0 << outside;
     }
 
-    // Only a file inside the attachments folder is handed to the system; an encrypted one goes
-    // to the decryption window; a missing one is reported.
+    // A file inside the attachments folder is handed to the system at once, one elsewhere
+    // after the user confirmed the question naming it; an encrypted one goes to the
+    // decryption window; a missing one is reported.
     void doubleClick()
     {
         QFETCH(QString, file);
         QFETCH(bool, present);
-        QFETCH(QString, warning);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
         const QString path = QDir::cleanPath(docs + "/" + file);
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (present)
             touch(path);
+        message = message.arg(path);
         const qint64 key = db->addTask("Pay rent", "Inbox");
-        addAttachment(key, 1, "the file", "2024/02/03 04:05:06", path);
+        addAttachment(key, isVault() ? 0 : 1, "the file", "2024/02/03 04:05:06", path);
         loadItem(key);
         ExpandedView* view = expand();
         App()->pfolFile.clear();
@@ -243,17 +256,21 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
 
         view->lstAttach->setListIndex(0);
+        responder->answers.enqueue(answer);
         view->lstAttach->DoubleClick();
-        const bool encrypted = file.endsWith(".Q73ENC");
-        QCOMPARE(opened, warning.isEmpty() && !encrypted ? QStringList{path} : QStringList{});
-        QCOMPARE(App()->pfolFile, warning.isEmpty() ? path : QString());
-        QCOMPARE(responder->texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
+        const bool opens = present && answer == 0;
+        const bool encrypted = file.endsWith(".Q73ENC", Qt::CaseInsensitive);
+        QCOMPARE(opened, opens && !encrypted ? QStringList{path} : QStringList{});
+        QCOMPARE(App()->pfolFile, opens ? path : QString());
+        QCOMPARE(responder->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        if (!message.isEmpty() && present)
+            QCOMPARE(responder->shown.first().buttons, QStringList({"Open", "Cancel"}));
         // An encrypted file, and only that, brings up the file-decryption window.
         QList<QWidget*> sheets;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<wDecryptSheet*>(window))
                 sheets << window;
-        QCOMPARE(sheets.size(), encrypted ? 1 : 0);
+        QCOMPARE(sheets.size(), opens && encrypted ? 1 : 0);
         qDeleteAll(sheets);
     }
 };

@@ -13,16 +13,18 @@
 #include "platform/RadioGroup.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
 
-#include <QPainter>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTextEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,8 +78,8 @@ class TestAttachments : public QObject
 
     void setDocsPath(const QString& url, const QString& twoColourGrid = "FALSE") const
     {
-        mGeneralSettings::sSavePrefs({}, {}, "FALSE", "[SQLite] " + db->url, {}, twoColourGrid,
-                                     url, "FALSE", "FALSE");
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE", "[SQLite] " + db->url, {}, twoColourGrid, url,
+                                     "FALSE", "FALSE");
     }
 
     QString userFile(const QString& name, const QByteArray& content = "user data") const
@@ -207,7 +209,8 @@ private Q_SLOTS:
         docs = db->folder.filePath("Documents");
         QDir().mkpath(docs);
         setDocsPath(platform::UrlPath::fromLocalFolder(docs));
-        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', 'Personal')");
+        db->exec(
+            "INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', 'Personal')");
         task = db->addTask("BobhEx27s plan", "Today", "Notes", "1");
         opened.urls.clear();
         QDir desktop(platform::SpecialFolders::desktop());
@@ -235,15 +238,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("diskName");
         QTest::addColumn<QString>("viewName");
         QTest::newRow("apostrophe and blank, moved to a task")
-            << "Bob's Notes.txt" << false << false << "Bobs_Notes.txt" << "Bobs Notes.txt";
+            << "Bob's Notes.txt" << false << false << "Bobs_Notes.txt"
+            << "Bobs Notes.txt";
         QTest::newRow("underscore, copied to a task")
-            << "my_file.txt" << false << true << "my_file.txt" << "my file.txt";
+            << "my_file.txt" << false << true << "my_file.txt"
+            << "my file.txt";
         QTest::newRow("apostrophe, copied to a vault item")
-            << "Bob's Notes.txt" << true << true << "Bobs_Notes.txt" << "Bobs Notes.txt";
+            << "Bob's Notes.txt" << true << true << "Bobs_Notes.txt"
+            << "Bobs Notes.txt";
         QTest::newRow("moved to a vault item") << "plan.pdf" << true << false << "plan.pdf"
                                                << "plan.pdf";
         QTest::newRow("leading colon, copied to a task")
-            << ":to do.txt" << false << true << ":to_do.txt" << ":to do.txt";
+            << ":to do.txt" << false << true << ":to_do.txt"
+            << ":to do.txt";
     }
 
     void attachingByDrop()
@@ -304,7 +311,8 @@ private Q_SLOTS:
         QTest::newRow("no task") << false << true << "Please Select a Task ...";
         QTest::newRow("no vault item") << true << true << "Please Select a Vault Item ...";
         QTest::newRow("no attachments folder")
-            << false << false << "Please Setup the Attachments Folder from the Preferences Window ...";
+            << false << false
+            << "Please Setup the Attachments Folder from the Preferences Window ...";
     }
 
     // Nothing is asked, renamed or moved; the status line stays as it was.
@@ -455,30 +463,49 @@ private Q_SLOTS:
 
     // The data layer warns first; the file then goes back as it came: a moved one to the
     // user's folder under its own name, a copy away, so that nothing lies unrecorded in the
-    // attachments folder.
+    // attachments folder, and no row claims it is attached.
     void failedRecordPutsTheFileBack_data()
     {
+        QTest::addColumn<bool>("vault");
         QTest::addColumn<bool>("copy");
-        QTest::newRow("move") << false;
-        QTest::newRow("copy") << true;
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("task, moved, insert refused") << false << false << "refused";
+        QTest::newRow("task, copied, insert refused") << false << true << "refused";
+        QTest::newRow("task, moved, database locked by another program")
+            << false << false << "locked";
+        QTest::newRow("vault item, copied, database locked by another program")
+            << true << true << "locked";
     }
 
     void failedRecordPutsTheFileBack()
     {
+        QFETCH(bool, vault);
         QFETCH(bool, copy);
+        QFETCH(QString, failure);
+        const qint64 item = db->addVaultItem("Passwords");
         openOnTask();
-        db->refuse("bas_doc_main", "INSERT");
-        window->rbDropActionTask->button(copy ? 0 : 1)->click();
+        if (vault)
+            showVaultItem(item, "Passwords");
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        (vault ? window->rbDropAction : window->rbDropActionTask)->button(copy ? 0 : 1)->click();
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        platform::SqlConnection otherProgram(db->path);
+        if (failure == "locked") {
+            platform::SqlConnection::setBusyTimeout(50);
+            QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
+        } else {
+            db->refuse("bas_doc_main", "INSERT");
+        }
         window->sttInfo->setText("before");
-        drop(window->lstAttach, {userFile("Bob's Notes.txt", "precious")});
+        drop(list, {userFile("Bob's Notes.txt", "precious")});
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
         const QStringList shown = responder->texts();
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown.at(0).startsWith("WARNING:|Warning:  Could Not Connect to Database (2)"),
                  qPrintable(shown.at(0)));
         QCOMPARE(shown.at(1), QString("INFORMATION:|Record Insert Aborted with Error ..."));
         responder->clear();
-        QCOMPARE(rows(window->lstAttach),
-                 QStringList{"Bobs Notes.txt|Error ...||" + docsUrl("Bobs_Notes.txt")});
+        QCOMPARE(rows(list), QStringList());
         QCOMPARE(filesIn(docs), QStringList());
         QCOMPARE(readFile(outside->filePath("Bob's Notes.txt")), QByteArray("precious"));
         QCOMPARE(window->sttInfo->text(), QString("before"));
@@ -493,10 +520,9 @@ private Q_SLOTS:
         addRecord(task + 1, "of another task.txt", docsUrl("here.txt"));
         openOnTask();
         QCOMPARE(rows(window->lstAttach),
-                 QStringList({"gone.txt|*Unavailable*|" + QString::number(gone) + '|' +
-                                  docsUrl("gone.txt"),
-                              "here.txt|Available|" + QString::number(here) + '|' +
-                                  docsUrl("here.txt")}));
+                 QStringList(
+                     {"gone.txt|*Unavailable*|" + QString::number(gone) + '|' + docsUrl("gone.txt"),
+                      "here.txt|Available|" + QString::number(here) + '|' + docsUrl("here.txt")}));
         QCOMPARE(window->lstAttach->cell(0, 1), QString("2024/05/06 07:08:09"));
         QCOMPARE(window->lstAttach->columnWidth(3), 0);
     }
@@ -564,8 +590,9 @@ private Q_SLOTS:
         window->rbDropActionTask->button(0)->click();
         selectRows(window->lstAttach, {0, 2});
         window->pilCopyOutTask->ButtonAction();
-        QCOMPARE(responder->texts(),
-                 QStringList{"INFORMATION:|The Selected File(s) have been Copied to Your Desktop ..."});
+        QCOMPARE(
+            responder->texts(),
+            QStringList{"INFORMATION:|The Selected File(s) have been Copied to Your Desktop ..."});
         responder->clear();
         QCOMPARE(desktopFiles(), QStringList({"a.txt", "c.txt"}));
         QCOMPARE(filesIn(docs), QStringList({"a.txt", "b.txt", "c.txt"}));
@@ -597,8 +624,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("no row selected") << QList<int>() << QStringList();
         QTest::newRow("file already on the Desktop")
-            << QList<int>{1} << QStringList{"INFORMATION:|An Error Occured: -1407 - Unexpected "
-                                            "Error ..."};
+            << QList<int>{1}
+            << QStringList{"INFORMATION:|An Error Occured: -1407 - Unexpected "
+                           "Error ..."};
         QTest::newRow("file missing") << QList<int>{2} << QStringList();
     }
 
@@ -634,45 +662,165 @@ private Q_SLOTS:
         responder->clear();
     }
 
-    // A record that names a file elsewhere (a database from another computer), or a link in
-    // the folder that leads elsewhere, never moves, copies out or deletes that file.
-    void filesOutsideTheAttachmentsFolderAreLeftAlone_data()
+    // A record that names a file outside the attachments folder (an earlier attachments
+    // folder, a record edited by hand, a link in the folder that leads elsewhere) is opened,
+    // moved out or deleted only after the user confirmed a question naming the full path;
+    // Cancel leaves everything as it was. The Tasks and the Vault page ask alike.
+    void filesOutsideTheFolderAskFirst_data()
     {
         QTest::addColumn<QString>("where");
-        QTest::newRow("file elsewhere") << "outside";
-        QTest::newRow("link in the folder to a file elsewhere") << "link";
-        QTest::newRow("up from the attachments folder") << "dot-dot";
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("earlier folder, open") << "earlier"
+                                              << "Open" << false << true;
+        QTest::newRow("earlier folder, open cancelled") << "earlier"
+                                                        << "Open" << true << false;
+        QTest::newRow("earlier folder, move out") << "earlier"
+                                                  << "Move" << true << true;
+        QTest::newRow("earlier folder, move out cancelled") << "earlier"
+                                                            << "Move" << false << false;
+        QTest::newRow("earlier folder, copy out") << "earlier"
+                                                  << "Copy" << false << true;
+        QTest::newRow("earlier folder, delete") << "earlier"
+                                                << "Delete" << true << true;
+        QTest::newRow("earlier folder, delete cancelled") << "earlier"
+                                                          << "Delete" << false << false;
+        QTest::newRow("up from the attachments folder, delete") << "dot-dot"
+                                                                << "Delete" << false << true;
+        QTest::newRow("link in the folder to a file elsewhere, open") << "link"
+                                                                      << "Open" << true << true;
+        QTest::newRow("no attachments folder set up, delete") << "no folder"
+                                                              << "Delete" << false << true;
     }
 
-    void filesOutsideTheAttachmentsFolderAreLeftAlone()
+    void filesOutsideTheFolderAskFirst()
     {
         QFETCH(QString, where);
-        QString elsewhere = userFile("elsewhere.txt", "not ours");
-        QString named = elsewhere;
+        QFETCH(QString, use);
+        QFETCH(bool, vault);
+        QFETCH(bool, confirmed);
+        QDir(outside->path()).mkdir("Earlier Documents");
+        QString file = outside->filePath("Earlier Documents/plan one.txt");
+        writeFile(file, "not in the folder");
+        QString named = file;
         if (where == "link") {
-            named = docs + "/elsewhere.txt";
-            QVERIFY(QFile::link(elsewhere, named));
+            named = docs + "/plan one.txt";
+            QVERIFY(QFile::link(file, named));
         } else if (where == "dot-dot") {
-            elsewhere = named = docs + "/../elsewhere.txt";
-            writeFile(elsewhere, "not ours");
+            named = docs + "/../plan one.txt";
+            file = db->folder.filePath("plan one.txt");
+            writeFile(file, "not in the folder");
         }
-        const QString url = platform::UrlPath::fromLocalFile(named);
-        const qint64 key = addRecord(task, "elsewhere.txt", url);
+        const qint64 item = addKeysItem();
+        const qint64 key = addRecord(vault ? item : task, "plan one.txt",
+                                     platform::UrlPath::fromLocalFile(named), vault ? 0 : 1);
         openOnTask();
-        const QString refusal = "WARNING:|This File is Not in the Attachments Folder ...\rIt Has "
-                                "Been Left Where It Is: " +
-                                platform::UrlPath::toLocalFile(url).value_or("?");
-        window->lstAttach->setListIndex(0);
-        window->pilCopyOutTask->ButtonAction();
-        mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
-        QCOMPARE(responder->texts(), QStringList(2, refusal));
+        if (where == "no folder")
+            setDocsPath(QString());
+        if (vault)
+            pickVaultItem(item);
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        list->setListIndex(0);
+        App()->pfolFile = "before";
+        const QString fullPath = QFileInfo(file).canonicalFilePath();
+        responder->answers.enqueue(confirmed ? 0 : 1);
+        if (use == "Open") {
+            list->DoubleClick();
+        } else if (use == "Delete") {
+            mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        } else {
+            (vault ? window->rbDropAction : window->rbDropActionTask)
+                ->button(use == "Copy" ? 0 : 1)
+                ->click();
+            (vault ? window->pilCopyOut : window->pilCopyOutTask)->ButtonAction();
+        }
+
+        QVERIFY(!responder->shown.isEmpty());
+        const platform::MessageRequest question = responder->shown.first();
+        const QString verb = use == "Open"   ? "Open it?"
+                             : use == "Move" ? "Move it to Your Desktop?"
+                             : use == "Copy" ? "Copy it to Your Desktop?"
+                                             : "Delete it?";
+        QCOMPARE(question.heading + '|' + question.text,
+                 "WARNING:|This File is Not in the Attachments Folder ...\r" + fullPath +
+                     "\rDo You Want to " + verb);
+        QCOMPARE(question.buttons, QStringList({use, "Cancel"}));
+        responder->shown.removeFirst();
+        if (confirmed && use != "Open" && use != "Delete")
+            QCOMPARE(responder->shown.size(), 1); // the closing message
         responder->clear();
-        QCOMPARE(readFile(elsewhere), QByteArray("not ours"));
-        QCOMPARE(readFile(named), QByteArray("not ours"));
+
+        const bool gone = confirmed && (use == "Move" || use == "Delete");
+        QCOMPARE(readFile(file), gone ? QByteArray("<missing>") : QByteArray("not in the folder"));
+        QCOMPARE(desktopFiles(), confirmed && (use == "Move" || use == "Copy")
+                                     ? QStringList{"plan one.txt"}
+                                     : QStringList());
+        QCOMPARE(
+            db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " + QString::number(key)),
+            QString(gone ? "0" : "1"));
+        QCOMPARE(list->rowCount(), gone ? 0 : 1);
+        QCOMPARE(opened.urls, confirmed && use == "Open" ? QList<QUrl>{QUrl::fromLocalFile(named)}
+                                                         : QList<QUrl>());
+        QCOMPARE(App()->pfolFile, confirmed && use == "Open" ? named : QString("before"));
+    }
+
+    // Moving and deleting take the named regular file itself: never what a link leads to or
+    // the link, never a folder or a special file. Each is left where it is, with its record.
+    void onlyRegularFilesAreMovedOrDeleted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inFolder");
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("dangling link elsewhere, delete") << "dangling" << false << true;
+        QTest::newRow("link in the folder to a file in it, delete") << "link" << true << true;
+        QTest::newRow("link in the folder to a file in it, move out") << "link" << true << false;
+        QTest::newRow("link elsewhere to a file in the folder, delete") << "link" << false << true;
+        QTest::newRow("folder elsewhere, delete") << "folder" << false << true;
+        QTest::newRow("folder in the folder, move out") << "folder" << true << false;
+        QTest::newRow("named pipe in the folder, delete") << "pipe" << true << true;
+        QTest::newRow("named pipe elsewhere, move out") << "pipe" << false << false;
+    }
+
+    void onlyRegularFilesAreMovedOrDeleted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inFolder);
+        QFETCH(bool, deleting);
+        const QString named = (inFolder ? docs : outside->path()) + "/thing";
+        const QString target = docs + "/target.txt";
+        writeFile(target, "the target");
+        if (kind == "dangling")
+            QVERIFY(QFile::link(outside->filePath("gone.txt"), named));
+        else if (kind == "link")
+            QVERIFY(QFile::link(target, named));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(named));
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(named).constData(), 0600), 0);
+        const qint64 key = addRecord(task, "thing", platform::UrlPath::fromLocalFile(named));
+        openOnTask();
+        window->lstAttach->setListIndex(0);
+        if (deleting) {
+            mMenu::instance()->item("EditDeleteDocumentandAttachmentRecord")->trigger();
+        } else {
+            selectRows(window->lstAttach, {0});
+            window->pilCopyOutTask->ButtonAction();
+        }
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|This is Not a Regular File ...\rIt Has Been Left Where It "
+                             "Is: " +
+                             named});
+        responder->clear();
+        const QFileInfo left(named);
+        QVERIFY(left.isSymLink() || left.exists());
+        QCOMPARE(left.isDir(), kind == "folder");
+        QCOMPARE(readFile(target), QByteArray("the target"));
         QVERIFY(desktopFiles().isEmpty());
-        QCOMPARE(db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " +
-                           QString::number(key)),
-                 QString("1"));
+        QCOMPARE(window->lstAttach->rowCount(), 1);
+        QCOMPARE(
+            db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " + QString::number(key)),
+            QString("1"));
     }
 
     void deletingTheRecordOnly()
@@ -743,10 +891,9 @@ private Q_SLOTS:
         openOnTask();
         pickVaultItem(item);
         QCOMPARE(rows(window->lstVAttach),
-                 QStringList({"gone.txt|*Unavailable*|" + QString::number(gone) + '|' +
-                                  docsUrl("gone.txt"),
-                              "old.txt|Available|" + QString::number(old) + '|' +
-                                  docsUrl("old.txt")}));
+                 QStringList(
+                     {"gone.txt|*Unavailable*|" + QString::number(gone) + '|' + docsUrl("gone.txt"),
+                      "old.txt|Available|" + QString::number(old) + '|' + docsUrl("old.txt")}));
 
         responder->fileNames.enqueue(userFile("Bob's key.txt", "moved in"));
         window->pilAttach->ButtonAction();
@@ -757,8 +904,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(docs + "/Bobs_key.txt"), QByteArray("moved in"));
         QCOMPARE(readFile(docs + "/copy_me.txt"), QByteArray("copied in"));
         QCOMPARE(db->rows("SELECT doc_header, doc_hdr_pk, doc_viewname, doc_source FROM "
-                          "bas_doc_main WHERE doc_pk > " + QString::number(gone) +
-                          " ORDER BY doc_pk"),
+                          "bas_doc_main WHERE doc_pk > " +
+                          QString::number(gone) + " ORDER BY doc_pk"),
                  QStringList({"Passwords|" + QString::number(item) + "|Bobs key.txt|0",
                               "Passwords|" + QString::number(item) + "|copy me.txt|0"}));
 

@@ -193,6 +193,8 @@ QRect grown(const QRect& rect, const QString& anchors)
     return r;
 }
 
+const TwoOffscreenScreens screens;
+
 } // namespace
 
 // The main window frame: its form, timers, opening and deferred set-up, pages and page
@@ -898,9 +900,12 @@ private Q_SLOTS:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QTest::newRow("as cached") << QRect(60, 70, 1200, 700) << QRect(60, 70, 1200, 700);
         QTest::newRow("left and top 0") << QRect(0, 0, 1000, 700) << QRect(100, 140, 1000, 700);
-        QTest::newRow("off every screen")
-            << QRect(screen.right() + 500, 90, 1000, 700)
-            << QRect(screen.center() - QPoint(500, 350), QSize(1000, 700));
+        QTest::newRow("off every screen") << QRect(screen.right() + 500, 90, 1000, 700)
+                                          << QRect(screen.right() + 1 - 1000, 90, 1000, 700);
+        QTest::newRow("10 x 10 pixels in view at the bottom right")
+            << QRect(screen.right() - 9, screen.bottom() - 9, 1000, 700)
+            << QRect(screen.right() + 1 - 1000, screen.bottom() + 1 - 700, 1000, 700);
+        QTest::newRow("far larger than the screen") << QRect(60, 70, 100000, 100000) << screen;
     }
 
     void restoredGeometry()

@@ -20,6 +20,12 @@
 
 using pad::wNanoVoskel;
 
+namespace {
+
+const TwoOffscreenScreens screens;
+
+} // namespace
+
 class TestPadWindow : public QObject
 {
     Q_OBJECT
@@ -96,7 +102,12 @@ private Q_SLOTS:
         QTest::newRow("reset to zeros") << QList<int>{0, 0, 0, 0, 0} << QPoint(100, 140);
         QTest::newRow("near the edges") << QList<int>{400, 520, 5, 30, 100} << QPoint(20, 60);
         QTest::newRow("screen to the left")
-            << QList<int>{500, 600, -300, 200, 5} << QPoint(-300, 200);
+            << QList<int>{500, 600, -700, 200, 5} << QPoint(-700, 200);
+        QTest::newRow("off every screen, as after unplugging a monitor")
+            << QList<int>{500, 600, -5000, -5000, 100}
+            << QPoint(2, 2); // inside the offscreen platform's 2-pixel frame
+        QTest::newRow("10 x 10 pixels in view at the bottom right")
+            << QList<int>{500, 600, 1910, 1190, 100} << QPoint(1320, 700);
     }
 
     void geometryFromTheCacheRow()
@@ -116,6 +127,9 @@ private Q_SLOTS:
                  QSize(qMax(row[1], pad->minimumWidth()), qMax(row[0], pad->minimumHeight())));
         QVERIFY(pad->centralWidget()->width() >= 470 && pad->centralWidget()->height() >= 351);
         QVERIFY(qAbs(pad->windowOpacity() - 0.85) < 0.01); // kept in 8 bits
+        // Once shown, the frame the platform puts around the pad fits as well.
+        QVERIFY(QTest::qWaitForWindowExposed(pad));
+        QVERIFY(pad->screen()->availableGeometry().contains(pad->frameGeometry()));
     }
 
     void timerAutoSavesTheNote()

@@ -37,6 +37,8 @@ const QStringList kNewCategories{"1|Virgin|Serial Numbers", "2|Virgin|Credit Car
 const QStringList kSystemCategories{"4|<null>|^ Journal", "5|<null>|^ Snippets"};
 const QStringList kNewPages{"My Mission", "My Values", "My Thoughts", "My Inspiration", "My Focus"};
 
+const TwoOffscreenScreens screens;
+
 } // namespace
 
 // The database sheet on the running main window: choosing a folder, opening or creating
@@ -397,7 +399,8 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("cached");
         QTest::addColumn<QPoint>("placed");
         QTest::newRow("near the corner") << QPoint(5, 30) << QPoint(20, 60);
-        QTest::newRow("off the left") << QPoint(-300, 200) << QPoint(-300, 200);
+        QTest::newRow("on the screen to the left") << QPoint(-900, 200) << QPoint(-900, 200);
+        QTest::newRow("off every screen") << QPoint(-5000, 200) << QPoint(0, 200);
         QTest::newRow("well inside") << QPoint(300, 200) << QPoint(300, 200);
     }
 

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 
 TestHome::TestHome()
 {
@@ -28,4 +29,20 @@ TempProgramFolder::~TempProgramFolder()
         platform::ProgramFolder::setPath(QString());
     if (platform::ProgramFolder::installPath() == m_dir.path())
         platform::ProgramFolder::setInstallPath(QString());
+}
+
+TwoOffscreenScreens::TwoOffscreenScreens()
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    const QString path = m_dir.filePath(QStringLiteral("screens.json"));
+    QFile config(path);
+    if (!config.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    // The offscreen platform makes the screen whose name sorts first the main one.
+    config.write(R"({"screens": [
+        {"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1200},
+        {"name": "side", "x": -1280, "y": 0, "width": 1280, "height": 1024}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
 }

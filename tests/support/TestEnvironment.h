@@ -30,6 +30,18 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Gives an offscreen run two screens, as on a desk: the main one, 1920 x 1200 at the origin,
+// and one of 1280 x 1024 to its left. Define one at namespace scope, so it is in place before
+// the application object; under a real display the screens stay as they are.
+class TwoOffscreenScreens
+{
+public:
+    TwoOffscreenScreens();
+
+private:
+    QTemporaryDir m_dir;
+};
+
 // Runs a Qt Test class inside the real application object.
 #define VOSKEL_TEST_MAIN(TestClass)                                                                \
     int main(int argc, char** argv)                                                                \

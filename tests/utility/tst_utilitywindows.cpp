@@ -73,6 +73,8 @@ void closeAll()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+const TwoOffscreenScreens screens;
+
 } // namespace
 
 class TestUtilityWindows : public QObject
@@ -133,7 +135,10 @@ private Q_SLOTS:
         QTest::newRow("too small, near the edges")
             << QList<int>({100, 200, 5, 10}) << QPoint(20, 60) << QSize();
         QTest::newRow("left of the main screen")
-            << QList<int>({100, 200, -50, 300}) << QPoint(-50, 300) << QSize();
+            << QList<int>({100, 200, -1000, 300}) << QPoint(-1000, 300) << QSize();
+        QTest::newRow("off every screen, as after unplugging a monitor")
+            << QList<int>({100, 200, -5000, -5000}) << QPoint(2, 2)
+            << QSize(); // the offscreen platform keeps its 2-pixel frame in view
         QTest::newRow("reset to zeros") << QList<int>({0, 0, 0, 0}) << QPoint(100, 140) << QSize();
     }
 
