@@ -428,16 +428,19 @@ void wMain::sBuildOngoingList()
         lstOngoing->deleteAllRows();
     }
     if (tasks) {
+        QList<platform::ListBoxRow> rows;
+        rows.reserve(tasks->recordCount());
         for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
-            const int row =
-                lstOngoing->addRow({QStringLiteral("•"),
-                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())});
-            lstOngoing->setRowTag(row, tasks->field(1).toString());
             // A tick here is stored at once (lstOngoing_CellAction).
-            lstOngoing->setCellCheckBox(row, 0);
-            lstOngoing->item(row, 0)->setForeground(QColor(0x80, 0x80, 0x80));
-            lstOngoing->item(row, 1)->setForeground(QColor(0x00, 0x00, 0x80));
+            platform::ListBoxCell mark{QStringLiteral("•")};
+            mark.checkBox = true;
+            mark.colour = QColor(0x80, 0x80, 0x80);
+            platform::ListBoxCell title{
+                mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())};
+            title.colour = QColor(0x00, 0x00, 0x80);
+            rows.append({tasks->field(1).toString(), {mark, title}});
         }
+        lstOngoing->addRows(std::move(rows));
     }
     lstOngoing->setHeading(0, QStringLiteral(" "));
     lstOngoing->setHeading(1, QStringLiteral("Ongoing Items [%1]").arg(lstOngoing->rowCount()));

@@ -112,15 +112,17 @@ void wMain::sRefreshWindow()
                                 kTypeEntries.at(4),
                                 QString(),
                                 QStringLiteral("HEADINGS")};
+    QList<platform::ListBoxRow> rows;
     for (const QString& text : fixedRows) {
-        const int row = lst1st->addRow({text});
-        if (kGroupHeaderRows.contains(row))
-            lst1st->setCellBold(row, 0, true);
+        platform::ListBoxCell entry{text};
+        entry.bold = kGroupHeaderRows.contains(int(rows.size()));
+        rows.append({QVariant(), {entry}});
     }
     if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            lst1st->addRow({headings->field(2).toString()});
+            rows.append({QVariant(), {{headings->field(2).toString()}}});
     }
+    lst1st->addRows(std::move(rows));
     sBuildOngoingList();
     App()->SETpDirtyWindow(false);
 }
@@ -258,12 +260,16 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
     // Fields by position, found once: the names are the same in every row.
     const int titlePosition = records.position(titleField);
     const int keyPosition = records.position(keyField);
+    QList<platform::ListBoxRow> filled;
+    filled.reserve(records.recordCount());
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
-        const int row = list->addRow({});
-        list->setCell(row, titleColumn,
-                      mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString()));
-        list->setRowTag(row, records.field(keyPosition).toString());
+        platform::ListBoxRow row{records.field(keyPosition).toString(), {}};
+        row.cells.resize(titleColumn + 1);
+        row.cells[titleColumn].text =
+            mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString());
+        filled.append(std::move(row));
     }
+    list->addRows(std::move(filled));
 }
 
 void wMain::lstItems_CellAction(int row, int)

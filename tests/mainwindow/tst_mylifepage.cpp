@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(MainWindowDriver::cells(w->lstMy), kSeeded);
         for (int row = 0; row < w->lstMy->rowCount(); ++row)
             QCOMPARE(w->lstMy->rowTag(row).toString(), keyOf(kSeeded.at(row)));
-        QCOMPARE(w->lstMy->horizontalHeaderItem(0)->text(), QString("My Life"));
+        QCOMPARE(w->lstMy->heading(0), QString("My Life"));
         QCOMPARE(w->lstMy->listIndex(), -1);
         QVERIFY(!w->pilWriteMy->isEnabled());
     }

@@ -638,13 +638,13 @@ private Q_SLOTS:
         for (int row = 0; row < list->rowCount(); ++row)
             rows << list->cell(row, 0) + ' ' + list->cell(row, 1);
         QCOMPARE(rows, QStringList({"• Alpha", "• Zeta", "• it's on"}));
-        QCOMPARE(list->horizontalHeaderItem(1)->text(), QString("Ongoing Items [3]"));
+        QCOMPARE(list->heading(1), QString("Ongoing Items [3]"));
         QCOMPARE(list->rowTag(2).toString(), apostrophe);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(list->cellBold(row, 1), row == 2);
             QCOMPARE(list->cellCheck(row, 0), row == 2);
-            QCOMPARE(list->item(row, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
-            QCOMPARE(list->item(row, 1)->foreground().color(), QColor(0x00, 0x00, 0x80));
+            QCOMPARE(list->cellColour(row, 0), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(list->cellColour(row, 1), QColor(0x00, 0x00, 0x80));
         }
 
         // Picking an ongoing task loads it and unselects the task list.
@@ -660,7 +660,7 @@ private Q_SLOTS:
         db->exec("DELETE FROM bas_tdo_main");
         w->sBuildOngoingList();
         QCOMPARE(list->rowCount(), 0);
-        QCOMPARE(list->horizontalHeaderItem(1)->text(), QString("Ongoing Items [0]"));
+        QCOMPARE(list->heading(1), QString("Ongoing Items [0]"));
     }
 
     // A contextual click in the title or the text pops up the Edit menu.

@@ -122,7 +122,7 @@ class TestVaultPage : public QObject
 
     static QString heading(const platform::ListBox* list)
     {
-        return list->horizontalHeaderItem(0)->text();
+        return list->heading(0);
     }
 
 private Q_SLOTS:
