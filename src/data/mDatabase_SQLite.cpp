@@ -461,15 +461,20 @@ qint32 leadingNumber(const QString& text)
     return qint32(number.match(text).captured().trimmed().toLongLong());
 }
 
-// A list needs only each row's key and title.
+// A list needs only each row's key, title and highlight flags.
 QString taskColumns(Columns columns)
 {
-    return columns == Columns::List ? QStringLiteral("tdo_pk, tdo_title") : QStringLiteral("*");
+    return columns == Columns::List
+               ? QStringLiteral("tdo_pk, tdo_title, tdo_bold, tdo_italic, tdo_underline, "
+                                "tdo_complete")
+               : QStringLiteral("*");
 }
 
 QString vaultColumns(Columns columns)
 {
-    return columns == Columns::List ? QStringLiteral("vau_pk, vau_title") : QStringLiteral("*");
+    return columns == Columns::List
+               ? QStringLiteral("vau_pk, vau_title, vau_bold, vau_italic, vau_underline")
+               : QStringLiteral("*");
 }
 
 QString keyArray(const QList<qint32>& keys)

@@ -218,7 +218,7 @@ void wMain::sHeadingSelected(const QString& entry)
         tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey, Columns::List);
     }
 
-    sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"));
+    sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks.reset();
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
@@ -229,7 +229,6 @@ void wMain::sHeadingSelected(const QString& entry)
         sNextFromIcal();
 
     sRebuildPopups();
-    sDisplayListHighlights();
 }
 
 // Task rows get their completion box when first painted, whoever filled the list.
@@ -245,10 +244,12 @@ bool wMain::lstItems_CellBackgroundPaint(QPainter&, int row, int)
     return false;
 }
 
-// One row per record: the decoded title in its column, the key as the row's tag. Emptying
-// the list raises no selection handler.
+// One row per record: the decoded title in its column, the key as the row's tag; with the
+// highlights, the record's own flags (named like the key: tdo_bold, ...) style the title and
+// tick column 0, as the highlights pass would. Emptying the list raises no selection handler.
 void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeBaseDBd::Rows& rows,
-                          const QString& titleField, const QString& keyField)
+                          const QString& titleField, const QString& keyField, bool withHighlights,
+                          const std::function<void(platform::ListBoxRow&)>& look)
 {
     {
         const QSignalBlocker noSelectionHandling(list);
@@ -260,13 +261,31 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
     // Fields by position, found once: the names are the same in every row.
     const int titlePosition = records.position(titleField);
     const int keyPosition = records.position(keyField);
+    const QString prefix = keyField.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+    const auto flagPosition = [&](const char* name) {
+        return withHighlights ? records.position(prefix + QLatin1String(name)) : 0;
+    };
+    const int bold = flagPosition("bold");
+    const int italic = flagPosition("italic");
+    const int underline = flagPosition("underline");
+    const int complete = flagPosition("complete");
+    const auto applyFlag = [&records](int position, bool& style) {
+        if (position)
+            style = fStoredFlag(records.field(position)).value_or(style);
+    };
     QList<platform::ListBoxRow> filled;
     filled.reserve(records.recordCount());
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
         platform::ListBoxRow row{records.field(keyPosition).toString(), {}};
-        row.cells.resize(titleColumn + 1);
-        row.cells[titleColumn].text =
-            mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString());
+        row.cells.resize(list->columnCount());
+        platform::ListBoxCell& title = row.cells[titleColumn];
+        title.text = mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString());
+        applyFlag(bold, title.bold);
+        applyFlag(italic, title.italic);
+        applyFlag(underline, title.underline);
+        applyFlag(complete, row.cells[0].checked);
+        if (look)
+            look(row);
         filled.append(std::move(row));
     }
     list->addRows(std::move(filled));

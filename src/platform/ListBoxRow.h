@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 namespace platform {
@@ -30,7 +31,9 @@ struct ListBoxCell
 struct ListBoxRow
 {
     QVariant tag;
-    QList<ListBoxCell> cells;
+    // Two cells live in the row itself: most lists have no more, and a list of many
+    // thousand rows then costs no allocation per row.
+    QVarLengthArray<ListBoxCell, 2> cells;
 
     // Plain cells of these texts.
     static ListBoxRow fromTexts(const QStringList& texts, const QVariant& tag = QVariant())
