@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 
 #include <optional>
@@ -373,6 +374,26 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     Q_EMIT DoubleClick();
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int step = verticalHeader()->defaultSectionSize();
+    if (!onCellBackgroundPaint || step <= 0)
+        return;
+    const int last = rowCount() - 1;
+    int top = last < 0 ? 0 : rowViewportPosition(last) + rowHeight(last);
+    const auto* delegate = static_cast<const ListBoxCellDelegate*>(itemDelegate());
+    QPainter painter(viewport());
+    for (int row = last + 1; top < viewport()->height(); ++row, top += step) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const int width = columnWidth(column);
+            if (width > 0 && !isColumnHidden(column))
+                delegate->paintEmptyCell(
+                    &painter, QRect(columnViewportPosition(column), top, width, step), row, column);
+        }
+    }
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

@@ -85,6 +85,8 @@ public:
     void setAcceptFileDrops(bool accept);
 
     std::function<bool(const QString& key)> onKeyDown;
+    // Also asked for the empty row positions below the last row, as far down as the list
+    // shows, so two-colour rows carry on to the bottom.
     std::function<bool(QPainter& g, int row, int column)> onCellBackgroundPaint;
     // x and y: where the list would draw the text (its left end and baseline).
     std::function<bool(QPainter& g, int row, int column, int x, int y)> onCellTextPaint;
@@ -111,6 +113,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -374,6 +374,33 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 0);
     }
 
+    // The background handler is asked for the empty row positions below the last row too,
+    // so stripes reach the bottom of the list.
+    void backgroundBelowTheLastRow()
+    {
+        makeList();
+        list->setColumnWidths("100,*");
+        list->removeRow(3);
+        list->removeRow(2);
+        QSet<int> asked;
+        list->onCellBackgroundPaint = [&](QPainter& g, int row, int) {
+            asked << row;
+            g.fillRect(g.window(), row % 2 == 0 ? Qt::red : Qt::green);
+            return false;
+        };
+        const QImage look = list->viewport()->grab().toImage();
+        const int rows = look.height() / 24 + 1;
+        for (int row = 0; row < rows; ++row) {
+            const int y = std::min(row * 24 + 12, look.height() - 1);
+            const QRgb stripe = row % 2 == 0 ? qRgb(255, 0, 0) : qRgb(0, 255, 0);
+            QCOMPARE(look.pixel(150, y), stripe);
+            if (row >= 2)
+                QCOMPARE(look.pixel(50, y), stripe);
+            QVERIFY(asked.contains(row));
+        }
+        QVERIFY(!asked.contains(rows));
+    }
+
     void keyDownHandler_data()
     {
         QTest::addColumn<bool>("consume");
