@@ -249,6 +249,7 @@ void ListBox::setMultipleSelection(bool multiple)
 void ListBox::setHasHeading(bool shown)
 {
     horizontalHeader()->setVisible(shown);
+    fitHeadingHeight();
 }
 
 QString ListBox::heading(int column) const
@@ -305,6 +306,13 @@ bool ListBox::event(QEvent* event)
         return true;
     }
     return QTableView::event(event);
+}
+
+void ListBox::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitHeadingHeight();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
@@ -451,6 +459,13 @@ void ListBox::applyColumnWidths()
     const int rest = shared ? std::max(0, viewport()->width() - fixed) / shared : 0;
     for (int column = 0; column < columnCount(); ++column)
         setColumnWidth(column, fixedWidth(widths, column).value_or(rest));
+}
+
+// The heading row is as tall as the framework draws it, its text's line and 3 pixels, so a
+// list sized for its heading and rows shows them all.
+void ListBox::fitHeadingHeight()
+{
+    horizontalHeader()->setFixedHeight(QFontMetrics(horizontalHeader()->font()).height() + 3);
 }
 
 bool ListBox::hasSharedColumn() const

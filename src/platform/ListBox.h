@@ -106,6 +106,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -121,6 +122,7 @@ protected:
 
 private:
     void applyColumnWidths();
+    void fitHeadingHeight();
     bool hasSharedColumn() const;
     void moveRow(int from, int to);
 
