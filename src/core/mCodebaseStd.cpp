@@ -96,13 +96,42 @@ QByteArray fSQLFriendlyEncode(const QString& text)
     return result.toUtf8();
 }
 
+// One pass over the text, as the three replacements in turn would give: the marks cannot
+// overlap, and what replaces them starts no new one. A list of many rows decodes each title,
+// most of them holding no mark.
 QString fSQLFriendlyDecode(const QString& text)
 {
-    QString result = text;
-    result.replace(QLatin1String("hEx27"), QLatin1String("'"), Qt::CaseInsensitive);
-    result.replace(QLatin1String("hEx22"), QLatin1String("\""), Qt::CaseInsensitive);
-    result.replace(QLatin1String("hEx3B"), QLatin1String(";"), Qt::CaseInsensitive);
-    return result;
+    const auto markedCharacter = [&text](qsizetype at) -> QChar {
+        // The marks are plain ASCII, in either case.
+        const auto is = [&text](qsizetype i, char16_t letter) {
+            const char16_t c = text.at(i).unicode();
+            return c == letter || c == letter - (u'a' - u'A');
+        };
+        if (!is(at, u'h') || !is(at + 1, u'e') || !is(at + 2, u'x'))
+            return {};
+        if (text.at(at + 3) == u'2' && text.at(at + 4) == u'7')
+            return u'\'';
+        if (text.at(at + 3) == u'2' && text.at(at + 4) == u'2')
+            return u'"';
+        if (text.at(at + 3) == u'3' && is(at + 4, u'b'))
+            return u';';
+        return {};
+    };
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at + 5 <= text.size(); ++at) {
+        const QChar plain = markedCharacter(at);
+        if (plain.isNull())
+            continue;
+        if (result.isNull())
+            result.reserve(text.size());
+        result.append(QStringView(text).sliced(copied, at - copied)).append(plain);
+        at += 4;
+        copied = at + 1;
+    }
+    if (result.isNull())
+        return text;
+    return result.append(QStringView(text).sliced(copied));
 }
 
 qint32 fCreateGUID()

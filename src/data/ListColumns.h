@@ -1,7 +1,7 @@
 #pragma once
 
-// What a list fetch reads of each row: every column, or only what a list shows (the key
-// and the title).
+// What a list fetch reads of each row: every column, or only what a list shows (the key,
+// the title and the highlight flags).
 enum class Columns
 {
     All,

@@ -36,8 +36,7 @@ enum class Write
 
 // A record field and the column that stores it. The token and the day the row was made
 // are the insert's alone: an update checks and renews the one and keeps the other.
-template <typename Record>
-struct FieldColumn
+template <typename Record> struct FieldColumn
 {
     const char* column;
     std::variant<QString Record::*, qint32 Record::*> field;
@@ -189,8 +188,8 @@ public:
         s_inUse = true;
         const QString path = settingFile();
         const std::optional<FileStamp> stamp = stampOf(path);
-        m_connected = m_db->isConnected() && path == m_db->databaseFile() && stamp &&
-                      s_stamp && *stamp == *s_stamp;
+        m_connected = m_db->isConnected() && path == m_db->databaseFile() && stamp && s_stamp &&
+                      *stamp == *s_stamp;
         if (!m_connected) {
             s_stamp.reset();
             m_connected = connectWithoutProbe(*m_db, path);
@@ -419,8 +418,8 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         sDisplayWarningMessage(QStringLiteral("Your Update Was Not Accepted ... This Record Has "
                                               "Been Altered Elsewhere ..."));
         if (showTokensWhenRefused)
-            mCodebaseStd::sDisplayPlainMessage(QStringLiteral("pk: ") + loadedToken + QStringLiteral("  -  ") +
-                             storedToken);
+            mCodebaseStd::sDisplayPlainMessage(QStringLiteral("pk: ") + loadedToken +
+                                               QStringLiteral("  -  ") + storedToken);
         return -2;
     }
 
@@ -493,15 +492,20 @@ qint32 leadingNumber(const QString& text)
     return qint32(number.match(text).captured().trimmed().toLongLong());
 }
 
-// A list needs only each row's key and title.
+// A list needs only each row's key, title and highlight flags.
 QString taskColumns(Columns columns)
 {
-    return columns == Columns::List ? QStringLiteral("tdo_pk, tdo_title") : QStringLiteral("*");
+    return columns == Columns::List
+               ? QStringLiteral("tdo_pk, tdo_title, tdo_bold, tdo_italic, tdo_underline, "
+                                "tdo_complete")
+               : QStringLiteral("*");
 }
 
 QString vaultColumns(Columns columns)
 {
-    return columns == Columns::List ? QStringLiteral("vau_pk, vau_title") : QStringLiteral("*");
+    return columns == Columns::List
+               ? QStringLiteral("vau_pk, vau_title, vau_bold, vau_italic, vau_underline")
+               : QStringLiteral("*");
 }
 
 QString keyArray(const QList<qint32>& keys)
@@ -803,9 +807,10 @@ Rows fFetchItemByVauPK(const QString& vaultKey)
 Rows fFetchSpecificCategory(const QString& category)
 {
     // The schema step that adds the system categories needs the empty answer too.
-    return fetch(QStringLiteral("mDatabase_SQLite.fFetchSpecificCategory"),
-                 QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE cat_category = ?"),
-                 {category}, FetchKind::List, EmptyResult::Kept);
+    return fetch(
+        QStringLiteral("mDatabase_SQLite.fFetchSpecificCategory"),
+        QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE cat_category = ?"),
+        {category}, FetchKind::List, EmptyResult::Kept);
 }
 
 Rows fCountSys()
@@ -866,9 +871,10 @@ TaskOverview fFetchTaskOverview(const QString& urgency)
             // In key order, as a read of the whole table meets them.
             std::sort(listed.begin(), listed.end());
             Rows tasks = db.select(
-                QStringLiteral("SELECT tdo_pk, tdo_title FROM bas_tdo_main WHERE tdo_pk IN "
-                               "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
-                               "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
+                QStringLiteral("SELECT ") + taskColumns(Columns::List) +
+                    QStringLiteral(" FROM bas_tdo_main WHERE tdo_pk IN "
+                                   "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
+                                   "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
                 {keyArray(listed), urgency});
             if (tasks) {
                 if (tasks->recordCount() > 0)

@@ -49,10 +49,9 @@ ExpandedView::ExpandedView(const Member& member)
     sp1 = form->add(QStringLiteral("sp1"), new Splitter(content), {410, 14, 8, 300}, LTB);
     sp1->Minimum = 200;
     sp1->Maximum = 200;
-    lstAttach = form->add(member.listName,
-                          DialogForm::newList(content, 4, QStringLiteral("310,155,1000,0")),
-                          {423, 14, 457, 300},
+    lstAttach = form->add(member.listName, DialogForm::newList(content, 4), {423, 14, 457, 300},
                           Form::LockLeft | Form::LockTop | Form::LockRight | Form::LockBottom, 1);
+    lstAttach->setColumnWidths(wMainForm::fAttachmentColumnWidths(lstAttach));
     lstAttach->setMultipleSelection(true);
     lstAttach->setDragReorderRows(true);
     lstAttach->setHorizontalGridLines(false);

@@ -161,15 +161,17 @@ void wExportVault::sBuildVaultItems()
 {
     lstExport->deleteAllRows();
     if (auto items = mCodeBaseDBd::fFetchAllVItems4Export()) {
+        QList<platform::ListBoxRow> rows;
+        rows.reserve(items->recordCount());
         for (items->moveFirst(); !items->eof(); items->moveNext()) {
             QStringList cells;
             for (int field = 1; field <= 11; ++field)
                 cells << items->field(field).toString();
             cells[10] = exportedBody(cells.at(10));
             cells << QString();
-            const int row = lstExport->addRow(cells);
-            lstExport->setRowTag(row, cells.first());
+            rows.append(platform::ListBoxRow::fromTexts(cells, cells.first()));
         }
+        lstExport->addRows(std::move(rows));
     }
     sShowWindowTitle();
 }

@@ -205,11 +205,12 @@ void wFennar::sGetContacts(const QString& filter)
     std::stable_sort(contacts.begin(), contacts.end(), [](const Contact& a, const Contact& b) {
         return a.name.localeAwareCompare(b.name) < 0;
     });
-    for (const Contact& contact : contacts) {
-        const int row =
-            lstContacts->addRow({contact.name, contact.company, contact.email, contact.type});
-        lstContacts->setRowTag(row, contact.key);
-    }
+    QList<platform::ListBoxRow> rows;
+    rows.reserve(contacts.size());
+    for (const Contact& contact : contacts)
+        rows.append(platform::ListBoxRow::fromTexts(
+            {contact.name, contact.company, contact.email, contact.type}, contact.key));
+    lstContacts->addRows(std::move(rows));
     grpContacts->setTitle(QStringLiteral("Contacts: %1").arg(lstContacts->rowCount()));
 }
 

@@ -124,11 +124,14 @@ void wSelectVaultItem::lstCats_Change()
     auto items = mCodeBaseDBd::fFetchVItemsByCategory(lstCats->rowTag(row).toString());
     if (!items)
         return;
-    for (items->moveFirst(); !items->eof(); items->moveNext()) {
-        const int item = lstItems->addRow({mCodebaseStd::fSQLFriendlyDecode(
-            items->field(QStringLiteral("vau_title")).toString())});
-        lstItems->setRowTag(item, items->field(QStringLiteral("vau_pk")).toString());
-    }
+    QList<platform::ListBoxRow> rows;
+    rows.reserve(items->recordCount());
+    for (items->moveFirst(); !items->eof(); items->moveNext())
+        rows.append(platform::ListBoxRow::fromTexts(
+            {mCodebaseStd::fSQLFriendlyDecode(
+                items->field(QStringLiteral("vau_title")).toString())},
+            items->field(QStringLiteral("vau_pk")).toString()));
+    lstItems->addRows(std::move(rows));
 }
 
 bool wSelectVaultItem::lstItems_CellBackgroundPaint(QPainter& g, int row, int)

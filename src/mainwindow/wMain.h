@@ -8,6 +8,7 @@
 #include "data/UpdateTokenSink.h"
 #include "data/VaultRecord.h"
 #include "platform/CalendarStore.h"
+#include "platform/ListBoxRow.h"
 #include "platform/RecordSet.h"
 #include "wMainForm.h"
 
@@ -42,6 +43,8 @@ public:
     void Show();
 
     // The window compares names and tags ignoring letter case.
+    // A stored flag of 1 sets a style, 0 clears it; any other value leaves it alone.
+    static std::optional<bool> fStoredFlag(const QVariant& flag);
     static bool sameText(const QString& a, const QString& b);
     // Styles a list row's title cell from a record of bold, italic and underline flags.
     static void sApplyRowStyle(platform::ListBox* list, int row, int column,
@@ -324,7 +327,7 @@ private:
     void sTaskRowSelected(platform::ListBox* list, const QString& listName,
                           platform::ListBox* otherList);
     void sBuildOngoingList();
-    void sFillOngoingList(std::optional<platform::RecordSet> tasks);
+    void sFillOngoingList(const std::optional<platform::RecordSet>& tasks);
     static std::optional<platform::RecordSet> fOngoingTasks();
     // The ongoing list's tasks and the navigation counts from one read of the tasks.
     static TaskOverview fOngoingTasksAndCounts();
@@ -397,7 +400,9 @@ private:
                              const std::function<qint32(const QString&)>& count);
     static void sFillItemList(platform::ListBox* list, int titleColumn,
                               const std::optional<platform::RecordSet>& rows,
-                              const QString& titleField, const QString& keyField);
+                              const QString& titleField, const QString& keyField,
+                              bool withHighlights = false,
+                              const std::function<void(platform::ListBoxRow&)>& look = {});
     static void sWriteRowPositions(const platform::ListBox* list,
                                    const std::function<qint32(qint32, qint32)>& write);
     void sShowLockState(QTextEdit* text, platform::Canvas* lock);

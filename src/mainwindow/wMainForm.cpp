@@ -227,6 +227,13 @@ platform::Timer* newTimer(QObject* parent, const QString& name, int period,
 
 } // namespace
 
+QString wMainForm::fAttachmentColumnWidths(const platform::ListBox* list)
+{
+    const int status = std::max(list->columnWidthFor(QStringLiteral("*Unavailable*")),
+                                list->columnWidthFor(QStringLiteral("Status")));
+    return QStringLiteral("*,*,%1,0").arg(status);
+}
+
 void wMainForm::CreateControls(QMainWindow* window)
 {
     m_window = window;
@@ -516,10 +523,10 @@ void wMainForm::_CreateControls3()
     form->add("rbDropAction(0)", rbDropAction->button(0), {478, 311, 52, 20}, L | B);
     form->add("rbDropAction(1)", rbDropAction->button(1), {542, 311, 52, 20}, L | B);
     rbDropAction->button(1)->setChecked(true);
-    lstVAttach = form->add(
-        "lstVAttach",
-        newListBox(vaultFiles, 4, QStringLiteral("250,170,1000,0"), smallSystem(), 24, true),
-        {478, 78, 418, 210}, L | T | R | B, 4);
+    lstVAttach =
+        form->add("lstVAttach", newListBox(vaultFiles, 4, QString(), smallSystem(), 24, true),
+                  {478, 78, 418, 210}, L | T | R | B, 4);
+    lstVAttach->setColumnWidths(fAttachmentColumnWidths(lstVAttach));
     lstVAttach->setHasHeading(true);
     lstVAttach->setMultipleSelection(true);
     lstVAttach->setColumnsResizable(false);
@@ -548,10 +555,9 @@ void wMainForm::_CreateControls3()
 
     QWidget* text = tpT->page(0);
     QWidget* files = tpT->page(1);
-    lstAttach =
-        form->add("lstAttach",
-                  newListBox(files, 4, QStringLiteral("250,170,1000,0"), smallSystem(), 24, true),
-                  {478, 78, 418, 210}, L | T | R | B, 0);
+    lstAttach = form->add("lstAttach", newListBox(files, 4, QString(), smallSystem(), 24, true),
+                          {478, 78, 418, 210}, L | T | R | B, 0);
+    lstAttach->setColumnWidths(fAttachmentColumnWidths(lstAttach));
     lstAttach->setHasHeading(true);
     lstAttach->setMultipleSelection(true);
     lstAttach->setColumnsResizable(true);

@@ -36,6 +36,9 @@ public:
     // Builds every control: the toolbar above the window's content, the rest on a content
     // area that becomes the window's central widget.
     void CreateControls(QMainWindow* window);
+    // The column widths of an attachment list in its font: Status shows "*Unavailable*"
+    // whole, Name and Creation Date share what is left, the key column stays hidden.
+    static QString fAttachmentColumnWidths(const platform::ListBox* list);
 
     platform::Form* form = nullptr;
 

@@ -61,11 +61,12 @@ void wMain::sSearchTasks(const QString& text)
         return;
     }
     if (tasks) {
-        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
-            const int row = lstItems->addRow({QString()});
-            lstItems->setCell(row, 1, mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString()));
-            lstItems->setRowTag(row, tasks->field(1).toString());
-        }
+        QList<platform::ListBoxRow> rows;
+        rows.reserve(tasks->recordCount());
+        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext())
+            rows.append({tasks->field(1).toString(),
+                         {{}, {mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())}}});
+        lstItems->addRows(std::move(rows));
     }
     lstItems->setHeading(1, QStringLiteral("Tasks [%1]").arg(lstItems->rowCount()));
     sDisplayListHighlights();

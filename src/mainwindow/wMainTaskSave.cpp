@@ -60,9 +60,8 @@ QString storedForm(const QString& text)
 // A stored flag of 1 sets the style, 0 clears it; any other value leaves it alone.
 void applyFlag(const QVariant& flag, const std::function<void(bool)>& set)
 {
-    const int value = flag.toInt();
-    if (value == 0 || value == 1)
-        set(value == 1);
+    if (const std::optional<bool> on = wMain::fStoredFlag(flag))
+        set(*on);
 }
 
 // Styles each row's title cell from its task's stored flags and sets its completion mark in
@@ -82,6 +81,14 @@ void showHighlights(platform::ListBox* list)
 }
 
 } // namespace
+
+std::optional<bool> wMain::fStoredFlag(const QVariant& flag)
+{
+    const qint64 value = flag.toLongLong();
+    if (value == 0 || value == 1)
+        return value == 1;
+    return std::nullopt;
+}
 
 // Each row under the key its tag reads as (0 for a tag that is no number).
 QMultiHash<qint32, int> wMain::fRowsByKey(const platform::ListBox* list)
@@ -441,27 +448,19 @@ void wMain::sBuildOngoingList()
     sFillOngoingList(fOngoingTasks());
 }
 
-void wMain::sFillOngoingList(mCodeBaseDBd::Rows tasks)
+void wMain::sFillOngoingList(const mCodeBaseDBd::Rows& tasks)
 {
-    {
-        const QSignalBlocker noSelectionHandling(lstOngoing);
-        lstOngoing->deleteAllRows();
-    }
-    if (tasks) {
-        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext()) {
-            const int row =
-                lstOngoing->addRow({QStringLiteral("•"),
-                                    mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())});
-            lstOngoing->setRowTag(row, tasks->field(1).toString());
-            // A tick here is stored at once (lstOngoing_CellAction).
-            lstOngoing->setCellCheckBox(row, 0);
-            lstOngoing->item(row, 0)->setForeground(QColor(0x80, 0x80, 0x80));
-            lstOngoing->item(row, 1)->setForeground(QColor(0x00, 0x00, 0x80));
-        }
-    }
+    sFillItemList(lstOngoing, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true,
+                  [](platform::ListBoxRow& row) {
+                      platform::ListBoxCell& mark = row.cells[0];
+                      mark.text = QStringLiteral("•");
+                      // A tick here is stored at once (lstOngoing_CellAction).
+                      mark.checkBox = true;
+                      mark.colour = QColor(0x80, 0x80, 0x80);
+                      row.cells[1].colour = QColor(0x00, 0x00, 0x80);
+                  });
     lstOngoing->setHeading(0, QStringLiteral(" "));
     lstOngoing->setHeading(1, QStringLiteral("Ongoing Items [%1]").arg(lstOngoing->rowCount()));
-    sDisplayOngoingListHighlights();
 }
 
 void wMain::sDisplayOngoingListHighlights()

@@ -141,15 +141,17 @@ void wMain::sRefreshWindow(const TaskOverview& overview)
                                 kTypeEntries.at(4),
                                 QString(),
                                 QStringLiteral("HEADINGS")};
+    QList<platform::ListBoxRow> rows;
     for (const QString& text : fixedRows) {
-        const int row = lst1st->addRow({text});
-        if (kGroupHeaderRows.contains(row))
-            lst1st->setCellBold(row, 0, true);
+        platform::ListBoxCell entry{text};
+        entry.bold = kGroupHeaderRows.contains(int(rows.size()));
+        rows.append({QVariant(), {entry}});
     }
     if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            lst1st->addRow({headings->field(2).toString()});
+            rows.append({QVariant(), {{headings->field(2).toString()}}});
     }
+    lst1st->addRows(std::move(rows));
     // Whoever asked for the rebuild, the entries come back with their counts.
     sWriteTaskCounts(overview.counts);
     sFillOngoingList(overview.urgencyTasks);
@@ -251,7 +253,7 @@ void wMain::sHeadingSelected(const QString& entry)
         tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey, Columns::List);
     }
 
-    sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"));
+    sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks.reset();
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
@@ -262,7 +264,6 @@ void wMain::sHeadingSelected(const QString& entry)
         sNextFromIcal();
 
     sRebuildPopups();
-    sDisplayListHighlights();
 }
 
 // Task rows get their completion box when first painted, whoever filled the list.
@@ -278,10 +279,12 @@ bool wMain::lstItems_CellBackgroundPaint(QPainter&, int row, int)
     return false;
 }
 
-// One row per record: the decoded title in its column, the key as the row's tag. Emptying
-// the list raises no selection handler.
+// One row per record: the decoded title in its column, the key as the row's tag; with the
+// highlights, the record's own flags (named like the key: tdo_bold, ...) style the title and
+// tick column 0, as the highlights pass would. Emptying the list raises no selection handler.
 void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeBaseDBd::Rows& rows,
-                          const QString& titleField, const QString& keyField)
+                          const QString& titleField, const QString& keyField, bool withHighlights,
+                          const std::function<void(platform::ListBoxRow&)>& look)
 {
     {
         const QSignalBlocker noSelectionHandling(list);
@@ -293,12 +296,34 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
     // Fields by position, found once: the names are the same in every row.
     const int titlePosition = records.position(titleField);
     const int keyPosition = records.position(keyField);
+    const QString prefix = keyField.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+    const auto flagPosition = [&](const char* name) {
+        return withHighlights ? records.position(prefix + QLatin1String(name)) : 0;
+    };
+    const int bold = flagPosition("bold");
+    const int italic = flagPosition("italic");
+    const int underline = flagPosition("underline");
+    const int complete = flagPosition("complete");
+    const auto applyFlag = [&records](int position, bool& style) {
+        if (position)
+            style = fStoredFlag(records.field(position)).value_or(style);
+    };
+    QList<platform::ListBoxRow> filled;
+    filled.reserve(records.recordCount());
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
-        const int row = list->addRow({});
-        list->setCell(row, titleColumn,
-                      mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString()));
-        list->setRowTag(row, records.field(keyPosition).toString());
+        platform::ListBoxRow row{records.field(keyPosition).toString(), {}};
+        row.cells.resize(list->columnCount());
+        platform::ListBoxCell& title = row.cells[titleColumn];
+        title.text = mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString());
+        applyFlag(bold, title.bold);
+        applyFlag(italic, title.italic);
+        applyFlag(underline, title.underline);
+        applyFlag(complete, row.cells[0].checked);
+        if (look)
+            look(row);
+        filled.append(std::move(row));
     }
+    list->addRows(std::move(filled));
 }
 
 void wMain::lstItems_CellAction(int row, int)

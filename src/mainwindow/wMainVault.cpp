@@ -86,8 +86,8 @@ void wMain::sCategorySelected(const QString& category)
     pVItemsSearched = false;
 
     if (sameText(category, kHeadings)) {
-        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchAllVItems(Columns::List), QStringLiteral("vau_title"),
-                      QStringLiteral("vau_pk"));
+        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchAllVItems(Columns::List),
+                      QStringLiteral("vau_title"), QStringLiteral("vau_pk"), true);
         lstVItems->setHeading(0, QStringLiteral("All Vault Items [%1]").arg(lstVItems->rowCount()));
     } else {
         // Of several categories with this name the last one found decides.
@@ -99,14 +99,14 @@ void wMain::sCategorySelected(const QString& category)
             }
         }
         edtVCategoryPK->setText(categoryKey);
-        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List),
-                      QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
+        sFillItemList(lstVItems, 0,
+                      mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List),
+                      QStringLiteral("vau_title"), QStringLiteral("vau_pk"), true);
         lstVItems->setHeading(0, QStringLiteral("Vault Items [%1]").arg(lstVItems->rowCount()));
     }
     if (sameText(pVCatName, kJournal))
         sSortJournals();
     sRebuildVPopups();
-    sDisplayVListHighlights();
 }
 
 // Journal titles begin with their date and time, so the newest entry comes first.

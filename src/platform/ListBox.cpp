@@ -2,22 +2,20 @@
 
 #include "Keys.h"
 #include "ListBoxCellDelegate.h"
+#include "ListBoxModel.h"
 #include "OpenEvent.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 
 #include <optional>
 
 namespace platform {
 namespace {
-
-constexpr int rowTagRole = Qt::UserRole + 1;
-constexpr int cellTagRole = Qt::UserRole + 2;
-constexpr int lastCheckRole = Qt::UserRole + 3;
 
 QStringList localFiles(const QMimeData* data)
 {
@@ -42,8 +40,10 @@ std::optional<int> fixedWidth(const QStringList& widths, int column)
 
 } // namespace
 
-ListBox::ListBox(int columnCount, QWidget* parent) : QTableWidget(0, columnCount, parent)
+ListBox::ListBox(int columnCount, QWidget* parent)
+    : QTableView(parent), m_rows(new ListBoxModel(columnCount, this))
 {
+    setModel(m_rows);
     setItemDelegate(new ListBoxCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,142 +58,150 @@ ListBox::ListBox(int columnCount, QWidget* parent) : QTableWidget(0, columnCount
     horizontalHeader()->setHighlightSections(false);
     // Headings line up with the cells' text, as the framework draws them.
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(this, &QTableWidget::itemSelectionChanged, this, &ListBox::Change);
-    connect(this, &QTableWidget::itemChanged, this, &ListBox::checkChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::Change);
+    connect(m_rows, &ListBoxModel::CheckClicked, this, &ListBox::CellAction);
+}
+
+int ListBox::rowCount() const
+{
+    return m_rows->rowCount();
+}
+
+int ListBox::columnCount() const
+{
+    return m_rows->columnCount();
 }
 
 int ListBox::addRow(const QStringList& cells)
 {
-    const int row = rowCount();
-    insertRow(row);
-    for (int column = 0; column < columnCount(); ++column)
-        cellItem(row, column)->setText(cells.value(column));
-    return row;
+    m_rows->appendRows({ListBoxRow::fromTexts(cells)});
+    return rowCount() - 1;
+}
+
+void ListBox::addRows(QList<ListBoxRow> rows)
+{
+    m_rows->appendRows(std::move(rows));
+}
+
+void ListBox::deleteAllRows()
+{
+    m_rows->removeRows(0, rowCount());
+}
+
+void ListBox::removeRow(int row)
+{
+    m_rows->removeRows(row, 1);
+}
+
+void ListBox::sortItems(int column, Qt::SortOrder order)
+{
+    m_rows->sort(column, order);
 }
 
 QString ListBox::cell(int row, int column) const
 {
-    const QTableWidgetItem* it = item(row, column);
-    return it ? it->text() : QString();
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it ? it->text : QString();
 }
 
 void ListBox::setCell(int row, int column, const QString& text)
 {
-    if (auto* it = cellItem(row, column))
-        it->setText(text);
+    m_rows->changeCell(row, column, [&text](ListBoxCell& c) { c.text = text; });
 }
 
 QVariant ListBox::rowTag(int row) const
 {
-    const QTableWidgetItem* it = item(row, 0);
-    return it ? it->data(rowTagRole) : QVariant();
+    return m_rows->rowTag(row);
 }
 
 void ListBox::setRowTag(int row, const QVariant& tag)
 {
-    if (auto* it = cellItem(row, 0))
-        it->setData(rowTagRole, tag);
+    m_rows->setRowTag(row, tag);
 }
 
 QVariant ListBox::cellTag(int row, int column) const
 {
-    const QTableWidgetItem* it = item(row, column);
-    return it ? it->data(cellTagRole) : QVariant();
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it ? it->tag : QVariant();
 }
 
 void ListBox::setCellTag(int row, int column, const QVariant& tag)
 {
-    if (auto* it = cellItem(row, column))
-        it->setData(cellTagRole, tag);
-}
-
-QFont ListBox::cellFont(int row, int column) const
-{
-    const QTableWidgetItem* it = item(row, column);
-    return it ? it->font() : font();
-}
-
-void ListBox::setCellFont(int row, int column, const std::function<void(QFont&)>& change)
-{
-    auto* it = cellItem(row, column);
-    if (!it)
-        return;
-    QFont style = it->font();
-    change(style);
-    it->setFont(style);
+    m_rows->setCellTag(row, column, tag);
 }
 
 bool ListBox::cellBold(int row, int column) const
 {
-    return cellFont(row, column).bold();
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it && it->bold;
 }
 
 void ListBox::setCellBold(int row, int column, bool on)
 {
-    setCellFont(row, column, [on](QFont& style) { style.setBold(on); });
+    m_rows->changeCell(row, column, [on](ListBoxCell& c) { c.bold = on; });
 }
 
 bool ListBox::cellItalic(int row, int column) const
 {
-    return cellFont(row, column).italic();
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it && it->italic;
 }
 
 void ListBox::setCellItalic(int row, int column, bool on)
 {
-    setCellFont(row, column, [on](QFont& style) { style.setItalic(on); });
+    m_rows->changeCell(row, column, [on](ListBoxCell& c) { c.italic = on; });
 }
 
 bool ListBox::cellUnderline(int row, int column) const
 {
-    return cellFont(row, column).underline();
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it && it->underline;
 }
 
 void ListBox::setCellUnderline(int row, int column, bool on)
 {
-    setCellFont(row, column, [on](QFont& style) { style.setUnderline(on); });
+    m_rows->changeCell(row, column, [on](ListBoxCell& c) { c.underline = on; });
+}
+
+QColor ListBox::cellColour(int row, int column) const
+{
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it ? it->colour : QColor();
+}
+
+void ListBox::setCellColour(int row, int column, const QColor& colour)
+{
+    m_rows->changeCell(row, column, [&colour](ListBoxCell& c) { c.colour = colour; });
 }
 
 bool ListBox::isCellCheckBox(int row, int column) const
 {
-    const QTableWidgetItem* it = item(row, column);
-    return it && (it->flags() & Qt::ItemIsUserCheckable);
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it && it->checkBox;
 }
 
 void ListBox::setCellCheckBox(int row, int column)
 {
-    auto* it = cellItem(row, column);
-    if (!it)
-        return;
-    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-    setCellCheck(row, column, cellCheck(row, column));
+    m_rows->changeCell(row, column, [](ListBoxCell& c) { c.checkBox = true; });
 }
 
 void ListBox::setCellPlain(int row, int column)
 {
-    auto* it = cellItem(row, column);
-    if (!it)
-        return;
-    m_settingCheck = true;
-    it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
-    it->setData(Qt::CheckStateRole, QVariant());
-    m_settingCheck = false;
+    m_rows->changeCell(row, column, [](ListBoxCell& c) {
+        c.checkBox = false;
+        c.checked = false;
+    });
 }
 
 bool ListBox::cellCheck(int row, int column) const
 {
-    const QTableWidgetItem* it = item(row, column);
-    return it && it->checkState() == Qt::Checked;
+    const ListBoxCell* it = m_rows->cell(row, column);
+    return it && it->checked;
 }
 
 void ListBox::setCellCheck(int row, int column, bool checked)
 {
-    auto* it = cellItem(row, column);
-    if (!it)
-        return;
-    m_settingCheck = true;
-    it->setData(lastCheckRole, checked);
-    it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    m_settingCheck = false;
+    m_rows->changeCell(row, column, [checked](ListBoxCell& c) { c.checked = checked; });
 }
 
 int ListBox::listIndex() const
@@ -241,11 +249,17 @@ void ListBox::setMultipleSelection(bool multiple)
 void ListBox::setHasHeading(bool shown)
 {
     horizontalHeader()->setVisible(shown);
+    fitHeadingHeight();
+}
+
+QString ListBox::heading(int column) const
+{
+    return m_rows->heading(column);
 }
 
 void ListBox::setHeading(int column, const QString& text)
 {
-    setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+    m_rows->setHeading(column, text);
 }
 
 void ListBox::setColumnWidths(const QString& widths)
@@ -291,24 +305,31 @@ bool ListBox::event(QEvent* event)
         Q_EMIT Open();
         return true;
     }
-    return QTableWidget::event(event);
+    return QTableView::event(event);
+}
+
+void ListBox::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitHeadingHeight();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     if (!(onKeyDown && onKeyDown(Keys::keyText(*event))))
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
 }
 
 void ListBox::focusOutEvent(QFocusEvent* event)
 {
-    QTableWidget::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     Q_EMIT LostFocus();
 }
 
 void ListBox::leaveEvent(QEvent* event)
 {
-    QTableWidget::leaveEvent(event);
+    QTableView::leaveEvent(event);
     Q_EMIT MouseExit();
 }
 
@@ -321,13 +342,13 @@ void ListBox::mousePressEvent(QMouseEvent* event)
         m_dragRow = row;
         m_pressPos = event->position().toPoint();
     }
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragRow < 0) {
-        QTableWidget::mouseMoveEvent(event);
+        QTableView::mouseMoveEvent(event);
         return;
     }
     // While a row is dragged the selection stays on it.
@@ -343,7 +364,7 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event)
     m_dragRow = -1;
     m_dragging = false;
     if (!dragged) {
-        QTableWidget::mouseReleaseEvent(event);
+        QTableView::mouseReleaseEvent(event);
         return;
     }
     const int y = event->position().toPoint().y();
@@ -359,13 +380,33 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event)
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     Q_EMIT DoubleClick();
+}
+
+void ListBox::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int step = verticalHeader()->defaultSectionSize();
+    if (!onCellBackgroundPaint || step <= 0)
+        return;
+    const int last = rowCount() - 1;
+    int top = last < 0 ? 0 : rowViewportPosition(last) + rowHeight(last);
+    const auto* delegate = static_cast<const ListBoxCellDelegate*>(itemDelegate());
+    QPainter painter(viewport());
+    for (int row = last + 1; top < viewport()->height(); ++row, top += step) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const int width = columnWidth(column);
+            if (width > 0 && !isColumnHidden(column))
+                delegate->paintEmptyCell(
+                    &painter, QRect(columnViewportPosition(column), top, width, step), row, column);
+        }
+    }
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     if (hasSharedColumn())
         applyColumnWidths();
 }
@@ -404,19 +445,6 @@ void ListBox::dropEvent(QDropEvent* event)
     Q_EMIT DropObject(paths);
 }
 
-QTableWidgetItem* ListBox::cellItem(int row, int column)
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return nullptr;
-    QTableWidgetItem* it = item(row, column);
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        setItem(row, column, it);
-    }
-    return it;
-}
-
 void ListBox::applyColumnWidths()
 {
     const QStringList widths = m_columnWidths.split(QLatin1Char(','));
@@ -433,6 +461,13 @@ void ListBox::applyColumnWidths()
         setColumnWidth(column, fixedWidth(widths, column).value_or(rest));
 }
 
+// The heading row is as tall as the framework draws it, its text's line and 3 pixels, so a
+// list sized for its heading and rows shows them all.
+void ListBox::fitHeadingHeight()
+{
+    horizontalHeader()->setFixedHeight(QFontMetrics(horizontalHeader()->font()).height() + 3);
+}
+
 bool ListBox::hasSharedColumn() const
 {
     const QStringList widths = m_columnWidths.split(QLatin1Char(','));
@@ -447,35 +482,8 @@ bool ListBox::hasSharedColumn() const
 void ListBox::moveRow(int from, int to)
 {
     const QSignalBlocker blocker(this);
-    QList<QTableWidgetItem*> selected;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        if (QTableWidgetItem* first = item(index.row(), 0))
-            selected.append(first);
-    }
-    QList<QTableWidgetItem*> items;
-    for (int column = 0; column < columnCount(); ++column)
-        items.append(takeItem(from, column));
-    removeRow(from);
-    insertRow(to);
-    for (int column = 0; column < columnCount(); ++column)
-        setItem(to, column, items.at(column));
-    clearSelection();
-    for (QTableWidgetItem* first : std::as_const(selected))
-        setRowSelected(first->row(), true);
-    setCurrentCell(to, 0, QItemSelectionModel::NoUpdate);
-}
-
-void ListBox::checkChanged(QTableWidgetItem* changed)
-{
-    if (m_settingCheck || !(changed->flags() & Qt::ItemIsUserCheckable))
-        return;
-    const bool checked = changed->checkState() == Qt::Checked;
-    if (changed->data(lastCheckRole).toBool() == checked)
-        return;
-    m_settingCheck = true;
-    changed->setData(lastCheckRole, checked);
-    m_settingCheck = false;
-    Q_EMIT CellAction(changed->row(), changed->column());
+    m_rows->moveRows(QModelIndex(), from, 1, QModelIndex(), to > from ? to + 1 : to);
+    selectionModel()->setCurrentIndex(m_rows->index(to, 0), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace platform

@@ -1,27 +1,38 @@
 #pragma once
 
-#include <QTableWidget>
+#include "ListBoxRow.h"
+
+#include <QTableView>
 #include <QVariant>
 #include <functional>
 
 namespace platform {
+
+class ListBoxModel;
 
 // The framework's list box: rows of text cells with a tag per row and per cell, an optional
 // heading row, column widths given as text ("140,*"), check-box cells, single or multiple
 // selection, and rows the user can drag to a new place. The window paints cells through
 // handlers that return whether they painted (then the list's own drawing of that part is
 // skipped); their painter is set to the cell, (0, 0) at its top-left corner and
-// g.window() its size.
-class ListBox : public QTableWidget
+// g.window() its size. The rows live in the list's own model as plain values.
+class ListBox : public QTableView
 {
     Q_OBJECT
 
 public:
     explicit ListBox(int columnCount = 1, QWidget* parent = nullptr);
 
+    int rowCount() const;
+    int columnCount() const;
     // Appends a row and returns its index; cells beyond the given texts stay empty.
     int addRow(const QStringList& cells);
-    void deleteAllRows() { setRowCount(0); }
+    // Appends many rows in one step, with one change announced to the view.
+    void addRows(QList<ListBoxRow> rows);
+    void deleteAllRows();
+    void removeRow(int row);
+    // By the column's text; rows of equal text keep their order, the selection its rows.
+    void sortItems(int column, Qt::SortOrder order = Qt::AscendingOrder);
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     QVariant rowTag(int row) const;
@@ -36,6 +47,9 @@ public:
     void setCellItalic(int row, int column, bool on);
     bool cellUnderline(int row, int column) const;
     void setCellUnderline(int row, int column, bool on);
+    // A cell's own text colour; invalid for the list's own.
+    QColor cellColour(int row, int column) const;
+    void setCellColour(int row, int column, const QColor& colour);
 
     // Check-box cells: the user's clicks raise CellAction, code's changes raise nothing.
     // Turning a cell into a check box keeps its tick; turning it back hides the box.
@@ -53,6 +67,7 @@ public:
     void setMultipleSelection(bool multiple);
 
     void setHasHeading(bool shown);
+    QString heading(int column) const;
     void setHeading(int column, const QString& text);
     // Comma-separated widths in pixels; "*", an empty entry or a column past the last entry
     // shares what is left, so with no widths at all the columns share the list's width.
@@ -70,6 +85,8 @@ public:
     void setAcceptFileDrops(bool accept);
 
     std::function<bool(const QString& key)> onKeyDown;
+    // Also asked for the empty row positions below the last row, as far down as the list
+    // shows, so two-colour rows carry on to the bottom.
     std::function<bool(QPainter& g, int row, int column)> onCellBackgroundPaint;
     // x and y: where the list would draw the text (its left end and baseline).
     std::function<bool(QPainter& g, int row, int column, int x, int y)> onCellTextPaint;
@@ -89,6 +106,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -96,20 +114,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QTableWidgetItem* cellItem(int row, int column);
-    QFont cellFont(int row, int column) const;
-    void setCellFont(int row, int column, const std::function<void(QFont&)>& change);
     void applyColumnWidths();
+    void fitHeadingHeight();
     bool hasSharedColumn() const;
     void moveRow(int from, int to);
-    void checkChanged(QTableWidgetItem* item);
 
+    ListBoxModel* m_rows;
     QString m_columnWidths;
     bool m_horizontalGrid = false;
     bool m_verticalGrid = false;
@@ -117,7 +134,6 @@ private:
     int m_dragRow = -1;
     bool m_dragging = false;
     QPoint m_pressPos;
-    bool m_settingCheck = false;
     bool m_acceptFileDrops = false;
 };
 

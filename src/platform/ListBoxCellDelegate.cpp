@@ -94,4 +94,13 @@ void ListBoxCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 }
 
+void ListBoxCellDelegate::paintEmptyCell(QPainter* painter, const QRect& cell, int row,
+                                         int column) const
+{
+    if (!m_list->onCellBackgroundPaint)
+        return;
+    CellPainter scope(painter, cell);
+    m_list->onCellBackgroundPaint(scope.g(), row, column);
+}
+
 } // namespace platform

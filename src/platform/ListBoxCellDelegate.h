@@ -17,6 +17,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // A row position below the last row: only the list's background handler paints there.
+    void paintEmptyCell(QPainter* painter, const QRect& cell, int row, int column) const;
 
 private:
     ListBox* m_list;

@@ -51,6 +51,25 @@ private Q_SLOTS:
         QCOMPARE(fSQLFriendlyDecode("ahex3bbHEX27"), QString("a;b'"));
     }
 
+    void decodeLeavesOtherText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("a mark inside an unfinished one") << "hEhEx27x22" << "hE'x22";
+        QTest::newRow("a cut mark at the end") << "ahEx2" << "ahEx2";
+        QTest::newRow("another number") << "hEx41hEx3" << "hEx41hEx3";
+        QTest::newRow("marks back to back, any case") << "HeX22hex3BhEX27" << "\";'";
+        QTest::newRow("other letters") << "\u00e9hEx22\u00e9" << "\u00e9\"\u00e9";
+    }
+
+    // Exactly the three marks turn into their characters; everything else stays.
+    void decodeLeavesOtherText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, plain);
+        QCOMPARE(fSQLFriendlyDecode(stored), plain);
+    }
+
     void guidCountsSecondsSince1904()
     {
         const QDateTime t(QDate(2011, 3, 5), QTime(9, 7, 2));

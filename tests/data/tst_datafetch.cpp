@@ -318,11 +318,15 @@ private Q_SLOTS:
         db->addTask("Gone", "Ongoing", "Calls", "1", 0);
         db->addTask("Small letters", "ongoing", "Calls", "1");
         db->exec("UPDATE bas_tdo_main SET tdo_srt_urgency = 1 WHERE tdo_title = 'Lima'");
+        // Flags that differ from each other and from the other rows, so a swap shows.
+        db->exec("UPDATE bas_tdo_main SET tdo_bold = 0, tdo_italic = 1, tdo_underline = 0, "
+                 "tdo_complete = 1 WHERE tdo_pk = 8");
         const auto listed = [](const Rows& rows) {
             return rows ? MainDatabaseFixture::dump(*rows) : QStringList{"nothing"};
         };
         const QStringList ongoing = listed(fFetchItemsByUrgency("Ongoing", Columns::List));
-        QCOMPARE(ongoing, QStringList({"7|Alpha", "6|Kilo", "8|Kilo", "9|Lima"}));
+        QCOMPARE(ongoing, QStringList({"7|Alpha|1|0|1|0", "6|Kilo|1|0|1|0", "8|Kilo|0|1|0|1",
+                                       "9|Lima|1|0|1|0"}));
 
         TaskOverview overview = fFetchTaskOverview("Ongoing");
         QCOMPARE(listed(overview.urgencyTasks), ongoing);

@@ -9,10 +9,12 @@
 #include "dialogs/ExpandedView.h"
 #include "mainwindow/ItemDialogs.h"
 #include "platform/Files.h"
+#include "platform/ListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTextEdit>
 
 // The expanded task and vault views: the snapshot of the editor, the attachment list of the
@@ -152,6 +154,23 @@ private Q_SLOTS:
                                           "lease.pdf|2024/02/03 04:05:06|Available|" + leaseKey}));
         QCOMPARE(view->lstAttach->rowTag(1).toString(),
                  platform::UrlPath::fromLocalFile(docs + "/lease.pdf"));
+        // At the opening size all three columns fit, the status drawn whole inside the list.
+        const platform::ListBox* list = view->lstAttach;
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        const QImage look = list->viewport()->grab().toImage();
+        const QRect status = list->visualRect(list->model()->index(0, 2));
+        QVERIFY(status.right() < list->viewport()->width());
+        int ink = 0;
+        int edgeInk = 0;
+        for (int y = status.top(); y <= status.bottom(); ++y) {
+            for (int x = status.left(); x <= status.right(); ++x) {
+                const bool dark = qGray(look.pixel(x, y)) < 160;
+                ink += dark ? 1 : 0;
+                edgeInk += dark && x > status.right() - 4 ? 1 : 0;
+            }
+        }
+        QVERIFY(ink > 0);
+        QCOMPARE(edgeInk, 0);
 
         // Each click opens a window of its own, with the contents of its moment.
         (isVault() ? window->edtVItem : window->edtItem)->setPlainText("later");

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <sys/stat.h>
@@ -966,6 +967,66 @@ private Q_SLOTS:
                  QStringList({"b.txt:0", "task.txt:1"}));
         QCOMPARE(window->lstAttach->rowCount(), 1);
         QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("task.txt"));
+    }
+
+    void threeColumnsShow_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::newRow("task") << false;
+        QTest::newRow("vault item") << true;
+    }
+
+    // At the opening size Name, Creation Date and the whole Status fit the list, and the
+    // stripes go on below the last row.
+    void threeColumnsShow()
+    {
+        QFETCH(bool, vault);
+        setDocsPath(platform::UrlPath::fromLocalFolder(docs), "TRUE");
+        const qint64 owner = vault ? addKeysItem() : task;
+        writeFile(docs + "/here.txt", "x");
+        addRecord(owner, "A file with a name far longer than its column is wide.txt",
+                  docsUrl("here.txt"), vault ? 0 : 1);
+        addRecord(owner, "gone.txt", docsUrl("gone.txt"), vault ? 0 : 1);
+        if (vault) {
+            window = MainWindowDriver::open();
+            pickVaultItem(owner);
+        } else {
+            openOnTask();
+        }
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->rowCount(), 2);
+        const int shown = list->viewport()->width();
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(list->columnViewportPosition(0), 0);
+        QVERIFY(list->columnViewportPosition(2) + list->columnWidth(2) <= shown);
+        QVERIFY(list->columnWidth(0) > 0 && list->columnWidth(1) > 0);
+        const QImage look = list->viewport()->grab().toImage();
+        const auto ink = [&look](const QRect& area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += qGray(look.pixel(x, y)) < 160 ? 1 : 0;
+            return count;
+        };
+        for (int row = 0; row < 2; ++row) {
+            const QRect status = list->visualRect(list->model()->index(row, 2));
+            QVERIFY(status.right() < shown);
+            // The status text ends inside its cell: the last columns before the edge are
+            // clear, and the text is drawn.
+            QVERIFY(ink(status) > 0);
+            QCOMPARE(ink(QRect(status.right() - 3, status.top(), 4, status.height())), 0);
+            QCOMPARE(list->cell(row, 2), row == 0 ? QString("Available") : "*Unavailable*");
+            // Both other columns show their start.
+            for (int column : {0, 1})
+                QVERIFY(ink(list->visualRect(list->model()->index(row, column))) > 0);
+        }
+        // The long name is cut with an ellipsis, not run into the date.
+        const QRect name = list->visualRect(list->model()->index(0, 0));
+        QCOMPARE(ink(QRect(name.right() - 2, name.top(), 3, name.height())), 0);
+        // Row 2, below the last row, takes the even rows' colour.
+        const QRgb below = look.pixel(shown / 2, 2 * list->rowHeight(0) + 12);
+        QCOMPARE(QColor(below), App()->pAltRowColour);
     }
 
     void rowColours_data()

@@ -19,8 +19,10 @@
 #include "platform/Timer.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -106,9 +108,34 @@ private Q_SLOTS:
         QCOMPARE(MainWindowDriver::cells(w->lstMy), kSeeded);
         for (int row = 0; row < w->lstMy->rowCount(); ++row)
             QCOMPARE(w->lstMy->rowTag(row).toString(), keyOf(kSeeded.at(row)));
-        QCOMPARE(w->lstMy->horizontalHeaderItem(0)->text(), QString("My Life"));
+        QCOMPARE(w->lstMy->heading(0), QString("My Life"));
         QCOMPARE(w->lstMy->listIndex(), -1);
         QVERIFY(!w->pilWriteMy->isEnabled());
+    }
+
+    // At the opening size the heading and all five pages show, with no scroll bar.
+    void wholeListShows()
+    {
+        wMain* w = open();
+        w->tp1->setValue(2);
+        platform::ListBox* list = w->lstMy;
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->rowCount(), 5);
+        const QImage look = list->grab().toImage();
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        const QRect shown = list->viewport()->geometry();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            QVERIFY2(shown.contains(cell.translated(shown.topLeft())),
+                     qPrintable(list->cell(row, 0)));
+        }
+        // The last page's title is drawn: ink in its row, inside the list's frame.
+        const QRect last = list->visualRect(list->model()->index(4, 0)).translated(shown.topLeft());
+        int ink = 0;
+        for (int y = last.top(); y <= last.bottom(); ++y)
+            for (int x = last.left(); x < last.left() + 60; ++x)
+                ink += qGray(look.pixel(x, y)) < 128 ? 1 : 0;
+        QVERIFY(ink > 0);
     }
 
     void pickingAPage_data()

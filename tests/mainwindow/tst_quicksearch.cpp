@@ -28,17 +28,9 @@ class TestQuickSearch : public QObject
         return result;
     }
 
-    QString heading(int column) const
-    {
-        const QTableWidgetItem* item = window->lstItems->horizontalHeaderItem(column);
-        return item ? item->text() : QString();
-    }
+    QString heading(int column) const { return window->lstItems->heading(column); }
 
-    QString vaultHeading() const
-    {
-        const QTableWidgetItem* item = window->lstVItems->horizontalHeaderItem(0);
-        return item ? item->text() : QString();
-    }
+    QString vaultHeading() const { return window->lstVItems->heading(0); }
 
     // A vault item with its own text, style and place in its category's order.
     void addVaultItem(const QString& storedTitle, const QString& text, int bold, int italic,
@@ -124,12 +116,12 @@ private Q_SLOTS:
         QTest::newRow("percent alone") << "%" << QStringList{"Rate 100% sure"};
         QTest::newRow("underscore") << "_" << QStringList{"my_file"};
         QTest::newRow("backslash") << "c:\\t" << QStringList{"C:\\temp"};
-        QTest::newRow("priority first") << "rate" << QStringList{"Rate 1000 sure", "Rate 100% sure"};
-        QTest::newRow("texts too") << "TEX" << QStringList{"Rate 1000 sure", "Alpha",
-                                                           "Bob's plan", "C:\\temp",
-                                                           "Rate 100% sure",
-                                                           "a;b and \"quoted\"", "myXfile",
-                                                           "my_file"};
+        QTest::newRow("priority first")
+            << "rate" << QStringList{"Rate 1000 sure", "Rate 100% sure"};
+        QTest::newRow("texts too")
+            << "TEX" << QStringList{"Rate 1000 sure", "Alpha",          "Bob's plan",
+                                    "C:\\temp",       "Rate 100% sure", "a;b and \"quoted\"",
+                                    "myXfile",        "my_file"};
         QTest::newRow("nothing matches") << "zebra" << QStringList();
     }
 

@@ -176,7 +176,7 @@ class TestTaskPage : public QObject
         window->lstItems->setListIndex(taskRow(key));
     }
 
-    QString listHeading() const { return window->lstItems->horizontalHeaderItem(1)->text(); }
+    QString listHeading() const { return window->lstItems->heading(1); }
 
 private Q_SLOTS:
     void initTestCase()

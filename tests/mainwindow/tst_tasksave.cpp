@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -715,6 +716,46 @@ private Q_SLOTS:
         QCOMPARE(w->edtPK->text(), key);
     }
 
+    void clickScrollsNoListSideways_data()
+    {
+        QTest::addColumn<bool>("ongoing");
+        QTest::addColumn<int>("tasks");
+        QTest::newRow("task list, a few rows") << false << 3;
+        QTest::newRow("task list, more than it shows") << false << 30;
+        QTest::newRow("ongoing list, a few rows") << true << 3;
+        QTest::newRow("ongoing list, more than it shows") << true << 30;
+    }
+
+    // A list that fits its width stays where it is when a row is clicked: the check boxes
+    // and marks keep their place on the screen.
+    void clickScrollsNoListSideways()
+    {
+        QFETCH(bool, ongoing);
+        QFETCH(int, tasks);
+        for (int i = 0; i < tasks; ++i)
+            addTask(QString("Task %1 with a title longer than the list is wide")
+                        .arg(i, 2, 10, QChar('0')),
+                    ongoing ? "Ongoing" : "Next");
+        wMain* w = open();
+        if (!ongoing)
+            pick("Next");
+        platform::ListBox* list = ongoing ? w->lstOngoing : w->lstItems;
+        QCOMPARE(list->rowCount(), tasks);
+        const QRect marks(0, 0, list->columnWidth(0), list->viewport()->height());
+        list->viewport()->grab(); // task rows get their boxes when first painted
+        const QImage before = list->viewport()->grab().toImage().copy(marks);
+        const QModelIndex title = list->model()->index(1, 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(title).center());
+        QCOMPARE(list->listIndex(), 1);
+        QCOMPARE(list->horizontalScrollBar()->value(), 0);
+        QCOMPARE(list->columnViewportPosition(0), 0);
+        const QImage after = list->viewport()->grab().toImage().copy(marks);
+        // Row 0's mark column looks as it did; the clicked row only changed colour.
+        const int rowHeight = list->rowHeight(0);
+        QCOMPARE(after.copy(0, 0, marks.width(), rowHeight),
+                 before.copy(0, 0, marks.width(), rowHeight));
+    }
+
     void ongoingList()
     {
         addTask("Zeta", "Ongoing");
@@ -727,13 +768,13 @@ private Q_SLOTS:
         for (int row = 0; row < list->rowCount(); ++row)
             rows << list->cell(row, 0) + ' ' + list->cell(row, 1);
         QCOMPARE(rows, QStringList({"• Alpha", "• Zeta", "• it's on"}));
-        QCOMPARE(list->horizontalHeaderItem(1)->text(), QString("Ongoing Items [3]"));
+        QCOMPARE(list->heading(1), QString("Ongoing Items [3]"));
         QCOMPARE(list->rowTag(2).toString(), apostrophe);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(list->cellBold(row, 1), row == 2);
             QCOMPARE(list->cellCheck(row, 0), row == 2);
-            QCOMPARE(list->item(row, 0)->foreground().color(), QColor(0x80, 0x80, 0x80));
-            QCOMPARE(list->item(row, 1)->foreground().color(), QColor(0x00, 0x00, 0x80));
+            QCOMPARE(list->cellColour(row, 0), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(list->cellColour(row, 1), QColor(0x00, 0x00, 0x80));
         }
 
         // Picking an ongoing task loads it and unselects the task list.
@@ -749,7 +790,7 @@ private Q_SLOTS:
         db->exec("DELETE FROM bas_tdo_main");
         w->sBuildOngoingList();
         QCOMPARE(list->rowCount(), 0);
-        QCOMPARE(list->horizontalHeaderItem(1)->text(), QString("Ongoing Items [0]"));
+        QCOMPARE(list->heading(1), QString("Ongoing Items [0]"));
     }
 
     // A contextual click in the title or the text pops up the Edit menu.

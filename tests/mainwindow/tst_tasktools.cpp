@@ -259,7 +259,7 @@ private Q_SLOTS:
         wMain* w = open();
         pick(entry);
         const int taskRows = entry == "Today" ? 3 : 1;
-        QCOMPARE(w->lstItems->horizontalHeaderItem(1)->text(), QString("Tasks [%1]").arg(taskRows));
+        QCOMPARE(w->lstItems->heading(1), QString("Tasks [%1]").arg(taskRows));
         QCOMPARE(rows(w->lstItems, taskRows), expected);
         for (int row = 0; row < taskRows; ++row)
             QVERIFY(!wMain::isCalendarTag(w->lstItems->rowTag(row)));
@@ -274,8 +274,8 @@ private Q_SLOTS:
         w->abItems->RemoveButtonPressed();
         QCOMPARE(titles(), QStringList({"Bob's plan", "Pay rent"}));
         QVERIFY(db->rows("SELECT tdo_pk FROM bas_tdo_main WHERE tdo_pk = " + key).isEmpty());
-        QCOMPARE(w->lstItems->horizontalHeaderItem(0)->text(), QString("^"));
-        QCOMPARE(w->lstItems->horizontalHeaderItem(1)->text(), QString("Tasks [2]"));
+        QCOMPARE(w->lstItems->heading(0), QString("^"));
+        QCOMPARE(w->lstItems->heading(1), QString("Tasks [2]"));
         // The navigation counts follow.
         QCOMPARE(w->lst1st->cell(MainWindowDriver::rowOf(w->lst1st, "Today"), 1), QString("[2]"));
         QVERIFY(w->edtPK->text().isEmpty());
@@ -297,7 +297,7 @@ private Q_SLOTS:
         w->abItems->RemoveButtonPressed();
         QCOMPARE(w->lstOngoing->rowCount(), 1);
         QCOMPARE(w->lstOngoing->cell(0, 1), QString("A ongoing"));
-        QCOMPARE(w->lstOngoing->horizontalHeaderItem(1)->text(), QString("Ongoing Items [1]"));
+        QCOMPARE(w->lstOngoing->heading(1), QString("Ongoing Items [1]"));
         QVERIFY(db->rows("SELECT tdo_pk FROM bas_tdo_main WHERE tdo_pk = " + key).isEmpty());
     }
 

@@ -122,7 +122,7 @@ class TestVaultPage : public QObject
 
     static QString heading(const platform::ListBox* list)
     {
-        return list->horizontalHeaderItem(0)->text();
+        return list->heading(0);
     }
 
 private Q_SLOTS:
@@ -273,11 +273,24 @@ private Q_SLOTS:
         }
     }
 
+    void rowHighlights_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("categoryKey"); // 0: every item
+        QTest::newRow("all items") << "HEADINGS" << 0;
+        QTest::newRow("one category") << "Passwords" << 3;
+        QTest::newRow("the journal, sorted") << "^ Journal" << 5;
+    }
+
     void rowHighlights()
     {
+        QFETCH(QString, category);
+        QFETCH(int, categoryKey);
         wMain* w = open();
-        pick("HEADINGS");
+        pick(category);
         for (const VaultItem& item : kItems) {
+            if (categoryKey && item.categoryKey != categoryKey)
+                continue;
             const int row = MainWindowDriver::rowOf(
                 w->lstVItems, mCodebaseStd::fSQLFriendlyDecode(item.storedTitle));
             QCOMPARE(w->lstVItems->cellBold(row, 0), item.bold == 1);

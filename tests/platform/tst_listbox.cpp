@@ -254,6 +254,153 @@ private Q_SLOTS:
         QVERIFY(textAt.y() > 12 && textAt.y() < 24);
     }
 
+    // One step fills the list from plain rows; each row reads back through the list's calls
+    // and shows on the screen as given.
+    void filledFromRows()
+    {
+        struct Given
+        {
+            QString name, note, tag;
+            int checked; // -1: no check box
+            bool bold;
+            QColor colour;
+        };
+        const QList<Given> table{
+            {"Alpha", "first", "K1", 1, false, QColor()},
+            {"Bravo", "second", "K2", 0, true, QColor(0x00, 0x00, 0xC0)},
+            {"Alpha", "third", "K3", -1, true, QColor()},
+            {"Delta", "fourth", "K4", 1, false, QColor(0xC0, 0x00, 0x00)},
+            {"Alpha", "fifth", "K5", -1, false, QColor()},
+            {"Echo", "sixth", "K6", 1, false, QColor()},
+        };
+        list = std::make_unique<ListBox>(2);
+        list->resize(300, 200);
+        list->setDefaultRowHeight(24);
+        list->setColumnWidths("120,*");
+        list->addRow({"kept", "before"});
+        QList<platform::ListBoxRow> rows;
+        for (const Given& given : table) {
+            platform::ListBoxRow row =
+                platform::ListBoxRow::fromTexts({given.name, given.note}, given.tag);
+            row.cells[0].checkBox = given.checked >= 0;
+            row.cells[0].checked = given.checked == 1;
+            row.cells[0].bold = given.bold;
+            row.cells[0].colour = given.colour;
+            row.cells[1].tag = given.tag.toLower();
+            rows.append(row);
+        }
+        QSignalSpy changes(list.get(), &ListBox::Change);
+        list->addRows(rows);
+        QCOMPARE(changes.count(), 0);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+
+        QCOMPARE(list->rowCount(), int(table.size()) + 1);
+        QCOMPARE(list->cell(0, 1), QString("before"));
+        for (int i = 0; i < table.size(); ++i) {
+            const Given& given = table.at(i);
+            const int row = i + 1;
+            QCOMPARE(list->cell(row, 0), given.name);
+            QCOMPARE(list->cell(row, 1), given.note);
+            QCOMPARE(list->rowTag(row), QVariant(given.tag));
+            QCOMPARE(list->cellTag(row, 1), QVariant(given.tag.toLower()));
+            QVERIFY(!list->cellTag(row, 0).isValid());
+            QCOMPARE(list->isCellCheckBox(row, 0), given.checked >= 0);
+            QCOMPARE(list->cellCheck(row, 0), given.checked == 1);
+            QCOMPARE(list->cellBold(row, 0), given.bold);
+            QVERIFY(!list->cellBold(row, 1) && !list->isCellCheckBox(row, 1));
+            QCOMPARE(list->cellColour(row, 0), given.colour);
+        }
+
+        const QImage look = list->viewport()->grab().toImage();
+        const auto cellArea = [&](int row, int column) {
+            return look.copy(list->visualRect(list->model()->index(row, column)));
+        };
+        const auto pixelsOf = [](const QImage& image, const std::function<bool(QRgb)>& match) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += match(image.pixel(x, y)) ? 1 : 0;
+            return count;
+        };
+        const auto near = [](const QColor& colour) {
+            return [colour](QRgb pixel) {
+                return std::abs(qRed(pixel) - colour.red()) < 40 &&
+                       std::abs(qGreen(pixel) - colour.green()) < 40 &&
+                       std::abs(qBlue(pixel) - colour.blue()) < 40;
+            };
+        };
+        const auto ink = [](QRgb pixel) { return qGray(pixel) < 128; };
+        // Coloured text in its own row only.
+        for (int i = 0; i < table.size(); ++i) {
+            for (const QColor& colour : {QColor(0x00, 0x00, 0xC0), QColor(0xC0, 0x00, 0x00)}) {
+                const int shown = pixelsOf(cellArea(i + 1, 0), near(colour));
+                QCOMPARE(shown > 0, table.at(i).colour == colour);
+            }
+        }
+        // The same text in bold takes more ink than plain.
+        QVERIFY(pixelsOf(cellArea(3, 0), ink) > pixelsOf(cellArea(5, 0), ink));
+        // The check boxes: ticked ones alike, an unticked one different; the tick takes the
+        // cell's colour.
+        QStyleOptionViewItem option;
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const auto box = [&](int row) {
+            option.rect = list->visualRect(list->model()->index(row, 0));
+            return look.copy(list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                           &option, list.get()));
+        };
+        QCOMPARE(box(1), box(6));
+        QVERIFY(box(1) != box(2));
+        QVERIFY(pixelsOf(box(2), [](QRgb p) { return qGray(p) < 230; }) > 0);
+        QVERIFY(pixelsOf(box(4), near(QColor(0xC0, 0x00, 0x00))) > 0);
+    }
+
+    // Sorting moves whole rows by the column's text, keeps equal texts in their order and
+    // keeps the selection on its row.
+    void sortByText()
+    {
+        makeList();
+        list->setCell(0, 0, "b");
+        list->setCell(2, 0, "b");
+        list->setListIndex(3);
+        QSignalSpy changes(list.get(), &ListBox::Change);
+        list->sortItems(0, Qt::DescendingOrder);
+        QCOMPARE(texts(), QStringList({"d/D", "b/A", "b/B", "b/C"}));
+        QCOMPARE(list->listIndex(), 0);
+        list->sortItems(1, Qt::AscendingOrder);
+        QCOMPARE(texts(), QStringList({"b/A", "b/B", "b/C", "d/D"}));
+        QCOMPARE(list->cell(3, 1), QString("d2"));
+        QCOMPARE(list->listIndex(), 3);
+        QCOMPARE(changes.count(), 0);
+    }
+
+    // The background handler is asked for the empty row positions below the last row too,
+    // so stripes reach the bottom of the list.
+    void backgroundBelowTheLastRow()
+    {
+        makeList();
+        list->setColumnWidths("100,*");
+        list->removeRow(3);
+        list->removeRow(2);
+        QSet<int> asked;
+        list->onCellBackgroundPaint = [&](QPainter& g, int row, int) {
+            asked << row;
+            g.fillRect(g.window(), row % 2 == 0 ? Qt::red : Qt::green);
+            return false;
+        };
+        const QImage look = list->viewport()->grab().toImage();
+        const int rows = look.height() / 24 + 1;
+        for (int row = 0; row < rows; ++row) {
+            const int y = std::min(row * 24 + 12, look.height() - 1);
+            const QRgb stripe = row % 2 == 0 ? qRgb(255, 0, 0) : qRgb(0, 255, 0);
+            QCOMPARE(look.pixel(150, y), stripe);
+            if (row >= 2)
+                QCOMPARE(look.pixel(50, y), stripe);
+            QVERIFY(asked.contains(row));
+        }
+        QVERIFY(!asked.contains(rows));
+    }
+
     void keyDownHandler_data()
     {
         QTest::addColumn<bool>("consume");

@@ -113,7 +113,7 @@ private Q_SLOTS:
                  QRect(516, int((1001 - minimum.height()) / 2.0), 568, minimum.height()));
         QStringList headings;
         for (int column = 0; column < 6; ++column)
-            headings << viewer->lstWindows->horizontalHeaderItem(column)->text();
+            headings << viewer->lstWindows->heading(column);
         QCOMPARE(headings, QStringList({"Name", "Height", "Width", "Left", "Top", "TransP"}));
         QCOMPARE(listed(viewer),
                  QStringList({"Main|600|900|10|20|100", "NanoVoskel|300|400|50|60|0"}));
