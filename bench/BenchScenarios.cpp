@@ -154,10 +154,10 @@ void report(const QString& name, double median, double baseline, const QString& 
             const QString& goal, bool met)
 {
     const QString ratio = baseline > 0 ? QString::number(median / baseline, 'f', 1) + 'x' : "-";
-    std::printf("%-40s median %9s %-3s baseline %9s %-3s ratio %7s  goal %s%s\n",
-                qPrintable(name), qPrintable(fmt(median)), qPrintable(unit),
-                baseline > 0 ? qPrintable(fmt(baseline)) : "-", qPrintable(unit),
-                qPrintable(ratio), qPrintable(goal), goal.isEmpty() ? "" : (met ? " (met)" : " (missed)"));
+    std::printf("%-40s median %9s %-3s baseline %9s %-3s ratio %7s  goal %s%s\n", qPrintable(name),
+                qPrintable(fmt(median)), qPrintable(unit),
+                baseline > 0 ? qPrintable(fmt(baseline)) : "-", qPrintable(unit), qPrintable(ratio),
+                qPrintable(goal), goal.isEmpty() ? "" : (met ? " (met)" : " (missed)"));
     std::fflush(stdout);
 }
 
@@ -175,14 +175,16 @@ void pickHeadingAndAllTasks(const Context& context)
         "SELECT tdo_pk, tdo_title, tdo_bold, tdo_italic, tdo_underline, tdo_complete FROM "
         "bas_tdo_main WHERE tdo_hdr_pk = ? AND tdo_active = 1 ORDER BY tdo_srt_idvhdg, tdo_title";
     const double headingBase =
-        medianOf(context.runs, [&] { return plainSelect(context.databaseFile, headingSql, key); });
+        medianOf(context.runs, [&] { return context.plainInOwnProcess(headingSql, key); });
     const bool at10k = context.taskCount == 10000;
+    const double pickGoal = at10k ? 5 : 2.5;
     report("P2 pick a heading" + tasks, heading, headingBase, "ms",
-           at10k ? QStringLiteral("<= 5x baseline") : QString(), heading <= 5 * headingBase);
+           QStringLiteral("<= %1x baseline").arg(pickGoal), heading <= pickGoal * headingBase);
 
     const double headingSave = medianOf(context.runs, [&] { return save(window); });
     const QString write =
-        QStringLiteral("UPDATE bas_tdo_main SET tdo_dateupdated = tdo_dateupdated WHERE tdo_pk = %1")
+        QStringLiteral(
+            "UPDATE bas_tdo_main SET tdo_dateupdated = tdo_dateupdated WHERE tdo_pk = %1")
             .arg(window->edtPK->text());
     const double headingSaveBase = medianOf(context.runs, [&] {
         return plainSelect(context.databaseFile, headingSql, key, write.toUtf8().constData());
@@ -194,11 +196,9 @@ void pickHeadingAndAllTasks(const Context& context)
         "SELECT tdo_pk, tdo_title, tdo_bold, tdo_italic, tdo_underline, tdo_complete FROM "
         "bas_tdo_main WHERE tdo_active = 1 ORDER BY tdo_srt_allhdg, tdo_title";
     const double allBase =
-        medianOf(context.runs, [&] { return plainSelect(context.databaseFile, allSql); });
+        medianOf(context.runs, [&] { return context.plainInOwnProcess(allSql, {}); });
     report("P2 pick All Tasks" + tasks, all, allBase, "ms",
-           at10k ? QStringLiteral("<= 5x baseline")
-                 : context.taskCount == 50000 ? QStringLiteral("<= 1000 ms") : QString(),
-           at10k ? all <= 5 * allBase : all <= 1000);
+           QStringLiteral("<= %1x baseline").arg(pickGoal), all <= pickGoal * allBase);
 
     const double allSave = medianOf(context.runs, [&] { return save(window); });
     const double allSaveBase = medianOf(context.runs, [&] {

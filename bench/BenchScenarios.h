@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class wMain;
 
 // The in-process scenarios: each runs its work `runs` times on the real main window (or the
@@ -15,6 +17,8 @@ struct Context
     QString databaseFile;
     int taskCount = 0;
     int runs = 5;
+    // Milliseconds plain SQLite takes to read the statement's rows in a process of its own.
+    std::function<double(const char* sql, const QByteArray& bound)> plainInOwnProcess;
 };
 
 // Prints one result line; `ratio` is median over baseline unless given.

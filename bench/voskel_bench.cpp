@@ -113,14 +113,11 @@ int childStartup(int argc, char** argv, const QString& folder, bool thenAllTasks
     _exit(0);
 }
 
-// Child: plain SQLite counting every entry of the navigation list in one scan of the tasks,
-// in a process of its own as the program's start-up meets it (a fresh heap, a new
-// connection).
-int childCounts(const QString& database)
+// Child: plain SQLite reading the rows of one statement in a process of its own, as a
+// separate C program meets it (a fresh heap, a new connection).
+int childSelect(const QString& database, const QByteArray& sql, const QByteArray& bound)
 {
-    const double ms = BenchScenarios::plainSelect(
-        database, "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
-                  "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk");
+    const double ms = BenchScenarios::plainSelect(database, sql.constData(), bound);
     say("WORK " + QByteArray::number(ms, 'f', 3));
     say("READY");
     return 0;
@@ -191,6 +188,19 @@ double workLine(const ChildRun& run)
     return 0;
 }
 
+// Plain SQLite counting every entry of the navigation list in one scan of the tasks.
+const char* const kCountsSql =
+    "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
+    "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk";
+
+double plainInOwnProcess(const QString& database, const char* sql, const QByteArray& bound)
+{
+    QStringList arguments{QStringLiteral("--child-select"), database, QString::fromUtf8(sql)};
+    if (!bound.isNull())
+        arguments << QString::fromUtf8(bound);
+    return workLine(runChild(arguments));
+}
+
 void startupScenario(const QString& folder, const QString& database, int runs, int tasks)
 {
     // One run of each first, so both find their files in the page cache.
@@ -205,13 +215,12 @@ void startupScenario(const QString& folder, const QString& database, int runs, i
         ours << run.ms;
         work << workLine(run);
         bare << runChild({QStringLiteral("--child-bare")}).ms;
-        counts << workLine(runChild({QStringLiteral("--child-counts"), database}));
+        counts << plainInOwnProcess(database, kCountsSql, {});
     }
     const double median = BenchSupport::median(ours);
     BenchScenarios::report(QStringLiteral("P1 start-up (%1 tasks)").arg(tasks), median,
                            BenchSupport::median(bare), "ms",
-                           tasks == 10000 ? QStringLiteral("<= 250 ms") : QString(),
-                           median <= 250);
+                           tasks == 10000 ? QStringLiteral("<= 250 ms") : QString(), median <= 250);
     const double timerWork = BenchSupport::median(work);
     const double countsBase = BenchSupport::median(counts);
     BenchScenarios::report(QStringLiteral("P1 start-up work after the timer (%1 tasks)").arg(tasks),
@@ -234,15 +243,15 @@ void memoryScenario(const QString& folder, int runs, int tasks)
     }
     const QString size = QStringLiteral(" (%1 tasks)").arg(tasks);
     const bool at50k = tasks == 50000;
-    BenchScenarios::report("P5 peak memory after start-up" + size,
-                           BenchSupport::median(figures[0]), 0, "MB", QString(), true);
+    BenchScenarios::report("P5 peak memory after start-up" + size, BenchSupport::median(figures[0]),
+                           0, "MB", QString(), true);
     BenchScenarios::report("P5 resident memory after start-up" + size,
                            BenchSupport::median(figures[1]), 0, "MB", QString(), true);
     BenchScenarios::report("P5 peak memory after All Tasks" + size,
                            BenchSupport::median(figures[2]), 0, "MB", QString(), true);
     const double steady = BenchSupport::median(figures[3]);
     BenchScenarios::report("P5 resident memory after All Tasks" + size, steady, 0, "MB",
-                           at50k ? QStringLiteral("<= 120 MB") : QString(), steady <= 120);
+                           at50k ? QStringLiteral("<= 90 MB") : QString(), steady <= 90);
 }
 
 int taskCountOf(const QString& file)
@@ -266,8 +275,9 @@ int main(int argc, char** argv)
                             argc > 3 && QByteArray(argv[3]) == "--then-all");
     if (mode == QLatin1String("--child-bare"))
         return childBare(argc, argv);
-    if (mode == QLatin1String("--child-counts") && argc >= 3)
-        return childCounts(QString::fromLocal8Bit(argv[2]));
+    if (mode == QLatin1String("--child-select") && argc >= 4)
+        return childSelect(QString::fromLocal8Bit(argv[2]), argv[3],
+                           argc > 4 ? QByteArray(argv[4]) : QByteArray());
 
     // Documents and Desktop in a folder of our own, for this process and its children.
     QTemporaryDir home;
@@ -317,7 +327,10 @@ int main(int argc, char** argv)
 
     platform::ProgramFolder::setResourcesPath(QStringLiteral(VOSKEL_BIN_DIR "/Resources"));
     platform::ScriptedResponder responder;
-    BenchScenarios::Context context{nullptr, database, tasks, runs};
+    BenchScenarios::Context context{nullptr, database, tasks, runs,
+                                    [&database](const char* sql, const QByteArray& bound) {
+                                        return plainInOwnProcess(database, sql, bound);
+                                    }};
     if (only.contains(QLatin1String("P2")) || only.contains(QLatin1String("P3"))) {
         BenchStartup startup;
         DialogOpeners::install();

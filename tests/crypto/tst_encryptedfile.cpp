@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WaitingPipe.h"
 
 #include "crypto/BlowfishOfb.h"
@@ -36,18 +37,8 @@ QByteArray randomBytes(qsizetype size)
     return data;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
+using TestFiles::readAll;
+using TestFiles::writeFile;
 
 QString desktop()
 {

@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 #include "WaitingPipe.h"
 
 #include "platform/FileWriter.h"
@@ -17,18 +18,8 @@ using platform::FileWriter;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
+using TestFiles::readAll;
+using TestFiles::writeFile;
 
 // What a folder holds, hidden files included, the full disk's filler left out.
 QStringList entries(const QString& folder)
