@@ -149,7 +149,7 @@ void wMain::sRefreshWindow(const TaskOverview& overview)
     }
     if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            rows.append({QVariant(), {{headings->field(2).toString()}}});
+            rows.append(platform::ListBoxRow::fromTexts({headings->field(2).toString()}));
     }
     lst1st->addRows(std::move(rows));
     // Whoever asked for the rebuild, the entries come back with their counts.

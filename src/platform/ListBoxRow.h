@@ -30,6 +30,25 @@ struct ListBoxCell
 // given are empty.
 struct ListBoxRow
 {
+    ListBoxRow(QVariant tag = QVariant(), QVarLengthArray<ListBoxCell, 2> cells = {})
+        : tag(std::move(tag)), cells(std::move(cells))
+    {
+    }
+    ListBoxRow(const ListBoxRow&) = default;
+    ListBoxRow(ListBoxRow&&) noexcept = default;
+    ListBoxRow& operator=(const ListBoxRow&) = default;
+    ListBoxRow& operator=(ListBoxRow&& other) noexcept
+    {
+        tag = std::move(other.tag);
+        // Qt 6.4's move assignment of a QVarLengthArray overwrites a buffer of its own on the
+        // heap without freeing it (rows of more than two cells, moved as rows are removed,
+        // dragged or sorted): back to the inline cells first.
+        cells.clear();
+        cells.squeeze();
+        cells = std::move(other.cells);
+        return *this;
+    }
+
     QVariant tag;
     // Two cells live in the row itself: most lists have no more, and a list of many
     // thousand rows then costs no allocation per row.

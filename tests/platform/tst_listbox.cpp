@@ -374,6 +374,27 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 0);
     }
 
+    // Rows of more cells than a row holds inline keep their cells whole as rows are
+    // removed, sorted and moved (the sanitized suite also sees that none is leaked).
+    void wideRowsRemovedSortedAndMoved()
+    {
+        ListBox wide(4);
+        for (const QString& name : {"d", "b", "c", "a", "e"})
+            wide.addRow({name, name + "1", name + "2", name + "3"});
+        const auto rows = [&wide] {
+            QStringList all;
+            for (int row = 0; row < wide.rowCount(); ++row)
+                all << wide.cell(row, 0) + wide.cell(row, 3);
+            return all;
+        };
+        wide.removeRow(1);
+        QCOMPARE(rows(), QStringList({"dd3", "cc3", "aa3", "ee3"}));
+        wide.sortItems(0, Qt::AscendingOrder);
+        QCOMPARE(rows(), QStringList({"aa3", "cc3", "dd3", "ee3"}));
+        wide.removeRow(0);
+        QCOMPARE(rows(), QStringList({"cc3", "dd3", "ee3"}));
+    }
+
     // The background handler is asked for the empty row positions below the last row too,
     // so stripes reach the bottom of the list.
     void backgroundBelowTheLastRow()
