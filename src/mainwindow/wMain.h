@@ -326,12 +326,9 @@ private:
     void sShowEditMenu(QWidget* field, const QPoint& position);
     void sTaskRowSelected(platform::ListBox* list, const QString& listName,
                           platform::ListBox* otherList);
-    void sBuildOngoingList();
     void sFillOngoingList(const std::optional<platform::RecordSet>& tasks);
-    static std::optional<platform::RecordSet> fOngoingTasks();
     // The ongoing list's tasks and the navigation counts from one read of the tasks.
     static TaskOverview fOngoingTasksAndCounts();
-    void sDisplayOngoingListHighlights();
     void lstOngoing_Change();
 
     // Attached files: the Files tabs of the Tasks and Vault pages

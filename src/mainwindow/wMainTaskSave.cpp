@@ -336,7 +336,9 @@ void wMain::sReselectSavedTask()
     const int row = fRowTagged(lstItems, key);
     if (row >= 0)
         lstItems->setListIndex(row);
-    sBuildOngoingList();
+    // The ongoing list and the counts share one read of the tasks.
+    const TaskOverview overview = fOngoingTasksAndCounts();
+    sFillOngoingList(overview.urgencyTasks);
     const int ongoingRow = fRowTagged(lstOngoing, key);
     if (ongoingRow >= 0)
         lstOngoing->setListIndex(ongoingRow);
@@ -345,8 +347,7 @@ void wMain::sReselectSavedTask()
     if (edtPK->text() != key)
         sItemSelected(key);
     sShowLockState();
-    sCountTasksList();
-    sDisplayOngoingListHighlights();
+    sWriteTaskCounts(overview.counts);
     sttInfo->setText(outcome);
 }
 
@@ -433,19 +434,9 @@ void wMain::sDisplayListHighlights()
     showHighlights(lstItems);
 }
 
-mCodeBaseDBd::Rows wMain::fOngoingTasks()
-{
-    return mCodeBaseDBd::fFetchItemsByUrgency(kOngoing, Columns::List);
-}
-
 TaskOverview wMain::fOngoingTasksAndCounts()
 {
     return mCodeBaseDBd::fFetchTaskOverview(kOngoing);
-}
-
-void wMain::sBuildOngoingList()
-{
-    sFillOngoingList(fOngoingTasks());
 }
 
 void wMain::sFillOngoingList(const mCodeBaseDBd::Rows& tasks)
@@ -461,9 +452,4 @@ void wMain::sFillOngoingList(const mCodeBaseDBd::Rows& tasks)
                   });
     lstOngoing->setHeading(0, QStringLiteral(" "));
     lstOngoing->setHeading(1, QStringLiteral("Ongoing Items [%1]").arg(lstOngoing->rowCount()));
-}
-
-void wMain::sDisplayOngoingListHighlights()
-{
-    showHighlights(lstOngoing);
 }

@@ -788,7 +788,7 @@ private Q_SLOTS:
         QCOMPARE(w->lstItems->listIndex(), -1);
 
         db->exec("DELETE FROM bas_tdo_main");
-        w->sBuildOngoingList();
+        w->sRefreshWindow();
         QCOMPARE(list->rowCount(), 0);
         QCOMPARE(list->heading(1), QString("Ongoing Items [0]"));
     }

@@ -485,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(db->rows("SELECT tdo_title, tdo_srt_urgency FROM bas_tdo_main WHERE tdo_urgency "
                           "= 'Ongoing' ORDER BY tdo_pk"),
                  QStringList({"A ongoing|1", "B ongoing|2", "C ongoing|0"}));
-        w->sBuildOngoingList();
+        w->sRefreshWindow();
         QStringList order;
         for (int row = 0; row < w->lstOngoing->rowCount(); ++row)
             order << w->lstOngoing->cell(row, 1);
