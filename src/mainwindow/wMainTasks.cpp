@@ -255,6 +255,7 @@ void wMain::sHeadingSelected(const QString& entry)
 
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks.reset();
+
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
 
@@ -310,9 +311,10 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
     };
     QList<platform::ListBoxRow> filled;
     filled.reserve(records.recordCount());
+    const int columns = list->columnCount();
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
-        platform::ListBoxRow row{records.field(keyPosition).toString(), {}};
-        row.cells.resize(list->columnCount());
+        platform::ListBoxRow& row = filled.emplace_back(records.field(keyPosition).toString());
+        row.cells.resize(columns);
         platform::ListBoxCell& title = row.cells[titleColumn];
         title.text = mCodebaseStd::fSQLFriendlyDecode(records.field(titlePosition).toString());
         applyFlag(bold, title.bold);
@@ -321,7 +323,6 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
         applyFlag(complete, row.cells[0].checked);
         if (look)
             look(row);
-        filled.append(std::move(row));
     }
     list->addRows(std::move(filled));
 }

@@ -26,6 +26,13 @@ struct ListBoxCell
     QColor colour;
 };
 
+} // namespace platform
+
+// Its members all move by a plain copy of their bytes, so rows of cells do too.
+Q_DECLARE_TYPEINFO(platform::ListBoxCell, Q_RELOCATABLE_TYPE);
+
+namespace platform {
+
 // One row of a list box: its tag and its cells from column 0 on; cells past the last one
 // given are empty.
 struct ListBoxRow

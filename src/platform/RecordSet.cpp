@@ -2,8 +2,8 @@
 
 namespace platform {
 
-RecordSet::RecordSet(QStringList columns, QVector<QVector<QVariant>> rows)
-    : m_columns(std::move(columns)), m_rows(std::move(rows))
+RecordSet::RecordSet(QStringList columns, QVector<QVariant> fields)
+    : m_columns(std::move(columns)), m_fields(std::move(fields))
 {
 }
 
@@ -12,11 +12,12 @@ QString RecordSet::columnName(int position) const
     return m_columns.value(position - 1);
 }
 
-QVariant RecordSet::field(int position) const
+const QVariant& RecordSet::field(int position) const
 {
+    static const QVariant none;
     if (eof() || position < 1 || position > m_columns.size())
-        return {};
-    return m_rows.at(m_current).value(position - 1);
+        return none;
+    return m_fields.at(m_current * m_columns.size() + position - 1);
 }
 
 int RecordSet::position(const QString& name) const
@@ -28,7 +29,7 @@ int RecordSet::position(const QString& name) const
     return 0;
 }
 
-QVariant RecordSet::field(const QString& name) const
+const QVariant& RecordSet::field(const QString& name) const
 {
     return field(position(name));
 }

@@ -14,9 +14,13 @@ class RecordSet
 {
 public:
     RecordSet() = default;
-    RecordSet(QStringList columns, QVector<QVector<QVariant>> rows);
+    // The fields of all rows one after another, row by row.
+    RecordSet(QStringList columns, QVector<QVariant> fields);
 
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const
+    {
+        return m_columns.isEmpty() ? 0 : int(m_fields.size() / m_columns.size());
+    }
     int fieldCount() const { return int(m_columns.size()); }
     QString columnName(int position) const;
     // The 1-based position of the first column of that name in any letter case; 0 if none.
@@ -24,16 +28,18 @@ public:
 
     void moveFirst() { m_current = 0; }
     void moveNext() { ++m_current; }
-    bool eof() const { return m_current >= m_rows.size(); }
+    bool eof() const { return m_current >= recordCount(); }
 
     // NULL and positions or names that do not exist read as an invalid QVariant,
     // which gives "" as text and 0 as a number.
-    QVariant field(int position) const;
-    QVariant field(const QString& name) const;
+    const QVariant& field(int position) const;
+    const QVariant& field(const QString& name) const;
 
 private:
     QStringList m_columns;
-    QVector<QVector<QVariant>> m_rows;
+    // One block for the whole result: a list of many thousand rows costs no allocation per
+    // row beyond its texts.
+    QVector<QVariant> m_fields;
     qsizetype m_current = 0;
 };
 

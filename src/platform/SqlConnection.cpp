@@ -264,7 +264,7 @@ std::optional<RecordSet> SqlConnection::select(const QString& sql, const QVarian
         takeError();
         return std::nullopt;
     }
-    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> fields;
     int rc = sqlite3_step(stmt.handle);
     // Read after the first step: a kept statement is prepared again there when the tables
     // changed since.
@@ -273,18 +273,15 @@ std::optional<RecordSet> SqlConnection::select(const QString& sql, const QVarian
     for (int c = 0; c < columnCount; ++c)
         columns << QString::fromUtf8(sqlite3_column_name(stmt.handle, c));
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt.handle)) {
-        QVector<QVariant> row;
-        row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)
-            row << columnValue(stmt.handle, c);
-        rows << row;
+            fields.append(columnValue(stmt.handle, c));
     }
     if (rc != SQLITE_DONE) {
         takeError();
         return std::nullopt;
     }
     setError(SQLITE_OK, QString());
-    return RecordSet(columns, rows);
+    return RecordSet(std::move(columns), std::move(fields));
 }
 
 bool SqlConnection::begin()

@@ -131,9 +131,11 @@ private Q_SLOTS:
         rows->moveFirst();
         QCOMPARE(rows->field(1).toString(), QString("O'Brien \"; DROP TABLE t; --"));
         QCOMPARE(rows->field("N").toInt(), 7);
+        QVERIFY(!rows->field(3).isValid());
         rows->moveNext();
         QVERIFY(!rows->field("name").isValid());
         QCOMPARE(rows->field("name").toString(), QString());
+        QCOMPARE(rows->field(2).toInt(), 8);
         rows->moveNext();
         QVERIFY(rows->eof());
         QVERIFY(!rows->field(1).isValid());
