@@ -17,7 +17,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake --build "$build" --parallel "$(nproc)"
   # Any finding fails the test that made it. No strict_string_checks: libxkbcommon-x11 hands
   # strndup a buffer without an end mark, which that check reports on every start under X.
-  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
+  # No __tls_get_addr interception: GCC 12's runtime takes a thread-local block that happens
+  # to start 16 bytes into a page for one with an old glibc header, and the leak check at
+  # exit then reads a bogus range and dies ("Tracer caught signal 11"), now and then, in
+  # whichever program it is.
+  export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 elif [ $# -gt 0 ]; then
