@@ -255,7 +255,6 @@ void wMain::sHeadingSelected(const QString& entry)
 
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks.reset();
-
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
 
