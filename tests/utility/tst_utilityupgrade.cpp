@@ -51,17 +51,6 @@ QStringList layoutOf(const QString& path)
     return layout;
 }
 
-// Everything a user stored, by table.
-QStringList contentOf(const QString& path)
-{
-    QStringList content;
-    for (const QString& table :
-         rowsOf(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                      "'sqlite%' ORDER BY name"))
-        content << table << rowsOf(path, "SELECT * FROM " + table);
-    return content;
-}
-
 } // namespace
 
 class TestUtilityUpgrade : public QObject
