@@ -21,15 +21,20 @@ QString cacheWarning(const QString& firstLine, const SqlConnection& db)
            QStringLiteral("\nMessage: ") + db.errorMessage().toUpper();
 }
 
+void connectionWarning(int warningNumber, const SqlConnection& db)
+{
+    mCodebaseStd::sDisplayWarningMessage(cacheWarning(
+        QStringLiteral("Warning:  Could Not Connect to Local Cache (%1) ...").arg(warningNumber),
+        db));
+}
+
 // Opens a connection of the call's own; shows the routine's connection warning on failure.
 bool openConnection(SqlConnection& db, int warningNumber)
 {
     db.setDatabaseFile(cacheFilePath());
     if (db.connect())
         return true;
-    mCodebaseStd::sDisplayWarningMessage(cacheWarning(
-        QStringLiteral("Warning:  Could Not Connect to Local Cache (%1) ...").arg(warningNumber),
-        db));
+    connectionWarning(warningNumber, db);
     return false;
 }
 
@@ -130,6 +135,37 @@ QString asideName(const QString& path)
     return aside;
 }
 
+// Makes the new file with its tables (and the display-defaults record) in one
+// transaction; false, with the connection's error, when any step failed.
+bool makeCache(SqlConnection& db, bool withDisplayDefaults)
+{
+    QStringList statements = {
+        QStringLiteral("CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, "
+                       "win_height INTEGER NOT NULL, win_width INTEGER NOT NULL,win_left INTEGER "
+                       "NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)"),
+        QStringLiteral("CREATE INDEX win_name ON csh_win_main (win_name)")};
+    if (withDisplayDefaults) {
+        statements << QStringLiteral("CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname "
+                                     "VARCHAR, mta_fontsize VARCHAR, mta_fcolour VARCHAR, "
+                                     "mta_bcolour VARCHAR)")
+                   << QStringLiteral("CREATE INDEX mta_id ON csh_mta_main (mta_id)");
+    }
+    bool made = db.createDatabase() && db.begin();
+    for (const QString& statement : std::as_const(statements))
+        made = made && db.execute(statement);
+    if (made && withDisplayDefaults) {
+        made = db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, "
+                                         "mta_fontsize, mta_fcolour, mta_bcolour) VALUES (?, ?, "
+                                         "?, ?, ?)"),
+                          {1, QStringLiteral("Verdana"), QStringLiteral("10"),
+                           QStringLiteral("&h000000"), QStringLiteral("&hfffEB9")});
+    }
+    if (made && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
 } // namespace
 
 QString cacheFilePath()
@@ -152,29 +188,14 @@ void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults)
     if (!path.isEmpty() && QFileInfo::exists(path))
         return;
     SqlConnection db(path);
-    if (!db.createDatabase()) {
+    if (!makeCache(db, withDisplayDefaults)) {
+        // A cache without its tables would pass the connection check and fail every read
+        // and write after it: the file made here goes again.
+        QFile::remove(path);
         mCodebaseStd::sDisplayWarningMessage(
             cacheWarning(QStringLiteral("Warning:  Could Not Create Local Cache (2) ..."), db));
         return;
     }
-    db.begin();
-    db.execute(QStringLiteral(
-        "CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, win_height INTEGER NOT NULL, "
-        "win_width INTEGER NOT NULL,win_left INTEGER NOT NULL, win_top INTEGER NOT NULL, "
-        "win_transp INTEGER Not Null)"));
-    db.execute(QStringLiteral("CREATE INDEX win_name ON csh_win_main (win_name)"));
-    if (!withDisplayDefaults) {
-        db.commit();
-        return;
-    }
-    db.execute(QStringLiteral("CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname VARCHAR, "
-                              "mta_fontsize VARCHAR, mta_fcolour VARCHAR, mta_bcolour VARCHAR)"));
-    db.execute(QStringLiteral("CREATE INDEX mta_id ON csh_mta_main (mta_id)"));
-    db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, mta_fontsize, "
-                              "mta_fcolour, mta_bcolour) VALUES (?, ?, ?, ?, ?)"),
-               {1, QStringLiteral("Verdana"), QStringLiteral("10"), QStringLiteral("&h000000"),
-                QStringLiteral("&hfffEB9")});
-    db.commit();
     if (!setAside.isEmpty()) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("The Local Cache Could Not Be Read ...\rIt Has Been Kept as:  ") +
@@ -280,8 +301,9 @@ bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& f
     }
     if (stored && db.commit())
         return true;
+    // The statement is sound: the write itself failed (a full disk, say).
     db.rollback();
-    invalidSql(QStringLiteral("SQL_f_Cache_UpdateDisplayDefaults"));
+    connectionWarning(6, db);
     return false;
 }
 

@@ -1,9 +1,11 @@
+#include "FullDisk.h"
 #include "TestEnvironment.h"
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SqlConnection.h"
 
@@ -241,6 +243,24 @@ private Q_SLOTS:
         QVERIFY(meta);
         QCOMPARE(meta->field("mta_id").toInt(), 1);
         QCOMPARE(meta->field("mta_fcolour").toString(), QString("&h333333"));
+    }
+
+    // A write the disk refuses shows the store's warning with SQLite's reason.
+    void displayDefaultsOnAFullDisk()
+    {
+        FullDisk full(FullDisk::SmallTmpfs);
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        platform::ProgramFolder::setPath(full.path());
+        sZQDB_CreateCacheDatabaseIfNotExist();
+        full.fill(0);
+        platform::ScriptedResponder responder;
+        QVERIFY(!SQL_s_Cache_UpdateDisplayDefaults("Monaco", "12", "&h111111", "&h222222"));
+        QCOMPARE(responder.texts(),
+                 QStringList({"WARNING:|Warning:  Could Not Connect to Local Cache (6) ...\n"
+                              "Code: 13\nMessage: DATABASE OR DISK IS FULL"}));
+        full.free();
+        QCOMPARE(SQL_f_Cache_FetchMetaDataRecord()->field(2).toString(), QString("Verdana"));
     }
 
     void connectionFailuresShowNumberedWarnings()

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "TestEnvironment.h"
 
 #include "core/StartupServices.h"
@@ -260,6 +261,41 @@ private Q_SLOTS:
         QVERIFY(responder.shown.last().text.endsWith("Please Contact:  support@corvanelabs.com ..."));
         QVERIFY(services.calls.isEmpty());
         QVERIFY(!QFile::exists(folder->filePath("missing/folder/Voskelpro_GeneralSettings.q73")));
+    }
+
+    // The cache cannot be made on a full disk: the user is told, the program ends, and no
+    // empty cache is left to pass for a good one at the next start.
+    void cacheOnAFullDiskEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("spaceLeft");
+        QTest::newRow("no room") << 0;
+        QTest::newRow("two pages") << 8192;
+    }
+    void cacheOnAFullDiskEndsTheProgram()
+    {
+        QFETCH(int, spaceLeft);
+        FullDisk full(FullDisk::SmallTmpfs);
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        writeSettings("[SQLite] file:///nowhere/Voskelpro_DB", "file:///crm");
+        QVERIFY(QFile::copy(settingsPath(), full.filePath("Voskelpro_GeneralSettings.q73")));
+        platform::ProgramFolder::setPath(full.path());
+        full.fill(spaceLeft);
+
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QStringList firstLines;
+        for (const auto& m : responder.shown)
+            firstLines << m.text.section('\n', 0, 0);
+        QCOMPARE(firstLines, QStringList({"Warning:  Could Not Create Local Cache (2) ...",
+                                          "Warning:  Could Not Connect to Local Cache (3) ...",
+                                          "Warning:  Could Not Connect to Local Cache (1) ..."}));
+        QCOMPARE(responder.shown.first().text.section('\n', 1),
+                 QString("Code: 13\nMessage: DATABASE OR DISK IS FULL"));
+        QVERIFY(services.calls.isEmpty());
+        const QStringList left =
+            QDir(full.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList({".filler", "Voskelpro_GeneralSettings.q73"}));
     }
 
     void unhandledExceptionShowsOneWarning()

@@ -625,7 +625,8 @@ private Q_SLOTS:
         else
             w->_OptionsUpdateDisplayDefaultswithCurrentValues_Action();
         QCOMPARE(responder->texts(),
-                 QStringList({"WARNING:|Invalid SQL ...\nSQL_f_Cache_UpdateDisplayDefaults"}));
+                 QStringList({"WARNING:|Warning:  Could Not Connect to Local Cache (6) ...\n"
+                              "Code: 19\nMessage: REFUSED"}));
         responder->clear();
         QVERIFY(w->sttInfo->text().isEmpty());
         QCOMPARE(cacheRow(), QString("Verdana|10|&h000000|&hfffEB9"));

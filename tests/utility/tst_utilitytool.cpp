@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using platform::SqlConnection;
@@ -80,6 +81,25 @@ private Q_SLOTS:
         platform::ScriptedResponder responder;
         QVERIFY(utility::App()->Event_Open());
         QCOMPARE(rowsOf(cachePath(), "SELECT name FROM sqlite_master"), QStringList("other"));
+    }
+
+    // The tool tells the user as the organiser does.
+    void unreadableCacheIsKeptAndReplaced()
+    {
+        QFile empty(cachePath());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        platform::ScriptedResponder responder;
+        QVERIFY(utility::App()->Event_Open());
+        QCOMPARE(responder.texts(),
+                 QStringList({"WARNING:|The Local Cache Could Not Be Read ...\rIt Has Been Kept "
+                              "as:  VoskelUtils_Cache.q73.unreadable\rA New Local Cache Has Been "
+                              "Made ..."}));
+        const QFileInfo kept(cachePath() + ".unreadable");
+        QVERIFY(kept.isFile());
+        QCOMPARE(kept.size(), 0);
+        QCOMPARE(rowsOf(cachePath(), "SELECT name FROM sqlite_master WHERE type = 'table'"),
+                 QStringList("csh_win_main"));
     }
 
     void unusableCacheEndsTheStart()
