@@ -2,14 +2,17 @@
 
 #include "Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,7 @@ namespace {
 constexpr qsizetype kBufferBytes = 64 * 1024;
 
 qint64 s_spaceLeft = -1;
+bool s_namedFiles = false;
 
 QByteArray encoded(const QString& path)
 {
@@ -41,6 +45,66 @@ ssize_t writeSome(int fd, const char* data, size_t size)
     if (written > 0 && s_spaceLeft >= 0)
         s_spaceLeft -= written;
     return written;
+}
+
+// The writer's own names for new files: a dot, six letters or digits, ".part".
+QString temporaryName(const QString& folder)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = folder + QStringLiteral("/.");
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    return name + QStringLiteral(".part");
+}
+
+// The unnamed file behind a descriptor, as a path that a link can be made from.
+QByteArray descriptorPath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+// A new file without a name in the folder; -1 with errno EOPNOTSUPP where the file system
+// has no such files, or where one could not be given its name (no /proc).
+int openUnnamed(const QString& folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // Older kernels take the flag for a folder opened for writing.
+        if (errno == EISDIR || errno == EINVAL)
+            errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (::access(descriptorPath(fd).constData(), F_OK) == 0)
+        return fd;
+    ::close(fd);
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+// Every writer holds a lock on its new file until the file has taken the target's name, so
+// a file of the writer's names that nobody holds was left by a writer that died. Only this
+// user's regular files are taken.
+void removeLeftovers(const QString& folder)
+{
+    static const QRegularExpression ownName(QStringLiteral("^\\.[A-Za-z0-9]{6}\\.part$"));
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".??????.part")},
+                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!ownName.match(name).hasMatch())
+            continue;
+        const QByteArray path = encoded(folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened = {};
+        struct stat named = {};
+        // The name must still be the file that was locked: a writer may have moved it on.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -68,24 +132,34 @@ bool FileWriter::open()
         return fail(errno);
 
     const QString folder = QFileInfo(m_path).absolutePath();
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        QString name = QStringLiteral(".");
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-        const QString candidate = folder + QLatin1Char('/') + name + QStringLiteral(".part");
-        m_fd =
-            ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
-            m_temporary = candidate;
-        else if (errno != EEXIST)
+    if (!s_namedFiles) {
+        m_fd = openUnnamed(folder);
+        if (m_fd < 0 && errno != EOPNOTSUPP)
             return fail(errno);
     }
-    if (m_fd < 0)
-        return fail(EEXIST);
+    if (m_fd < 0 && !openNamed(folder))
+        return false;
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     if (exists && S_ISREG(existing.st_mode) && m_existing == Existing::Replace)
         ::fchmod(m_fd, existing.st_mode & 07777);
     return true;
+}
+
+bool FileWriter::openNamed(const QString& folder)
+{
+    removeLeftovers(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = temporaryName(folder);
+        m_fd =
+            ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_temporary = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(errno);
+    }
+    return fail(EEXIST);
 }
 
 bool FileWriter::write(const QByteArray& data)
@@ -103,11 +177,13 @@ bool FileWriter::commit()
     // Some file systems cannot sync; their data is as safe as it gets.
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         return fail(errno);
-    const int fd = m_fd;
+    // The file stays open, and locked, until it has the target's name: no other writer
+    // takes it for a leftover meanwhile.
+    if (!putInPlace())
+        return false;
+    ::close(m_fd);
     m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        return fail(errno);
-    return putInPlace();
+    return true;
 }
 
 QString FileWriter::errorString() const
@@ -127,6 +203,11 @@ bool FileWriter::writeFile(const QString& path, const QByteArray& contents, QStr
 void FileWriter::setSpaceLeftForTests(qint64 bytes)
 {
     s_spaceLeft = bytes;
+}
+
+void FileWriter::setNamedFilesForTests(bool named)
+{
+    s_namedFiles = named;
 }
 
 bool FileWriter::fail(int error)
@@ -155,6 +236,17 @@ bool FileWriter::writeBuffer()
 
 bool FileWriter::putInPlace()
 {
+    if (m_temporary.isEmpty()) {
+        // A link never replaces: an unnamed file that must not replace takes the name at once.
+        if (m_existing == Existing::Keep) {
+            if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
+                         encoded(m_path).constData(), AT_SYMLINK_FOLLOW) != 0)
+                return fail(errno);
+            return true;
+        }
+        if (!nameUnnamed())
+            return false;
+    }
     int error = 0;
     if (m_existing == Existing::Keep)
         error = Files::renameWithoutReplacing(m_temporary, m_path);
@@ -166,15 +258,34 @@ bool FileWriter::putInPlace()
     return true;
 }
 
+// Gives the unnamed file a name of the writer's own beside the target, for the rename that
+// replaces the target in one step.
+bool FileWriter::nameUnnamed()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = temporaryName(folder);
+        if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
+                     encoded(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(errno);
+    }
+    return fail(EEXIST);
+}
+
 void FileWriter::removeTemporary()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    // The name goes before the lock is let go.
     if (!m_temporary.isEmpty()) {
         ::unlink(encoded(m_temporary).constData());
         m_temporary.clear();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     m_buffer.clear();
 }

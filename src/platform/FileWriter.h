@@ -9,7 +9,9 @@ namespace platform {
 // target, which takes the target's name only when every write, the last flush and the sync
 // have succeeded; until then, and after any failure, a file already there stays as it was.
 // A full disk often shows only when buffered data reaches the disk, so the flush is checked
-// like every write.
+// like every write. The new file has no name until then where the file system allows, so
+// a process that dies mid-write leaves nothing behind; elsewhere it is a hidden named file,
+// and the writer removes such files left by dead writers when it next works in that folder.
 class FileWriter
 {
 public:
@@ -43,15 +45,20 @@ public:
     // Test seam: from now on the disk takes only `bytes` more bytes (over all writers), then
     // writes fail as on a full disk; a negative number gives the real disk back.
     static void setSpaceLeftForTests(qint64 bytes);
+    // Test seam: new files are named from the start, as on a file system without unnamed
+    // files.
+    static void setNamedFilesForTests(bool named);
 
 private:
     bool fail(int error);
+    bool openNamed(const QString& folder);
     bool writeBuffer();
     bool putInPlace();
+    bool nameUnnamed();
     void removeTemporary();
 
     QString m_path;
-    QString m_temporary;
+    QString m_temporary; // the new file's name while it has one
     Existing m_existing;
     QByteArray m_buffer;
     int m_fd = -1;

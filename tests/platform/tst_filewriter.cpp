@@ -30,6 +30,21 @@ QStringList entries(const QString& folder)
     return names;
 }
 
+// New files named from the start, as on a file system without unnamed files.
+class NamedFiles
+{
+public:
+    explicit NamedFiles(bool named = true) { FileWriter::setNamedFilesForTests(named); }
+    ~NamedFiles() { FileWriter::setNamedFilesForTests(false); }
+};
+
+void addKindsOfNewFile()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed new file") << false;
+    QTest::newRow("named new file") << true;
+}
+
 QByteArray pattern(qsizetype size)
 {
     QByteArray data(size, Qt::Uninitialized);
@@ -45,8 +60,11 @@ class TestFileWriter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void replacesWholeAndKeepsPermissions_data() { addKindsOfNewFile(); }
     void replacesWholeAndKeepsPermissions()
     {
+        QFETCH(bool, named);
+        NamedFiles kind(named);
         QTemporaryDir dir;
         const QString path = dir.filePath("notes.txt");
         writeFile(path, "old and longer than the new text");
@@ -59,8 +77,11 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), QStringList{"notes.txt"});
     }
 
+    void keepNeverReplaces_data() { addKindsOfNewFile(); }
     void keepNeverReplaces()
     {
+        QFETCH(bool, named);
+        NamedFiles kind(named);
         QTemporaryDir dir;
         const QString path = dir.filePath("result.bin");
         FileWriter writer(path, FileWriter::Existing::Keep);
@@ -72,6 +93,43 @@ private Q_SLOTS:
         QCOMPARE(writer.error(), EEXIST);
         QCOMPARE(readAll(path), QByteArray("theirs"));
         QCOMPARE(entries(dir.path()), QStringList{"result.bin"});
+
+        QVERIFY(QFile::remove(path));
+        FileWriter again(path, FileWriter::Existing::Keep);
+        QVERIFY(again.open() && again.write("mine") && again.commit());
+        QCOMPARE(readAll(path), QByteArray("mine"));
+        QCOMPARE(entries(dir.path()), QStringList{"result.bin"});
+    }
+
+    // Where new files have names, the writer removes those that dead writers left in its
+    // folder, and nothing else: not a live writer's, not names that are not its own.
+    void namedFilesLeftBehindAreRemoved()
+    {
+        NamedFiles kind;
+        QTemporaryDir dir;
+        FileWriter live(dir.filePath("live.txt"));
+        QVERIFY(live.open());
+        QVERIFY(live.write("still being written"));
+        QStringList kept = {".aB3dE.part", ".aB3dE9.parts", "aB3dE9.part", ".aB-dE9.part",
+                            "notes.part"};
+        for (const QString& name : kept)
+            writeFile(dir.filePath(name), "someone else's");
+        writeFile(dir.filePath(".aB3dE9.part"), "left by a writer that died");
+        writeFile(dir.filePath(".Zz09yx.part"), "left by another");
+        QVERIFY(QFile::link(dir.filePath("notes.part"), dir.filePath(".link00.part")));
+        QVERIFY(QDir(dir.path()).mkdir(".folder.part"));
+        kept << ".link00.part"
+             << ".folder.part";
+
+        QVERIFY(FileWriter::writeFile(dir.filePath("next.txt"), "next"));
+        QVERIFY(live.commit());
+        QCOMPARE(readAll(dir.filePath("live.txt")), QByteArray("still being written"));
+        kept << "live.txt"
+             << "next.txt";
+        kept.sort();
+        QStringList left = entries(dir.path());
+        left.sort();
+        QCOMPARE(left, kept);
     }
 
     // A full disk fails a small file in the last flush and a large one part-way; either

@@ -6,6 +6,9 @@
 // once, and prints "done". A loop job ("settings", "cache", "task", "autosave", "encrypt")
 // runs until it is killed and prints the number of each completed write. Any message the
 // programs show is printed as "message: ..." and ends the run with exit code 3.
+//   reliability_worker held-write <folder> [named]
+// writes a large part of "held.txt" in the folder through the file writer (its new file
+// named from the start with "named"), prints "ready" and waits, never committing.
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodebaseStd.h"
@@ -15,6 +18,7 @@
 #include "pad/NanoVoskel.h"
 #include "pad/mCodeBaseDBd.h"
 #include "pad/wNanoVoskel.h"
+#include "platform/FileWriter.h"
 #include "platform/HotKey.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
@@ -250,6 +254,19 @@ int padProgram(int argc, char** argv)
     return runLoop(job);
 }
 
+int heldWrite(const QString& folder, bool named)
+{
+    platform::FileWriter::setNamedFilesForTests(named);
+    platform::FileWriter writer(folder + QStringLiteral("/held.txt"));
+    if (!writer.open() || !writer.write(QByteArray(1024 * 1024, 'h'))) {
+        say(QStringLiteral("write failed"));
+        return 1;
+    }
+    say(QStringLiteral("ready"));
+    waitForGo();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,6 +278,9 @@ int main(int argc, char** argv)
     platform::ProgramFolder::setPath(QString::fromLocal8Bit(argv[2]));
     platform::ProgramFolder::setInstallPath(QString::fromLocal8Bit(argv[2]));
     const std::string job = argv[1];
+    if (job == "held-write")
+        return heldWrite(QString::fromLocal8Bit(argv[2]),
+                         argc > 3 && std::string(argv[3]) == "named");
     if (job == "pad-writer" || job == "autosave")
         return run<pad::NanoVoskel>(argc, argv, padProgram);
     return run<Voskelpro>(argc, argv, mainProgram);

@@ -3,11 +3,15 @@
 
 #include "core/mCodeBaseCsh.h"
 #include "crypto/mEncryptedFile.h"
+#include "platform/FileWriter.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // A program killed (SIGKILL) in the middle of a write leaves the old file or the new one,
 // whole, and starts again without a word. The worker repeats one write; it is killed after
@@ -92,6 +96,56 @@ class TestCrashSafety : public QObject
     }
 
 private Q_SLOTS:
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // A writer killed before its commit leaves no file behind: an unnamed new file is gone
+    // with its process; a named one (a file system without unnamed files) once the next
+    // writer works in that folder.
+    void aKilledWriterLeavesNoFileBehind_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed new file") << false;
+        QTest::newRow("named new file") << true;
+    }
+
+    void aKilledWriterLeavesNoFileBehind()
+    {
+        QFETCH(bool, named);
+        QTemporaryDir folder;
+        QTemporaryDir home;
+        if (!named) {
+            const int probe =
+                ::open(QFile::encodeName(folder.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+            if (probe < 0)
+                QSKIP("this file system has no unnamed files");
+            ::close(probe);
+        }
+        QFile earlier(folder.filePath("held.txt"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+
+        WorkerProcess worker("held-write", folder.path(), home.path(),
+                             named ? QStringList{"named"} : QStringList{});
+        QVERIFY2(worker.waitForReady(), worker.output());
+        worker.process.kill();
+        QVERIFY(worker.process.waitForFinished());
+        if (named) {
+            QCOMPARE(entries(folder.path()).size(), 2); // its new file, until the next writer
+            platform::FileWriter::setNamedFilesForTests(true);
+            const bool written =
+                platform::FileWriter::writeFile(folder.filePath("next.txt"), "next");
+            platform::FileWriter::setNamedFilesForTests(false);
+            QVERIFY(written);
+        }
+        QCOMPARE(entries(folder.path()),
+                 named ? QStringList({"held.txt", "next.txt"}) : QStringList({"held.txt"}));
+        QCOMPARE(read(folder.filePath("held.txt")), QByteArray("earlier"));
+    }
+
     void aKilledWriteLeavesTheOldOrTheNewFileWhole_data()
     {
         QTest::addColumn<QString>("job");
@@ -152,6 +206,10 @@ private Q_SLOTS:
             QVERIFY2(isWholeCache(f.folder.filePath("Voskelpro_Cache.q73")), qPrintable(what));
             QVERIFY2(isWholeTaskTable(f), qPrintable(what));
             QVERIFY2(isWholeAutoSave(f.folder.filePath("Nano_Auto_Save.txt")), qPrintable(what));
+            // Nor is any new file of the killed writer left behind.
+            static const QRegularExpression newFile("^\\.[A-Za-z0-9]{6}\\.part$");
+            QVERIFY2(entries(f.folder.path()).filter(newFile).isEmpty(), qPrintable(what));
+            QVERIFY2(entries(home.filePath("Desktop")).filter(newFile).isEmpty(), qPrintable(what));
             const QString result = home.filePath("Desktop/plans.q73Enc");
             QVERIFY2(!QFile::exists(result) || read(result) == encrypted, qPrintable(what));
         }
