@@ -399,11 +399,11 @@ private Q_SLOTS:
         wAutoUpdate* progress = progressWindow();
         QVERIFY(progress);
         QTRY_COMPARE(progress->stProgress->text(), QString("1 MB of 2 MB"));
-        // The partial file takes the chosen name only once it is complete.
+        // The partial file has no name in the folder until it is complete.
         const auto written = [&] {
             return QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden);
         };
-        QCOMPARE(written().size(), 1);
+        QVERIFY(written().isEmpty());
         QVERIFY(!QFile::exists(zipPath()));
 
         QTest::mouseClick(progress->btnCancel, Qt::LeftButton);
