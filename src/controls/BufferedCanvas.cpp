@@ -39,6 +39,19 @@ QImage* BufferedCanvas::Buffer()
     return &mBuffer;
 }
 
+QImage* BufferedCanvas::Mask()
+{
+    if (!isBuffered || mBuffer.isNull())
+        return nullptr;
+    if (mMask.isNull()) {
+        mMask = QImage(mBuffer.size(), QImage::Format_RGB32);
+        if (mMask.isNull())
+            return nullptr;
+        mMask.fill(Qt::black);
+    }
+    return &mMask;
+}
+
 void BufferedCanvas::Refresh(bool eraseBackground)
 {
     if (!isBuffered) {
@@ -97,7 +110,7 @@ void BufferedCanvas::paintEvent(QPaintEvent* event)
         paintBuffer();
     }
     QPainter g(this);
-    g.drawImage(0, 0, mBuffer);
+    g.drawImage(0, 0, maskedBuffer());
 }
 
 QImage BufferedCanvas::newPicture(const QSize& size, QImage::Format format) const
@@ -108,6 +121,7 @@ QImage BufferedCanvas::newPicture(const QSize& size, QImage::Format format) cons
 // A fresh buffer every time; without memory for one the canvas paints directly from now on.
 bool BufferedCanvas::NewBuffer()
 {
+    mMask = QImage();
     mBuffer = newPicture(size(), QImage::Format_ARGB32_Premultiplied);
     if (mBuffer.isNull())
         mBuffer = newPicture(size(), QImage::Format_RGB16);
@@ -124,4 +138,16 @@ void BufferedCanvas::paintBuffer()
 {
     QPainter g(&mBuffer);
     drawContent(g);
+}
+
+// The buffer as it reaches the screen: the mask's black keeps a pixel, its white leaves it out.
+QImage BufferedCanvas::maskedBuffer() const
+{
+    if (mMask.isNull())
+        return mBuffer;
+    QImage shown = mBuffer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage kept = mMask.convertToFormat(QImage::Format_Grayscale8);
+    kept.invertPixels();
+    shown.setAlphaChannel(kept);
+    return shown;
 }

@@ -22,6 +22,10 @@ public:
     // Buffered: the buffer, made when there is none yet. Unbuffered, or when no buffer can be
     // made: nullptr, since Qt draws on a control only inside its paint event (use Refresh).
     QImage* Buffer();
+    // Buffered with a buffer: the buffer's mask, made all black (nothing left out) when the
+    // buffer has none. Where the mask is white the buffer's pixel is left out when drawn, grey
+    // lets part of it through. Otherwise nullptr; a new buffer starts without a mask.
+    QImage* Mask();
     void Refresh(bool eraseBackground = true) override;
     void RefreshRect(int x, int y, int w, int h, bool eraseBackground = true) override;
     bool RequiresBuffering() const { return isBuffered; }
@@ -39,7 +43,9 @@ protected:
 private:
     bool NewBuffer();
     void paintBuffer();
+    QImage maskedBuffer() const;
 
     bool isBuffered = false;
     QImage mBuffer;
+    QImage mMask;
 };

@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -41,6 +42,15 @@ Splitter::Splitter(QWidget* parent) : Canvas(parent) {}
 QImage Splitter::LockPicture()
 {
     return sharedLockPicture();
+}
+
+// The grip shows only while the window is active. Qt repaints a control when its window is
+// activated or deactivated only where the palette tells the two states apart.
+bool Splitter::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        update();
+    return Canvas::event(event);
 }
 
 void Splitter::Event_Open()

@@ -32,6 +32,7 @@ Q_SIGNALS:
     void Moved();
 
 protected:
+    bool event(QEvent* event) override;
     void Event_Open() override;
     void Event_MouseEnter() override;
     bool Event_MouseDown(int x, int y) override;

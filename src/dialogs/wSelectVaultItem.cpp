@@ -110,7 +110,8 @@ void wSelectVaultItem::sGetCategories()
     if (!categories)
         return;
     for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {
-        const int row = lstCats->addRow({categories->field(2).toString()});
+        const int row =
+            lstCats->addRow({mCodebaseStd::fSQLFriendlyDecode(categories->field(2).toString())});
         lstCats->setRowTag(row, categories->field(1).toString());
     }
 }

@@ -1,5 +1,6 @@
 #include "mCharts.h"
 
+#include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 
 #include <QBarCategoryAxis>
@@ -125,8 +126,10 @@ std::unique_ptr<QChart> fBuildChart(int which, qint32 counter)
     series->append(bars);
     chart->addSeries(series);
 
+    // The names are kept as stored and shown as typed.
     auto* labels = new QBarCategoryAxis;
-    labels->append(data.pLabels);
+    for (const QString& label : std::as_const(data.pLabels))
+        labels->append(mCodebaseStd::fSQLFriendlyDecode(label));
     labels->setGridLineVisible(false);
     auto* percent = new QValueAxis;
     percent->setRange(0.0, max + 5.0);

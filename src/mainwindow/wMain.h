@@ -393,6 +393,8 @@ private:
     // Whether a row of the fetched table has the key in its first field.
     static bool fKeyListed(const std::optional<platform::RecordSet>& rows, const QString& key);
     bool sPaintListRow(QPainter& g, int row, bool headerRow) const;
+    static platform::ListBoxRow fNamedRow(const QString& storedName);
+    static QString fEntryName(const platform::ListBox* list, int row);
     static void sWriteCounts(platform::ListBox* list, const QStringList& headers,
                              const std::function<qint32(const QString&)>& count);
     static void sFillItemList(platform::ListBox* list, int titleColumn,

@@ -283,7 +283,7 @@ bool wMain::fIsSelectedEntry(const platform::ListBox* list,
     const int row = list->listIndex();
     if (row < 0)
         return false;
-    auto records = fetchByName(list->cell(row, 0));
+    auto records = fetchByName(fEntryName(list, row));
     if (!records)
         return false;
     for (records->moveFirst(); !records->eof(); records->moveNext()) {

@@ -149,7 +149,7 @@ void wMain::sRefreshWindow(const TaskOverview& overview)
     }
     if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            rows.append(platform::ListBoxRow::fromTexts({headings->field(2).toString()}));
+            rows.append(fNamedRow(headings->field(2).toString()));
     }
     lst1st->addRows(std::move(rows));
     // Whoever asked for the rebuild, the entries come back with their counts.
@@ -177,7 +177,7 @@ bool wMain::sPaintListRow(QPainter& g, int row, bool headerRow) const
 void wMain::lst1st_Change()
 {
     const int row = lst1st->listIndex();
-    sHeadingSelected(row < 0 ? QString() : lst1st->cell(row, 0));
+    sHeadingSelected(row < 0 ? QString() : fEntryName(lst1st, row));
 }
 
 void wMain::sCountTasksList()
@@ -197,12 +197,28 @@ void wMain::sWriteCounts(platform::ListBox* list, const QStringList& headers,
                          const std::function<qint32(const QString&)>& count)
 {
     for (int row = 0; row < list->rowCount(); ++row) {
-        const QString entry = list->cell(row, 0);
+        const QString entry = fEntryName(list, row);
         if (entry.isEmpty() || isOneOf(entry, headers))
             list->setCell(row, 1, QString());
         else
             list->setCell(row, 1, QStringLiteral("[%1]").arg(count(entry)));
     }
+}
+
+// A heading's or category's row shows the name as typed and keeps the stored name, by which
+// it is counted and looked up, as its tag.
+platform::ListBoxRow wMain::fNamedRow(const QString& storedName)
+{
+    return platform::ListBoxRow::fromTexts({mCodebaseStd::fSQLFriendlyDecode(storedName)},
+                                           storedName);
+}
+
+// The entry a row of the navigation or category list stands for: the stored name of a
+// heading or category, the text of any other row.
+QString wMain::fEntryName(const platform::ListBox* list, int row)
+{
+    const QVariant storedName = list->rowTag(row);
+    return storedName.isValid() ? storedName.toString() : list->cell(row, 0);
 }
 
 qint32 wMain::fCountTasks(const P2Counts& counts, const QString& entry)
@@ -538,7 +554,8 @@ void wMain::sBuildHeadings()
     popupHEADING->deleteAllRows();
     if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            popupHEADING->addRow(headings->field(2).toString(), headings->field(1).toString());
+            popupHEADING->addRow(mCodebaseStd::fSQLFriendlyDecode(headings->field(2).toString()),
+                                 headings->field(1).toString());
     }
     sShowHeadingKey();
 }

@@ -4,6 +4,7 @@
 #include "wMain.h"
 
 #include "core/Voskelpro.h"
+#include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -49,8 +50,10 @@ void wMain::sRefreshVWindow()
                 return;
             platform::RecordSet rows = *categories;
             for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-                popupCATEGORY->addRow(rows.field(2).toString(), rows.field(1).toString());
-                lst2nd->addRow({rows.field(2).toString()});
+                const QString storedName = rows.field(2).toString();
+                popupCATEGORY->addRow(mCodebaseStd::fSQLFriendlyDecode(storedName),
+                                      rows.field(1).toString());
+                lst2nd->addRows({fNamedRow(storedName)});
             }
         };
         addCategories(mCodeBaseDBd::fFetchCARETCategories());
@@ -72,7 +75,7 @@ void wMain::sRefreshVWindow()
 void wMain::lst2nd_Change()
 {
     const int row = lst2nd->listIndex();
-    pVCatName = row < 0 ? QString() : lst2nd->cell(row, 0);
+    pVCatName = row < 0 ? QString() : fEntryName(lst2nd, row);
     sCategorySelected(pVCatName);
 }
 

@@ -79,6 +79,7 @@ private Q_SLOTS:
         canvas.grab();
         QCOMPARE(paints, 2);
         QCOMPARE(canvas.grab().toImage().pixel(5, 5), qRgb(255, 0, 0));
+        QVERIFY(!canvas.Mask());
     }
 
     void bufferedPaintsOnlyForNewContent()
@@ -97,6 +98,54 @@ private Q_SLOTS:
         canvas.Refresh(false);
         QCOMPARE(paints, 3);
         QCOMPARE(canvas.Buffer()->size(), QSize(50, 20));
+    }
+
+    // The mask's white leaves the buffer's pixels out, so what lies below shows there; a new
+    // mask leaves everything in, and a new buffer starts without one.
+    void maskLeavesPixelsOut_data()
+    {
+        QTest::addColumn<QColor>("maskColour");
+        QTest::addColumn<QRgb>("shown");
+        QTest::newRow("black keeps") << QColor(Qt::black) << qRgb(255, 0, 0);
+        QTest::newRow("white leaves out") << QColor(Qt::white) << qRgb(0, 0, 255);
+        QTest::newRow("grey lets half through") << QColor(128, 128, 128) << qRgb(127, 0, 128);
+    }
+
+    void maskLeavesPixelsOut()
+    {
+        QFETCH(QColor, maskColour);
+        QFETCH(QRgb, shown);
+        buffered(true);
+        QWidget below;
+        below.resize(40, 20);
+        below.setAutoFillBackground(true);
+        QPalette blue = below.palette();
+        blue.setColor(QPalette::Window, Qt::blue);
+        below.setPalette(blue);
+        auto* canvas = new BufferedCanvas(&below);
+        watch(canvas);
+        const auto pixel = [&below](int x) { return below.grab().toImage().pixel(x, 5); };
+        QVERIFY(!canvas->Mask()); // no buffer yet
+        canvas->Refresh(false);
+        QImage* mask = canvas->Mask();
+        QVERIFY(mask);
+        QCOMPARE(mask->size(), QSize(40, 20));
+        QCOMPARE(pixel(5), qRgb(255, 0, 0));
+        {
+            QPainter g(mask);
+            g.fillRect(0, 0, 20, 20, maskColour);
+        }
+        canvas->Update();
+        const QRgb seen = pixel(5);
+        QVERIFY2(std::abs(qRed(seen) - qRed(shown)) <= 2 && qGreen(seen) == 0 &&
+                     std::abs(qBlue(seen) - qBlue(shown)) <= 2,
+                 qPrintable(QString::number(seen, 16)));
+        QCOMPARE(pixel(30), qRgb(255, 0, 0));
+        QCOMPARE(paints, 1);
+
+        canvas->Refresh(false);
+        QCOMPARE(pixel(5), qRgb(255, 0, 0));
+        QCOMPARE(QColor(canvas->Mask()->pixel(5, 5)), QColor(Qt::black));
     }
 
     void updateWithoutABufferRefreshes()

@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include "controls/PillButton.h"
+#include "controls/Splitter.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mMenu.h"
@@ -14,6 +15,7 @@
 #include "platform/ScriptedResponder.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -186,6 +188,31 @@ private Q_SLOTS:
         ExpandedView* view = expand();
         QCOMPARE(view->edtItem->toPlainText(), QString());
         QCOMPARE(view->lstAttach->rowCount(), 0);
+    }
+
+    void gripFollowsActivation_data() { contents_data(); }
+
+    // A newly opened view's splitter shows its grip as soon as the view is the active window,
+    // with no click on the bar; the grip goes while another window is active and comes back.
+    void gripFollowsActivation()
+    {
+        ExpandedView* view = expand();
+        // What the screen shows at the middle grip dot.
+        const auto gripShown = [view] {
+            const QPoint dot = view->sp1->mapTo(view, QPoint(4, view->sp1->height() / 2));
+            const QImage shown =
+                view->screen()->grabWindow(view->winId(), dot.x(), dot.y(), 1, 1).toImage();
+            return shown.pixel(0, 0) == qRgb(0x33, 0x33, 0x33);
+        };
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTRY_VERIFY(gripShown());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(!gripShown());
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTRY_VERIFY(gripShown());
     }
 
     void menuCommand_data()

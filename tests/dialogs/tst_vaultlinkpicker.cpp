@@ -74,18 +74,21 @@ private Q_SLOTS:
         db.reset();
     }
 
-    // Categories by name without "^" ones; a category's items decoded; an empty one empties.
+    // Categories by name without "^" ones, shown as typed; a category's items decoded; an
+    // empty one empties.
     void categoryFilter()
     {
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('G', ?)",
+                 {"BobhEx27shEx3B hEx22xhEx22"});
         wSelectVaultItem* picker = openPicker();
         QVERIFY(picker->isVisible());
-        QCOMPARE(cells(picker->lstCats), QStringList({"Home=2", "Work=1"}));
+        QCOMPARE(cells(picker->lstCats), QStringList({"Bob's; \"x\"=4", "Home=2", "Work=1"}));
         QCOMPARE(picker->lstItems->rowCount(), 0);
-        picker->lstCats->setListIndex(1);
+        picker->lstCats->setListIndex(2);
         QCOMPARE(cells(picker->lstItems),
                  QStringList({"Bank's PIN=" + QString::number(passport + 1),
                               "Passport=" + QString::number(passport)}));
-        picker->lstCats->setListIndex(0);
+        picker->lstCats->setListIndex(1);
         QCOMPARE(picker->lstItems->rowCount(), 0);
         QVERIFY(responder->shown.isEmpty());
     }

@@ -211,11 +211,39 @@ private Q_SLOTS:
         QVERIFY(!mCharts::fBuildChart(2, counter));
     }
 
+    // Heading and category names are kept as stored and labelled as typed.
+    void chartLabelsShowNamesAsTyped_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("apostrophe") << "JoehEx27s" << "Joe's";
+        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22" << "Bob's; \"x\"";
+        QTest::newRow("plain") << "Errands" << "Errands";
+    }
+
+    void chartLabelsShowNamesAsTyped()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        addHeading(stored, 2);
+        db->addVaultItem("Card", addCategory(stored));
+        mCharts::sCreateChartData_0();
+        mCharts::sCreateChartData_1();
+        for (int which : {0, 1}) {
+            QCOMPARE(mCharts::GETpLabels(which), QStringList{stored});
+            const std::unique_ptr<QChart> chart = mCharts::fBuildChart(which, 1000);
+            auto* labels = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+            QVERIFY(labels);
+            QCOMPARE(labels->categories(), QStringList{shown});
+        }
+    }
+
     void vaultChartCountsItemsPerCategory()
     {
         db->addVaultItem("one", addCategory("Bank"));
         db->addVaultItem("two", addCategory("Cars"));
-        db->addVaultItem("three", db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Bank'"));
+        db->addVaultItem("three",
+                         db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Bank'"));
         mCharts::sCreateChartData_1();
         QCOMPARE(mCharts::GETpLabels(1), QStringList({"Cars", "Bank"}));
         QCOMPARE(mCharts::GETpDataCopy(1), QList<double>({1, 2}));

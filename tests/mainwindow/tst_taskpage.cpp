@@ -1,6 +1,7 @@
 #include "../data/MainDatabaseFixture.h"
 #include "MainWindowDriver.h"
 
+#include "controls/ActionBar.h"
 #include "core/Pictures.h"
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
@@ -402,7 +403,11 @@ private Q_SLOTS:
             };
             expected << QStringList{mCodebaseStd::fSQLFriendlyDecode(
                                         task->field("tdo_title").toString()),
-                                    key, flag(1), flag(2), flag(3), flag(4)}
+                                    key,
+                                    flag(1),
+                                    flag(2),
+                                    flag(3),
+                                    flag(4)}
                             .join('|');
         }
         return expected;
@@ -557,6 +562,52 @@ private Q_SLOTS:
         QCOMPARE(hidden->text(), value);
         chooser->setListIndex(-1);
         QCOMPARE(hidden->text(), value);
+    }
+
+    // A heading is listed and offered under its name as typed, and counted, picked, chosen
+    // and removed by the name as stored.
+    void headingNamesShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("apostrophe") << "JoehEx27s" << "Joe's";
+        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22" << "Bob's; \"x\"";
+        QTest::newRow("plain") << "Errands" << "Errands";
+    }
+
+    void headingNamesShownAsTyped()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        db->exec("INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Virgin', ?)",
+                 {stored});
+        const QString key = db->value("SELECT max(hdr_pk) FROM bas_hdr_main");
+        for (const char* title : {"Wash car", "Post letter"})
+            addTask({{"tdo_title", title}, {"tdo_hdr_pk", key}});
+        wMain* w = open();
+        const QStringList names = MainWindowDriver::cells(w->lst1st);
+        QCOMPARE(names.contains(stored), stored == shown);
+        const int row = names.indexOf(shown);
+        QVERIFY(row > 15);
+        QCOMPARE(w->lst1st->cell(row, 1), QString("[2]"));
+        QStringList offered;
+        for (int row = 0; row < w->popupHEADING->listCount(); ++row)
+            offered << w->popupHEADING->list(row);
+        QCOMPARE(offered.contains(stored), stored == shown);
+        QVERIFY(offered.contains(shown));
+
+        pick(shown);
+        QStringList titles = taskTitles();
+        titles.sort();
+        QCOMPARE(titles, QStringList({"Post letter", "Wash car"}));
+        QCOMPARE(listHeading(), QString("Tasks [2]"));
+        QCOMPARE(w->edtHeadingPK->text(), key);
+        QCOMPARE(w->popupHEADING->text(), shown);
+        // The heading still holds its tasks, so it stays.
+        w->adMain->RemoveButtonPressed();
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|Cannot Delete Headings while Associated Items Exist ..."});
+        responder->clear();
     }
 
     // The pop-ups show the classification of the entry picked.

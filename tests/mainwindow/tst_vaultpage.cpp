@@ -578,6 +578,50 @@ private Q_SLOTS:
         QCOMPARE(db->value("SELECT count(*) FROM bas_vau_main"), QString("7"));
     }
 
+    // A category is listed and offered under its name as typed, and counted, picked and
+    // removed by the name as stored.
+    void categoryNamesShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("apostrophe") << "JoehEx27s" << "Joe's";
+        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22" << "Bob's; \"x\"";
+        QTest::newRow("plain") << "Errands" << "Errands";
+    }
+
+    void categoryNamesShownAsTyped()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        addCategory(stored);
+        const QString key = db->value("SELECT max(cat_pk) FROM bas_cat_main");
+        db->addVaultItem("Gate code", key);
+        db->addVaultItem("Alarm code", key);
+        wMain* w = open();
+        const QStringList names = column(w->lst2nd, 0);
+        QCOMPARE(names.contains(stored), stored == shown);
+        const int row = names.indexOf(shown);
+        QVERIFY(row > 4);
+        QCOMPARE(w->lst2nd->cell(row, 1), QString("[2]"));
+        const QStringList offered = popupRows(w->popupCATEGORY);
+        QCOMPARE(offered.contains(stored + '=' + key), stored == shown);
+        QVERIFY(offered.contains(shown + '=' + key));
+
+        pick(shown);
+        QStringList titles = column(w->lstVItems, 0);
+        titles.sort();
+        QCOMPARE(titles, QStringList({"Alarm code", "Gate code"}));
+        QCOMPARE(heading(w->lstVItems), QString("Vault Items [2]"));
+        QCOMPARE(w->edtVCategoryPK->text(), key);
+        QCOMPARE(w->popupCATEGORY->text(), shown);
+        // The category still holds its items, so it stays.
+        Q_EMIT w->adCats->RemoveButtonPressed();
+        QCOMPARE(responder->texts(),
+                 QStringList{
+                     "WARNING:|Cannot Delete Categories while Associated Vault Items Exist ..."});
+        responder->clear();
+    }
+
     // Only the selected ordinary category is removed, and only while it holds no items.
     void removingACategory_data()
     {
