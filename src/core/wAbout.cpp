@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -44,7 +45,8 @@ wAbout::wAbout()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wAbout"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::WindowFrame::set(this, platform::WindowFrame::Document,
+                               platform::WindowFrame::CloseButton);
     setMenuBar(mStd::instance()->menuBarFor(this));
 
     // The designed 426 x 163 is the content below the menu bar.

@@ -3,6 +3,7 @@
 #include "core/cAutoUpdate.h"
 #include "core/mCodeBaseGlv.h"
 #include "platform/Fonts.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,8 +27,9 @@ wAutoUpdate::wAutoUpdate()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wAutoUpdate"));
     setWindowTitle(QStringLiteral("Downloading ..."));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
+    platform::WindowFrame::set(this, platform::WindowFrame::Sheet,
+                               platform::WindowFrame::CloseButton |
+                                   platform::WindowFrame::MinimizeButton);
     setFixedSize(400, 160);
 
     pbDownload = new QProgressBar(this);

@@ -3,6 +3,7 @@
 #include "core/mStd.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
+#include "platform/WindowFrame.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -17,7 +18,8 @@ QWidget* sheetContent(QDialog* sheet, const QString& title, const QSize& size)
 {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowTitle(title);
-    sheet->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::WindowFrame::set(sheet, platform::WindowFrame::Sheet,
+                               platform::WindowFrame::NoButtons);
     sheet->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,17 +13,21 @@
 #include "platform/ListBox.h"
 #include "platform/SpellingHighlighter.h"
 #include "platform/UrlPath.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QTextEdit>
 
 using platform::Form;
+using platform::WindowFrame;
 
-ExpandedView::ExpandedView(const Member& member)
-    : QMainWindow(wMain::instance(), Qt::Window), m_member(member)
+ExpandedView::ExpandedView(const Member& member) : QMainWindow(wMain::instance()), m_member(member)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowFrame::set(this, WindowFrame::Document,
+                     WindowFrame::CloseButton | WindowFrame::MinimizeButton |
+                         WindowFrame::ZoomButton);
     setWindowTitle(member.title);
     setMenuBar(mStd::instance()->menuBarFor(this));
     auto* content = new QWidget(this);

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/RecordSet.h"
 #include "platform/Timer.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 
 using platform::Form;
+using platform::WindowFrame;
 
 namespace {
 
@@ -38,8 +40,9 @@ NewNameSheet::NewNameSheet(const Member& member)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(member.title);
-    setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    WindowFrame::set(this, WindowFrame::Sheet, WindowFrame::CloseButton);
     QWidget* content = DialogForm::newContent(this, mStd::instance()->menuBarFor(this), 313, 123);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     auto* form = new Form(content, QSize(313, 123));
     const auto LT = Form::LockLeft | Form::LockTop;
     const QFont small = platform::Fonts::font(QStringLiteral("SmallSystem"));

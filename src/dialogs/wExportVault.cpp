@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -22,6 +23,7 @@
 #include <QUrl>
 
 using platform::Form;
+using platform::WindowFrame;
 
 namespace {
 
@@ -61,9 +63,11 @@ wExportVault* wExportVault::instance()
     return s_instance;
 }
 
-wExportVault::wExportVault() : QWidget(wMain::instance(), Qt::Window)
+wExportVault::wExportVault() : QWidget(wMain::instance())
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowFrame::set(this, WindowFrame::Document,
+                     WindowFrame::CloseButton | WindowFrame::ZoomButton);
     setWindowTitle(pWindowName);
     menuBar = new mHelpMenuBar(false);
     QWidget* content = DialogForm::newContent(this, menuBar, 568, 226);

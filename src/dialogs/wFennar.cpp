@@ -17,6 +17,7 @@
 #include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -27,6 +28,7 @@
 #include <algorithm>
 
 using platform::Form;
+using platform::WindowFrame;
 
 namespace {
 
@@ -75,8 +77,7 @@ wFennar::wFennar() : QDialog(wMain::instance())
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("FennarCRM Database"));
-    setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    WindowFrame::set(this, WindowFrame::Sheet, WindowFrame::CloseButton | WindowFrame::ZoomButton);
     QWidget* content = DialogForm::newContent(this, nullptr, 660, 289);
     auto* form = new Form(content, QSize(660, 289));
     const auto LB = Form::LockLeft | Form::LockBottom;

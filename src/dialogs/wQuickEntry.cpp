@@ -12,12 +12,14 @@
 #include "platform/Form.h"
 #include "platform/RoundedBox.h"
 #include "platform/SpellingHighlighter.h"
+#include "platform/WindowFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QTextEdit>
 
 using platform::Form;
+using platform::WindowFrame;
 
 namespace {
 
@@ -40,8 +42,7 @@ wQuickEntry::wQuickEntry()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wQuickEntry"));
     setWindowTitle(mProgramInfo::GETpProgramName());
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    WindowFrame::set(this, WindowFrame::Floating, WindowFrame::CloseButton);
     setMenuBar(mQuickEntry::instance()->menuBarFor(this));
 
     auto* content = new QWidget(this);

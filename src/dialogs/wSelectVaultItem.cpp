@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 
 using platform::Form;
+using platform::WindowFrame;
 
 QPointer<wSelectVaultItem> wSelectVaultItem::s_instance;
 
@@ -32,7 +34,7 @@ wSelectVaultItem::wSelectVaultItem() : QDialog(wMain::instance())
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Vault Items"));
-    setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    WindowFrame::set(this, WindowFrame::Sheet, WindowFrame::CloseButton | WindowFrame::ZoomButton);
     QWidget* content = DialogForm::newContent(this, nullptr, 660, 284);
     auto* form = new Form(content, QSize(660, 284));
     const auto all = Form::LockLeft | Form::LockTop | Form::LockRight | Form::LockBottom;

@@ -20,6 +20,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SpellingHighlighter.h"
 #include "platform/Timer.h"
+#include "platform/WindowFrame.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -85,8 +86,9 @@ wNanoVoskel::wNanoVoskel()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wNanoVoskel"));
     setWindowTitle(QStringLiteral("NanoVoskel"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
+    platform::WindowFrame::set(this, platform::WindowFrame::Document,
+                               platform::WindowFrame::CloseButton |
+                                   platform::WindowFrame::MinimizeButton);
     setMenuBar(mStd::instance()->menuBarFor(this));
     QPalette backdrop = palette();
     backdrop.setColor(QPalette::Window, QColor(0x99, 0x99, 0x99));

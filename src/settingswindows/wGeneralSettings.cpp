@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/TabPanel.h"
+#include "platform/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <exception>
 
 using platform::Form;
+using platform::WindowFrame;
 
 QPointer<wGeneralSettings> wGeneralSettings::s_instance;
 
@@ -44,10 +46,10 @@ wGeneralSettings* wGeneralSettings::instance(QWidget* mainWindow)
 }
 
 // Shown without blocking anything, so the database may be changed meanwhile.
-wGeneralSettings::wGeneralSettings(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+wGeneralSettings::wGeneralSettings(QWidget* mainWindow) : QDialog(mainWindow)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowFrame::set(this, WindowFrame::Sheet, WindowFrame::NoButtons);
     setObjectName(QStringLiteral("wGeneralSettings"));
     setWindowTitle(QStringLiteral("Preferences"));
     auto* layout = new QVBoxLayout(this);

@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/UrlPath.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <utility>
 
 using platform::Form;
+using platform::WindowFrame;
 
 QPointer<wSQLiteDB> wSQLiteDB::s_instance;
 
@@ -45,11 +47,10 @@ wSQLiteDB* wSQLiteDB::instance(QWidget* mainWindow, PagesRebuild rebuildPages)
 }
 
 wSQLiteDB::wSQLiteDB(QWidget* mainWindow, PagesRebuild rebuildPages)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
-      m_rebuildPages(std::move(rebuildPages))
+    : QDialog(mainWindow), m_rebuildPages(std::move(rebuildPages))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowFrame::set(this, WindowFrame::Sheet, WindowFrame::CloseButton);
     setWindowModality(Qt::WindowModal);
     setObjectName(QStringLiteral("wSQLiteDB"));
     setWindowTitle(QStringLiteral("Select / Create New Voskelpro Database"));

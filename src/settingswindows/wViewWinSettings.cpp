@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 using platform::Form;
+using platform::WindowFrame;
 
 QPointer<wViewWinSettings> wViewWinSettings::s_instance;
 
@@ -41,10 +43,10 @@ wViewWinSettings* wViewWinSettings::instance()
 }
 
 wViewWinSettings::wViewWinSettings()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowFrame::set(this, WindowFrame::Document,
+                     WindowFrame::CloseButton | WindowFrame::ZoomButton);
     setObjectName(QStringLiteral("wViewWinSettings"));
     setWindowTitle(QStringLiteral("Window Settings"));
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
+#include "platform/WindowFrame.h"
 #include "utility/mProgramInfo.h"
 #include "utility/mWindowPosition.h"
 
@@ -45,7 +46,8 @@ wAbout::wAbout()
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("wAbout"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::WindowFrame::set(this, platform::WindowFrame::Document,
+                               platform::WindowFrame::CloseButton);
     setFixedSize(430, 160);
 
     const QColor darkBlue(0x00, 0x00, 0x80);

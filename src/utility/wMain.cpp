@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/Timer.h"
+#include "platform/WindowFrame.h"
 #include "utility/VoskelUtils.h"
 #include "utility/mCodeBaseSQL.h"
 #include "utility/mCodeBaseSQLite.h"
@@ -78,6 +79,10 @@ wMain* wMain::instance()
 wMain::wMain()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::WindowFrame::set(this, platform::WindowFrame::Document,
+                               platform::WindowFrame::CloseButton |
+                                   platform::WindowFrame::MinimizeButton |
+                                   platform::WindowFrame::ZoomButton);
     setObjectName(QStringLiteral("wMain"));
     setWindowTitle(QStringLiteral("Voskel Utilities"));
     menu = new mMenu();

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/UrlPath.h"
+#include "platform/WindowFrame.h"
 #include "utility/VoskelUtils.h"
 #include "utility/mWindowPosition.h"
 #include "utility/wMain.h"
@@ -33,7 +34,8 @@ wSQLiteDB::wSQLiteDB(const QString& fileName, QWidget* parent)
     setObjectName(QStringLiteral("wSQLiteDB"));
     setWindowTitle(QStringLiteral("Select SQLite FennarCRM Database"));
     setWindowModality(Qt::WindowModal);
-    setWindowFlags(Qt::Sheet | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::WindowFrame::set(this, platform::WindowFrame::Sheet,
+                               platform::WindowFrame::CloseButton);
     setFixedSize(377, 320);
 
     ImageWell1 = new QLabel(this);

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WindowFrames.h"
 
 #include "core/Pictures.h"
 #include "core/mCodeBaseCsh.h"
@@ -85,6 +86,20 @@ private Q_SLOTS:
         QCOMPARE(icon->backdrop(), *Pictures::ico_Voskelpro());
         QCOMPARE(about->centralWidget()->size(), QSize(426, 163));
         QCOMPARE(about->minimumSize(), about->maximumSize());
+    }
+
+    // A close box only, and a size of its own. A window manager that minimises it all the
+    // same (openbox draws every button) gets it back at once.
+    void frameHasACloseBoxOnly()
+    {
+        wAbout* about = wAbout::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QCOMPARE(WindowFrames::of(about),
+                 Qt::Window | WindowFrames::kTitled | Qt::WindowCloseButtonHint);
+        QVERIFY(WindowFrames::isFixedSize(about));
+        about->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!about->isMinimized());
+        QVERIFY(about->isVisible());
     }
 
     void installsTheDialogMenuBar()

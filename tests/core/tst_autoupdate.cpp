@@ -1,5 +1,6 @@
 #include "FullDisk.h"
 #include "TestEnvironment.h"
+#include "WindowFrames.h"
 
 #include "LocalHttpServer.h"
 #include "core/cAutoUpdate.h"
@@ -301,6 +302,10 @@ private Q_SLOTS:
         wAutoUpdate* progress = progressWindow();
         QVERIFY(progress);
         QCOMPARE(progress->windowTitle(), QString("Downloading ..."));
+        QCOMPARE(WindowFrames::of(progress), Qt::Dialog | WindowFrames::kTitled |
+                                                 Qt::WindowCloseButtonHint |
+                                                 Qt::WindowMinimizeButtonHint);
+        QVERIFY(WindowFrames::isFixedSize(progress));
         QCOMPARE(progress->stTitle->text(), QString("Voskelpro Next"));
         QTRY_COMPARE(progress->stProgress->text(), QString("1 MB of 2 MB"));
         QCOMPARE(progress->pbDownload->maximum(), int(2 * kMB));

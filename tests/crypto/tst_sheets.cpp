@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WindowFrames.h"
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -323,6 +325,50 @@ private Q_SLOTS:
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
         QCOMPARE(sheet->size().width(), 539);
+    }
+
+    // Every sheet of both families, the file windows' included: no button in the frame and
+    // a size of its own. A window manager that minimises it all the same (openbox draws every
+    // button) gets it back at once, and with it the window it belongs to.
+    void sheetsHaveABareFrameAndStayInReach_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+             {"encrypt To-Do", "encrypt Vault", "encrypt My", "encrypt file", "decrypt To-Do",
+              "decrypt Vault", "decrypt My", "decrypt file", "decrypt attachment"})
+            QTest::newRow(kind) << QString(kind);
+    }
+    void sheetsHaveABareFrameAndStayInReach()
+    {
+        QFETCH(QString, kind);
+        const QHash<QString, EncryptMember> encrypt{{"encrypt To-Do", EncryptMember::ToDo},
+                                                    {"encrypt Vault", EncryptMember::Vault},
+                                                    {"encrypt My", EncryptMember::My}};
+        const QHash<QString, DecryptMember> decrypt{{"decrypt To-Do", DecryptMember::ToDo},
+                                                    {"decrypt Vault", DecryptMember::Vault},
+                                                    {"decrypt My", DecryptMember::My}};
+        QDialog* sheet = nullptr;
+        if (encrypt.contains(kind))
+            sheet = wEncryptSheet::forItem(encrypt.value(kind), page(), m_window.data());
+        else if (decrypt.contains(kind))
+            sheet = wDecryptSheet::forItem(decrypt.value(kind), page(), m_window.data());
+        else if (kind == "encrypt file")
+            sheet = wEncryptSheet::forFile("/tmp/x", m_window.data());
+        else
+            sheet = wDecryptSheet::forFile(kind == "decrypt file" ? DecryptMember::File
+                                                                  : DecryptMember::Attachment,
+                                           "/tmp/x.q73Enc", m_window.data());
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QCOMPARE(WindowFrames::of(sheet), Qt::Dialog | WindowFrames::kTitled);
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(WindowFrames::isFixedSize(sheet));
+
+        m_window->setWindowState(Qt::WindowMinimized);
+        sheet->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!sheet->isMinimized());
+        QVERIFY(!m_window->isMinimized());
+        QVERIFY(sheet->isVisible());
     }
 
     void decryptingPutsThePlainTextBackOrLeavesItAlone_data()

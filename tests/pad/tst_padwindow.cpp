@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "PadFixture.h"
 #include "SpellingProbe.h"
+#include "WindowFrames.h"
 
 #include "controls/AutoButton.h"
 #include "pad/mCodeBaseCsh.h"
@@ -82,6 +83,16 @@ private Q_SLOTS:
         QCOMPARE(pad->butSaveFile->toolTip(), QString("Save to a Text File"));
         QCOMPARE(pad->butCopyClipboard->toolTip(), QString("Copy to Clipboard"));
         QVERIFY(!pad->butSaveVoskel->backdrop().isNull());
+    }
+
+    // Close and minimise buttons, no zoom; the user may resize it.
+    void frameHasCloseAndMinimiseButtons()
+    {
+        wNanoVoskel* pad = openPad();
+        QCOMPARE(WindowFrames::of(pad), Qt::Window | WindowFrames::kTitled |
+                                            Qt::WindowCloseButtonHint |
+                                            Qt::WindowMinimizeButtonHint);
+        QVERIFY(!WindowFrames::isFixedSize(pad));
     }
 
     void autoSaveFileWinsAtOpening()

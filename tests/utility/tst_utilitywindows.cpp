@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WindowFrames.h"
 
 #include "LocalHttpServer.h"
 #include "OldLayouts.h"
@@ -302,6 +303,51 @@ private Q_SLOTS:
         sheet->pbCancel->click();
         Q_EMIT wMain::instance()->pbChoosePro->ButtonAction();
         QCOMPARE(utility::wSQLiteDBpro::instance()->geometry().topLeft(), QPoint(240, 150));
+    }
+
+    // Each window's kind, the buttons of its title bar and whether the user can resize it. A
+    // window without a minimise button stays in reach when a window manager minimises it all
+    // the same, and with it the main window it belongs to.
+    void framesFollowTheirWindows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Qt::WindowFlags>("frame");
+        const Qt::WindowFlags locationSheet =
+            Qt::Dialog | WindowFrames::kTitled | Qt::WindowCloseButtonHint;
+        QTest::newRow("main window")
+            << "main window"
+            << (Qt::Window | WindowFrames::kTitled | Qt::WindowCloseButtonHint |
+                Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        QTest::newRow("CRM location sheet") << "CRM location sheet" << locationSheet;
+        QTest::newRow("Voskelpro location sheet") << "Voskelpro location sheet" << locationSheet;
+        QTest::newRow("About") << "About"
+                               << (Qt::Window | WindowFrames::kTitled | Qt::WindowCloseButtonHint);
+    }
+    void framesFollowTheirWindows()
+    {
+        QFETCH(QString, name);
+        QFETCH(Qt::WindowFlags, frame);
+        wMain* main = wMain::instance();
+        main->show();
+        QWidget* window = main;
+        if (name == "CRM location sheet")
+            window = utility::wSQLiteDB::instance();
+        else if (name == "Voskelpro location sheet")
+            window = utility::wSQLiteDBpro::instance();
+        else if (name == "About")
+            window = utility::wAbout::instance();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(WindowFrames::of(window), frame);
+        QVERIFY(WindowFrames::isFixedSize(window));
+        if (window == main)
+            return;
+
+        if (window->parentWidget())
+            main->setWindowState(Qt::WindowMinimized);
+        window->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(!main->isMinimized());
     }
 
     void aboutWindow_data()
