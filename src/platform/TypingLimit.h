@@ -8,9 +8,8 @@ class QLineEdit;
 namespace platform {
 
 // A field's typing limit. What the user types, pastes or drops never makes the text longer
-// than the limit, nor longer than the text the program last put there; a longer text that
-// the program puts there stays whole, so a stored value is saved back as it was unless the
-// user changed it.
+// than the limit, or than a longer text the program last put there: such a text stays whole,
+// so a stored value is saved back as it was unless the user changed it.
 class TypingLimit : public QValidator
 {
     Q_OBJECT
