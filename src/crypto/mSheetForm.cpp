@@ -3,6 +3,7 @@
 #include "core/mStd.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
+#include "platform/TypingLimit.h"
 #include "platform/WindowFrame.h"
 
 #include <QDialog>
@@ -59,7 +60,7 @@ QLineEdit* newSecretField(QWidget* parent, const QString& name, const QRect& rec
     field->setGeometry(rect);
     field->setFont(platform::Fonts::font(QStringLiteral("System")));
     field->setEchoMode(QLineEdit::Password);
-    field->setMaxLength(56);
+    platform::TypingLimit::set(field, 56);
     field->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     return field;
 }

@@ -88,6 +88,17 @@ const FieldColumn<VaultRecord> kVaultColumns[] = {
     {"vau_attachmain", &VaultRecord::attachMain},
 };
 
+// A column that files a row under a row of another table, by that row's key held as text.
+struct ParentKey
+{
+    const char* column;
+    const char* table;
+    const char* keyColumn;
+};
+
+const ParentKey kTaskHeading{"tdo_hdr_pk", "bas_hdr_main", "hdr_pk"};
+const ParentKey kVaultCategory{"vau_cat_pk", "bas_cat_main", "cat_pk"};
+
 template <typename Record, std::size_t N>
 Assignments assignmentsOf(const Record& record, const FieldColumn<Record> (&columns)[N],
                           Write write)
@@ -354,8 +365,38 @@ P2Counts groupedCounts(const QString& sql, const QVariantList& values = {})
     return counts;
 }
 
-qint32 insertRow(int warningNumber, const QString& table, const Assignments& assignments)
+// Run inside the write's transaction, so that nothing removes the parent row before this one
+// is written: a key that names no row (any more) is stored empty, filing the row under none
+// rather than under a key that names nothing. False when the parent could not be read.
+bool fileUnderExistingParent(SqlConnection& db, Assignments& assignments, const ParentKey* parent)
 {
+    if (!parent)
+        return true;
+    for (auto& [column, value] : assignments) {
+        if (column != QLatin1String(parent->column) || value.toString().isEmpty())
+            continue;
+        const Rows row =
+            db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                          .arg(QLatin1String(parent->table), QLatin1String(parent->keyColumn)),
+                      {value});
+        if (!row)
+            return false;
+        if (row->recordCount() < 1)
+            value = QString();
+    }
+    return true;
+}
+
+qint32 insertRow(int warningNumber, const QString& table, Assignments assignments,
+                 const ParentKey* parent = nullptr)
+{
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate() ||
+        !fileUnderExistingParent(db, assignments, parent)) {
+        abandonWrite(db, warningNumber);
+        return -1;
+    }
     QStringList columns;
     QStringList markers;
     QVariantList values;
@@ -367,9 +408,7 @@ qint32 insertRow(int warningNumber, const QString& table, const Assignments& ass
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    MainConnection lease;
-    SqlConnection& db = lease.db();
-    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql, values) || !db.commit()) {
+    if (!db.execute(sql, values) || !db.commit()) {
         abandonWrite(db, warningNumber);
         return -1;
     }
@@ -397,8 +436,8 @@ qint32 freshToken(const QString& storedToken)
 // on the same token only the first gets through.
 qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 key,
                         const QString& tokenColumn, const QString& loadedToken,
-                        const Assignments& assignments, TokenSetter handOver,
-                        bool showTokensWhenRefused)
+                        Assignments assignments, TokenSetter handOver, bool showTokensWhenRefused,
+                        const ParentKey* parent = nullptr)
 {
     MainConnection lease;
     SqlConnection& db = lease.db();
@@ -425,6 +464,10 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
 
     if (g_tokenCheckProbe)
         g_tokenCheckProbe();
+    if (!fileUnderExistingParent(db, assignments, parent)) {
+        abandonWrite(db, 3);
+        return -1;
+    }
     const QString token = QString::number(freshToken(storedToken));
     QStringList sets{tokenColumn + QStringLiteral(" = ?")};
     QVariantList values{token};
@@ -959,13 +1002,13 @@ qint32 fInsertHeading(const QString& updGuid, const QString& heading)
 qint32 fInsertItem(const TaskRecord& task)
 {
     return insertRow(2, QStringLiteral("bas_tdo_main"),
-                     assignmentsOf(task, kTaskColumns, Write::Insert));
+                     assignmentsOf(task, kTaskColumns, Write::Insert), &kTaskHeading);
 }
 
 qint32 fInsertVItem(const VaultRecord& item)
 {
     return insertRow(2, QStringLiteral("bas_vau_main"),
-                     assignmentsOf(item, kVaultColumns, Write::Insert));
+                     assignmentsOf(item, kVaultColumns, Write::Insert), &kVaultCategory);
 }
 
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
@@ -989,7 +1032,7 @@ qint32 fUpdateItem(const TaskRecord& task)
     return updateUnderToken(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), task.key,
                             QStringLiteral("tdo_updguid"), task.updGuid,
                             assignmentsOf(task, kTaskColumns, Write::Update),
-                            &UpdateTokenSink::setUpdGUID, false);
+                            &UpdateTokenSink::setUpdGUID, false, &kTaskHeading);
 }
 
 qint32 fUpdateVItem(const VaultRecord& item)
@@ -997,7 +1040,7 @@ qint32 fUpdateVItem(const VaultRecord& item)
     return updateUnderToken(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), item.key,
                             QStringLiteral("vau_updguid"), item.updGuid,
                             assignmentsOf(item, kVaultColumns, Write::Update),
-                            &UpdateTokenSink::setVUpdGuid, false);
+                            &UpdateTokenSink::setVUpdGuid, false, &kVaultCategory);
 }
 
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,

@@ -93,7 +93,8 @@ P2Counts fCountItemsByP2All();
 TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 
-// Inserts
+// Inserts. A task or vault item whose heading or category key names no row is filed under
+// none; the key is looked up in the write's own transaction.
 qint32 fReturnLastRowID(platform::SqlConnection& db);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);
@@ -103,7 +104,8 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
                            const QString& date, const QString& directory, const QString& viewName,
                            const QString& diskName, const QString& freeText, qint32 source);
 
-// Updates under the update-token rule; the fresh token goes to the registered sink.
+// Updates under the update-token rule; the fresh token goes to the registered sink. Heading
+// and category keys as for the inserts.
 qint32 fUpdateItem(const TaskRecord& task);
 qint32 fUpdateVItem(const VaultRecord& item);
 // Without a sort order the page keeps its place in the list.

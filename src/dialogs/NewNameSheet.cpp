@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/RecordSet.h"
 #include "platform/Timer.h"
+#include "platform/TypingLimit.h"
 #include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -51,7 +52,7 @@ NewNameSheet::NewNameSheet(const Member& member)
         form->add(member.labelName, DialogForm::newLabel(content, QStringLiteral("Heading"), small),
                   {20, 14, 49, 20}, LT, 0);
     edtHeading = form->add(member.fieldName, new QLineEdit(content), {81, 13, 212, 22}, LT, 1);
-    edtHeading->setMaxLength(member.maxLength);
+    platform::TypingLimit::set(edtHeading, member.maxLength);
     edtHeading->setFont(platform::Fonts::font(QStringLiteral("System")));
     pilWrite =
         form->add(QStringLiteral("pilWrite"),

@@ -16,6 +16,7 @@
 #include "platform/RoundedBox.h"
 #include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
+#include "platform/TypingLimit.h"
 #include "platform/UrlPath.h"
 #include "platform/WindowFrame.h"
 
@@ -94,7 +95,7 @@ wFennar::wFennar() : QDialog(wMain::instance())
         form->add(QStringLiteral("edtSearch"), new QLineEdit(rr1), {59, 251, 285, 16}, LB, 0);
     edtSearch->setFrame(false);
     edtSearch->setFont(small);
-    edtSearch->setMaxLength(20);
+    platform::TypingLimit::set(edtSearch, 20);
     edtSearch->setToolTip(QStringLiteral("Search"));
     canSearch =
         form->add(QStringLiteral("canSearch"), new platform::Canvas(rr1), {27, 251, 27, 23}, LB);

@@ -16,6 +16,7 @@
 #include "platform/SpellingHighlighter.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
+#include "platform/TypingLimit.h"
 #include "tbMain.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ QLineEdit* newTextField(QWidget* parent, const QFont& textFont, int maxLength = 
     auto* field = new QLineEdit(parent);
     field->setFont(textFont);
     if (maxLength > 0)
-        field->setMaxLength(maxLength);
+        platform::TypingLimit::set(field, maxLength);
     return field;
 }
 

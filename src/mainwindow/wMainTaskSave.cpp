@@ -11,7 +11,6 @@
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
-#include "platform/PopupMenu.h"
 #include "platform/Timer.h"
 
 #include <QAbstractScrollArea>
@@ -215,12 +214,6 @@ void wMain::sWrite_2()
             QStringLiteral("Please Populate the Title Field ..."));
         return;
     }
-    // A heading removed since it was chosen files the task under none, as its pop-up shows.
-    if (const QString headingKey = edtHeadingPK->text();
-        headingKey.toInt() != 0 && !fKeyListed(mCodeBaseDBd::fFetchAllHeadings(), headingKey)) {
-        edtHeadingPK->clear();
-        popupHEADING->setListIndex(-1);
-    }
     sGetWriteStatus();
 
     // The editor keeps what the user typed; only the values written are encoded.
@@ -327,11 +320,11 @@ QString wMain::fStyleString() const
     return fStyleString(taskStyle());
 }
 
-// Reloads the lists and picks the saved task again, as a click on its row would.
+// Reloads the lists and picks the saved task again, as a click on its row would: the editor
+// and the status line then show the task as stored.
 void wMain::sReselectSavedTask()
 {
     const QString key = edtPK->text();
-    const QString outcome = sttInfo->text();
     sHeadingSelected(pHeadingString);
     const int row = fRowTagged(lstItems, key);
     if (row >= 0)
@@ -348,7 +341,6 @@ void wMain::sReselectSavedTask()
         sItemSelected(key);
     sShowLockState();
     sWriteTaskCounts(overview.counts);
-    sttInfo->setText(outcome);
 }
 
 void wMain::edtTitle_TextChange()

@@ -59,11 +59,14 @@ void wMain::sGetVWriteStatus()
 
 void wMain::sWrite_2V()
 {
-    // A category removed since it was chosen is no category: the user picks another.
-    if (!edtVCategoryPK->text().isEmpty() &&
-        !fKeyListed(mCodeBaseDBd::fFetchAllCategories4Export(), edtVCategoryPK->text())) {
-        edtVCategoryPK->clear();
-        popupCATEGORY->setListIndex(-1);
+    // A category removed since it was chosen is no category: the user picks another. A read
+    // that failed tells nothing; the writer looks the category up again as it writes.
+    if (!edtVCategoryPK->text().isEmpty()) {
+        const mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchAllCategories4Export();
+        if (categories && !fKeyListed(categories, edtVCategoryPK->text())) {
+            edtVCategoryPK->clear();
+            popupCATEGORY->setListIndex(-1);
+        }
     }
     if (edtVCategoryPK->text().isEmpty() || edtVTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(

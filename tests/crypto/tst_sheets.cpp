@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
+#include "platform/TypingLimit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -448,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->grpDec->title(), QString("Decrypt"));
         QCOMPARE(sheet->edtSecret->toolTip(), help);
         QCOMPARE(sheet->edtSecret->echoMode(), QLineEdit::Password);
-        QCOMPARE(sheet->edtSecret->maxLength(), 56);
+        QCOMPARE(platform::TypingLimit::of(sheet->edtSecret), 56);
         QVERIFY(sheet->pbDecrypt->isDefault());
         QCOMPARE(nextTabStop(sheet->edtSecret), sheet->pbDecrypt);
     }

@@ -52,7 +52,7 @@ TaskRecord newTask()
     task.metadata = "Verdana,12,&h333333,&hFEFFF2";
     task.information = "hEx27texthEx27";
     task.priority = 20;
-    task.headingKey = "12";
+    task.headingKey = "1";
     task.type = "Notes";
     task.urgency = "Inbox";
     task.title = "Title";
@@ -78,7 +78,7 @@ VaultRecord newVaultItem()
     item.dateUpdated = "N/A";
     item.metadata = "meta";
     item.information = "secret";
-    item.categoryKey = "3";
+    item.categoryKey = "1";
     item.title = "Card";
     item.contactKey = 5;
     item.contactName = "Ann";
@@ -168,13 +168,14 @@ class TestDataWrite : public QObject
     QScopedPointer<platform::ScriptedResponder> responder;
     QScopedPointer<TokenFields> fields;
 
+    // The heading and the category first: the task and the vault item are filed under them.
     void addOneOfEach()
     {
+        QCOMPARE(fInsertHeading("Virgin", "Personal"), 1);
+        QCOMPARE(fInsertCategory("Virgin", "Passwords"), 1);
         QCOMPARE(insertTask(), 1);
         QCOMPARE(insertVaultItem(), 1);
         QVERIFY(mDatabase_SQLiteSchema::fCreateMyRecords());
-        QCOMPARE(fInsertHeading("Virgin", "Personal"), 1);
-        QCOMPARE(fInsertCategory("Virgin", "Passwords"), 1);
         QCOMPARE(fInsertAttachRecord("Virgin", "Title", 1, "2024/01/02 03:04:05",
                                      "file:///docs/a.pdf", "a.pdf", "a1.pdf", "", 1),
                  1);
@@ -226,14 +227,14 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
         QCOMPARE(db->rows("SELECT * FROM bas_tdo_main WHERE tdo_pk = 1"),
                  QStringList({"1|Virgin|2|1|Single|2024/01/02 03:04:05|N/A|Verdana,12,&h333333,"
-                              "&hFEFFF2|hEx27texthEx27|20|12|Notes|Inbox|Title|11|Ann|3|4|5|6|7|"
+                              "&hFEFFF2|hEx27texthEx27|20|1|Notes|Inbox|Title|11|Ann|3|4|5|6|7|"
                               "<null>|<null>|<null>|<null>|<null>|<null>|9"}));
         // Keys held as text stay text; flags and numbers are integers.
         QCOMPARE(db->value("SELECT typeof(tdo_hdr_pk) || typeof(tdo_priority) || "
                            "typeof(tdo_vau_pk) FROM bas_tdo_main WHERE tdo_pk = 1"),
                  "textintegerinteger");
         QCOMPARE(db->rows("SELECT * FROM bas_vau_main"),
-                 QStringList({"1|Virgin|2|Single|2024/01/02 03:04:05|N/A|meta|secret|3|Card|5|"
+                 QStringList({"1|Virgin|2|Single|2024/01/02 03:04:05|N/A|meta|secret|1|Card|5|"
                               "Ann|6|7|8|9|10|<null>|<null>|<null>"}));
         QCOMPARE(db->rows("SELECT * FROM bas_doc_main"),
                  QStringList({"1|Virgin|Title|1|2024/01/02 03:04:05|file:///docs/a.pdf|a.pdf|"
@@ -245,7 +246,8 @@ private Q_SLOTS:
     }
 
     // Text that looks like SQL or markup, or holds control characters, is stored as given in
-    // every text column of every writer, and changes no statement.
+    // every text column of every writer, and changes no statement; as a heading or category
+    // key it names no row, so the row is filed under none.
     void hostileTextIsStoredAsGiven_data()
     {
         QTest::addColumn<QString>("text");
@@ -298,14 +300,14 @@ private Q_SLOTS:
                          "tdo_metadata", "tdo_information", "tdo_hdr_pk", "tdo_type",
                          "tdo_urgency", "tdo_title", "tdo_contact_name"}),
                  QStringList({task.updGuid, task.user, task.dateInserted, task.dateUpdated,
-                              task.metadata, task.information, task.headingKey, task.type,
+                              task.metadata, task.information, QString(), task.type,
                               task.urgency, task.title, task.contactName}));
         QCOMPARE(fields(fFetchVItemByPK("2"),
                         {"vau_updguid", "vau_user", "vau_dateinserted", "vau_dateupdated",
                          "vau_metadata", "vau_information", "vau_cat_pk", "vau_title",
                          "vau_contact_name"}),
                  QStringList({item.updGuid, item.user, item.dateInserted, item.dateUpdated,
-                              item.metadata, item.information, item.categoryKey, item.title,
+                              item.metadata, item.information, QString(), item.title,
                               item.contactName}));
         QCOMPARE(fields(fFetchHeadingByHeading(other[1]), {"hdr_updguid", "hdr_heading"}),
                  other.mid(0, 2));
@@ -505,8 +507,69 @@ private Q_SLOTS:
         QCOMPARE(fields->handed.size(), 1);
     }
 
+    void filedUnderAParentThatExists_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("stored");
+        const auto task = [](bool insert, const QString& headingKey) {
+            return Write([=] {
+                TaskRecord record = newTask();
+                record.key = 1;
+                record.headingKey = headingKey;
+                return insert ? fInsertItem(record) : fUpdateItem(record);
+            });
+        };
+        const auto vaultItem = [](bool insert, const QString& categoryKey) {
+            return Write([=] {
+                VaultRecord record = newVaultItem();
+                record.key = 1;
+                record.categoryKey = categoryKey;
+                return insert ? fInsertVItem(record) : fUpdateVItem(record);
+            });
+        };
+        const QString taskQuery = "SELECT tdo_hdr_pk FROM bas_tdo_main WHERE tdo_pk = %1";
+        const QString vaultQuery = "SELECT vau_cat_pk FROM bas_vau_main WHERE vau_pk = %1";
+        for (bool insert : {true, false}) {
+            const QString how = insert ? "insert" : "update";
+            QTest::addRow("task %s, heading", qPrintable(how))
+                << task(insert, "2") << taskQuery << "2";
+            QTest::addRow("task %s, heading removed", qPrintable(how))
+                << task(insert, "3") << taskQuery << "";
+            QTest::addRow("task %s, no heading", qPrintable(how))
+                << task(insert, "") << taskQuery << "";
+            QTest::addRow("vault %s, category", qPrintable(how))
+                << vaultItem(insert, "2") << vaultQuery << "2";
+            QTest::addRow("vault %s, category removed", qPrintable(how))
+                << vaultItem(insert, "3") << vaultQuery << "";
+            QTest::addRow("vault %s, no category", qPrintable(how))
+                << vaultItem(insert, "") << vaultQuery << "";
+        }
+    }
+
+    // A task or vault item is filed under a heading or category only while it exists, looked
+    // up in the write's own transaction; a removed one leaves the row under none.
+    void filedUnderAParentThatExists()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, query);
+        QFETCH(QString, stored);
+        for (const char* name : {"Work", "Gone"})
+            QVERIFY(fInsertHeading("Virgin", name) > 0 && fInsertCategory("Virgin", name) > 0);
+        QVERIFY(fDeleteHeading(3) && fDeleteCategory(3));
+        const qint32 key = write();
+        QVERIFY(key > 0);
+        QCOMPARE(db->value(query.arg(key)), stored);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
     void acceptedUpdateWritesItsColumnsOnly()
     {
+        // The heading and the category the updates file their rows under.
+        db->exec("INSERT INTO bas_hdr_main (hdr_pk, hdr_updguid, hdr_heading) "
+                 "VALUES (4, 'Virgin', 'Work')");
+        db->exec("INSERT INTO bas_cat_main (cat_pk, cat_updguid, cat_category) "
+                 "VALUES (6, 'Virgin', 'Cards')");
         db->exec("UPDATE bas_tdo_main SET tdo_srt_idvhdg = 1, tdo_srt_allhdg = 2, "
                  "tdo_srt_urgency = 3, tdo_srt_type = 4, tdo_srt_fennar = 5, "
                  "tdo_rtffilename = 'r'");

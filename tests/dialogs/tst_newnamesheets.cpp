@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/Timer.h"
+#include "platform/TypingLimit.h"
 
 #include <QLineEdit>
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->pilWrite->isEnabled());
         QCOMPARE(sheet->sttInfo->text(), isCategory() ? QString("Input the New Category ...")
                                                       : QString("Input the New Heading ..."));
-        QCOMPARE(sheet->edtHeading->maxLength(), isCategory() ? 16 : 14);
+        QCOMPARE(platform::TypingLimit::of(sheet->edtHeading), isCategory() ? 16 : 14);
         type(sheet, "iPhone shed");
         QVERIFY(sheet->pilWrite->isEnabled());
 
@@ -287,13 +288,31 @@ private Q_SLOTS:
         QCOMPARE(names(), stored);
     }
 
-    // Leaving the field shows the stored-text form.
+    void focusLossEncodes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("heading") << "a'b"
+                                 << "ahEx27b";
+        // The stored-text form may be longer than a name can be typed; it is kept whole.
+        QTest::newRow("heading as long as can be typed") << "o'brien's list"
+                                                         << "ohEx27brienhEx27s list";
+    }
+
+    // Leaving the field shows the stored-text form, which is the name stored.
     void focusLossEncodes()
     {
-        NewNameSheet* sheet = openSheet();
-        type(sheet, "a'b");
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QPointer<NewNameSheet> sheet = openSheet();
+        type(sheet, typed);
+        QCOMPARE(sheet->edtHeading->text(), typed);
         Q_EMIT sheet->edtHeading->editingFinished();
-        QCOMPARE(sheet->edtHeading->text(), QString("ahEx27b"));
+        QCOMPARE(sheet->edtHeading->text(), shown);
+        clickSave(sheet);
+        clickSave(sheet);
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(names(), "Virgin|Ideas,Virgin|" + shown);
     }
 
     void failedWriteKeepsTheSheet_data()

@@ -25,6 +25,7 @@
 #include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
+#include "platform/TypingLimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -381,10 +382,10 @@ private Q_SLOTS:
         QVERIFY(w->rbDropActionTask->button(1)->isChecked());
         QVERIFY(w->chk_vausticky->isChecked());
         QVERIFY(!w->chk_tdosticky->isChecked());
-        QCOMPARE(w->edtSearch->maxLength(), 20);
+        QCOMPARE(platform::TypingLimit::of(w->edtSearch), 20);
         QCOMPARE(w->edtSearch->placeholderText(), QString("  Search ..."));
-        QCOMPARE(w->edtTitle->maxLength(), 50);
-        QCOMPARE(w->edtVTitle->maxLength(), 50);
+        QCOMPARE(platform::TypingLimit::of(w->edtTitle), 50);
+        QCOMPARE(platform::TypingLimit::of(w->edtVTitle), 50);
         QVERIFY(w->edtMyTitle->isReadOnly());
         QCOMPARE(w->pilTaskSave->caption(), QString("Save"));
         QCOMPARE(w->pilVAV->caption(), QString("View Vault"));

@@ -249,6 +249,23 @@ private Q_SLOTS:
         QCOMPARE(MainWindowDriver::cells(w->lstMy), listed);
     }
 
+    // A title longer than the title field takes, as another program may store it, is saved
+    // whole.
+    void longTitleIsSavedWhole()
+    {
+        const QString key = keyOf("My Thoughts");
+        const QString title = "My Thoughts on the year ahead, the people I meet and the work I do";
+        db->exec("UPDATE bas_myy_main SET myy_title = ? WHERE myy_pk = " + key, {title});
+        wMain* w = open();
+        pick(title);
+        QCOMPARE(w->edtMyTitle->text(), title);
+        typeText("Think");
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(stored(key, "myy_title, myy_description"), title + "|Think");
+    }
+
     void saveTimesOut()
     {
         wMain* w = open();

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/TabPanel.h"
+#include "platform/TypingLimit.h"
 
 #include <QLineEdit>
 #include <QTextEdit>
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(window->lstItems->rowCount(), 0);
         QCOMPARE(heading(1), QString("Tasks"));
         QCOMPARE(window->edtTitle->text(), QString("Bob's plan"));
-        QCOMPARE(window->edtSearch->maxLength(), 20);
+        QCOMPARE(platform::TypingLimit::of(window->edtSearch), 20);
     }
 
     // Vault items are found by title or text in title order, styled as stored.

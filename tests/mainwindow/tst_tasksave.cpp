@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(stored(key, "tdo_title"), QString("Call hEx22AnnhEx22hEx3B ithEx27s late"));
         QCOMPARE(w->pilTaskSave->caption(), QString("Save"));
         QCOMPARE(w->timWrite->mode(), platform::Timer::ModeOff);
-        QCOMPARE(w->sttInfo->text(), QString("Record [%1] Inserted Successfully ...").arg(key));
+        QCOMPARE(w->sttInfo->text(), "IN: " + stored(key, "tdo_dateinserted") + " - UP: N/A");
     }
 
     // A new task the list on screen does not hold stays in the editor, and is counted.
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(w->edtPK->text(), key);
         QCOMPARE(w->pUpdGUID, QString("Virgin"));
         verifyEditorKeptTheTyping();
-        QCOMPARE(w->sttInfo->text(), QString("Record [%1] Inserted Successfully ...").arg(key));
+        QCOMPARE(w->sttInfo->text(), "IN: " + stored(key, "tdo_dateinserted") + " - UP: N/A");
         QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Ideas"), 1), QString("[1]"));
         QCOMPARE(w->lst1st->cell(rowOf(w->lst1st, "Today"), 1), QString("[1]"));
     }
@@ -563,6 +563,129 @@ private Q_SLOTS:
         QCOMPARE(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_title = "
                            "'Call hEx22AnnhEx22hEx3B ithEx27s late' AND tdo_updguid = 'Virgin'"),
                  QString("1"));
+    }
+
+    void lockedDatabaseKeepsTheHeading_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("update")
+            << false << "Record [%1] Update Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
+               "5  Message: DATABASE IS LOCKED";
+        QTest::newRow("insert")
+            << true << "Record Insert Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+               "5  Message: DATABASE IS LOCKED";
+    }
+
+    // Another program holds the whole database, so nothing can be read or written: the save
+    // fails with the writer's warning and changes nothing, and the editor keeps the typing,
+    // the key and the heading. Once the database is free the task is filed under it.
+    void lockedDatabaseKeepsTheHeading()
+    {
+        QFETCH(bool, insert);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        const QString key = addTask("Shared", "Next");
+        db->exec("UPDATE bas_tdo_main SET tdo_hdr_pk = '2' WHERE tdo_pk = " + key);
+        wMain* w = open();
+        pick("Ideas");
+        if (insert)
+            w->sNewTask();
+        else
+            clickTask("Shared");
+        type(kTyped, kTypedText);
+        const QString shownKey = w->edtPK->text();
+        QCOMPARE(w->edtHeadingPK->text(), QString("2"));
+        QCOMPARE(w->popupHEADING->text(), QString("Ideas"));
+        const QStringList rowsBefore = db->rows("SELECT * FROM bas_tdo_main");
+
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        clickSave();
+        clickSave();
+        otherProgram.rollback();
+        QCOMPARE(w->sttInfo->text(), insert ? status : status.arg(key));
+        QVERIFY(!responder->texts().isEmpty());
+        QVERIFY2(responder->texts().constLast().startsWith(message),
+                 qPrintable(responder->texts().join('\n')));
+        QCOMPARE(db->rows("SELECT * FROM bas_tdo_main"), rowsBefore);
+        verifyEditorKeptTheTyping();
+        QCOMPARE(w->edtPK->text(), shownKey);
+        QCOMPARE(w->edtHeadingPK->text(), QString("2"));
+        QCOMPARE(w->popupHEADING->text(), QString("Ideas"));
+
+        responder->shown.clear();
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        const QString saved = w->edtPK->text();
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(stored(saved, "tdo_hdr_pk, tdo_title"),
+                 QString("2|Call hEx22AnnhEx22hEx3B ithEx27s late"));
+        QVERIFY(rowOf(w->lstItems, kTyped, 1) >= 0);
+    }
+
+    // A title longer than the title field takes in typing, as another program or an import
+    // may store it, is saved whole when only the text changed; typing still stops at the
+    // field's limit.
+    void longTitleIsSavedWhole()
+    {
+        QString title;
+        for (int part = 1; title.size() < 200; ++part)
+            title += QString("Part %1 of the plan, ").arg(part);
+        title.truncate(200);
+        const QString key = addTask(title, "Next");
+        wMain* w = open();
+        pick("Next");
+        clickTask(title);
+        QCOMPARE(w->edtTitle->text(), title);
+        w->edtItem->selectAll();
+        QTest::keyClicks(w->edtItem, kTypedText);
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(stored(key, "tdo_title, tdo_information"),
+                 title + "|Ask: whohEx27s hEx22inhEx22hEx3B when?");
+        QCOMPARE(w->edtTitle->text(), title);
+
+        w->sNewTask();
+        QTest::keyClicks(w->edtTitle, title);
+        QCOMPARE(w->edtTitle->text(), title.left(50));
+    }
+
+    void statusLineAfterSave_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("insert") << true;
+        QTest::newRow("update") << false;
+    }
+
+    // The saved task is loaded again as a click on it loads it: the status line shows its
+    // dates.
+    void statusLineAfterSave()
+    {
+        QFETCH(bool, insert);
+        const QString shared = addTask("Shared", "Next");
+        wMain* w = open();
+        pick("Next");
+        if (insert)
+            w->sNewTask();
+        else
+            clickTask("Shared");
+        type(kTyped, kTypedText);
+        clickSave();
+        clickSave();
+        const QString key = w->edtPK->text();
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(key == shared, !insert);
+        QCOMPARE(stored(key, "tdo_dateupdated") == "N/A", insert);
+        QTRY_COMPARE(w->sttInfo->text(), "IN: " + stored(key, "tdo_dateinserted") +
+                                             " - UP: " + stored(key, "tdo_dateupdated"));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     // The duplicate test looks for the title as it is stored.

@@ -14,6 +14,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
 
@@ -34,6 +35,8 @@ const QString kTyped = "Bob's \"PIN\"; new";
 const QString kStoredTyped = "BobhEx27s hEx22PINhEx22hEx3B new";
 const QString kTypedText = "Code: 12'34; \"x\"";
 const QString kStoredTypedText = "Code: 12hEx2734hEx3B hEx22xhEx22";
+
+const int kBusyTimeout = platform::SqlConnection::busyTimeout();
 
 } // namespace
 
@@ -125,6 +128,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        platform::SqlConnection::setBusyTimeout(kBusyTimeout);
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         responder.reset();
@@ -379,6 +383,126 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(),
                  QStringList{"INFORMATION:|Please Populate the Title and Category Fields ..."});
         QCOMPARE(itemCount(), 0);
+    }
+
+    void lockedDatabaseKeepsTheCategory_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("update")
+            << false << "Record [%1] Update Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
+               "5  Message: DATABASE IS LOCKED";
+        QTest::newRow("insert")
+            << true << "Record Insert Aborted with Error ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+               "5  Message: DATABASE IS LOCKED";
+    }
+
+    // Another program holds the whole database, so nothing can be read or written: the save
+    // fails with the writer's warning and changes nothing, and the editor keeps the typing,
+    // the key and the category. Once the database is free the item is filed under it.
+    void lockedDatabaseKeepsTheCategory()
+    {
+        QFETCH(bool, insert);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        const QString key = addItem("Shared", "2");
+        wMain* w = open();
+        pick("Credit Cards");
+        if (insert)
+            Q_EMIT w->avVItems->AddButtonPressed();
+        else
+            pickItem("Shared");
+        type(kTyped, kTypedText);
+        const QString shownKey = w->edtVPK->text();
+        QCOMPARE(w->edtVCategoryPK->text(), QString("2"));
+        QCOMPARE(w->popupCATEGORY->text(), QString("Credit Cards"));
+        const QStringList rowsBefore = db->rows("SELECT * FROM bas_vau_main");
+
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        clickSave();
+        clickSave();
+        otherProgram.rollback();
+        QCOMPARE(w->sttInfo->text(), insert ? status : status.arg(key));
+        QVERIFY(!responder->texts().isEmpty());
+        QVERIFY2(responder->texts().constLast().startsWith(message),
+                 qPrintable(responder->texts().join('\n')));
+        QCOMPARE(db->rows("SELECT * FROM bas_vau_main"), rowsBefore);
+        verifyEditorKeptTheTyping();
+        QCOMPARE(w->edtVPK->text(), shownKey);
+        QCOMPARE(w->edtVCategoryPK->text(), QString("2"));
+        QCOMPARE(w->popupCATEGORY->text(), QString("Credit Cards"));
+
+        responder->shown.clear();
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        const QString saved = w->edtVPK->text();
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(stored(saved, "vau_cat_pk, vau_title"), "2|" + kStoredTyped);
+        QVERIFY(MainWindowDriver::rowOf(w->lstVItems, kTyped) >= 0);
+    }
+
+    // A title longer than the title field takes in typing, as another program or an import
+    // may store it, is saved whole when only the text changed; typing still stops at the
+    // field's limit.
+    void longTitleIsSavedWhole()
+    {
+        QString title;
+        for (int part = 1; title.size() < 200; ++part)
+            title += QString("Part %1 of the card, ").arg(part);
+        title.truncate(200);
+        const QString key = addItem(title, "2");
+        wMain* w = open();
+        pick("Credit Cards");
+        pickItem(title);
+        QCOMPARE(w->edtVTitle->text(), title);
+        w->edtVItem->selectAll();
+        QTest::keyClicks(w->edtVItem, kTypedText);
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(stored(key, "vau_title, vau_information"), title + "|" + kStoredTypedText);
+        QCOMPARE(w->edtVTitle->text(), title);
+
+        w->sNewVault();
+        QTest::keyClicks(w->edtVTitle, title);
+        QCOMPARE(w->edtVTitle->text(), title.left(50));
+    }
+
+    void statusLineAfterSave_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("insert") << true;
+        QTest::newRow("update") << false;
+    }
+
+    // The saved item is loaded again as a click on it loads it: the status line shows its
+    // dates.
+    void statusLineAfterSave()
+    {
+        QFETCH(bool, insert);
+        const QString shared = addItem("Shared", "2");
+        wMain* w = open();
+        pick("Credit Cards");
+        if (insert)
+            w->sNewVault();
+        else
+            pickItem("Shared");
+        type(kTyped, kTypedText);
+        clickSave();
+        clickSave();
+        const QString key = w->edtVPK->text();
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(key == shared, !insert);
+        QCOMPARE(stored(key, "vau_dateupdated") == "N/A", insert);
+        QTRY_COMPARE(w->sttInfo->text(), "IN: " + stored(key, "vau_dateinserted") +
+                                             " - UP: " + stored(key, "vau_dateupdated"));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     void goneCategoryFilesNothing_data()

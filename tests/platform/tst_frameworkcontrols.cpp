@@ -7,14 +7,23 @@
 #include "platform/RoundedBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
+#include "platform/TypingLimit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 
+#include <functional>
+
 using platform::Canvas;
 using platform::Timer;
+
+using FieldSteps = std::function<void(QLineEdit*)>;
+Q_DECLARE_METATYPE(FieldSteps)
 
 namespace {
 
@@ -30,8 +39,8 @@ protected:
 
 } // namespace
 
-// The smaller framework controls: canvas, timer, pop-up menu, tab panel, radio group and
-// rounded box.
+// The smaller framework controls: canvas, timer, pop-up menu, tab panel, radio group,
+// rounded box and the typing limit of text fields.
 class TestFrameworkControls : public QObject
 {
     Q_OBJECT
@@ -243,6 +252,71 @@ private Q_SLOTS:
         QCOMPARE(look.pixel(0, 20), qRgb(0xCC, 0xCC, 0xCC));
         QCOMPARE(look.pixel(50, 39), qRgb(0xCC, 0xCC, 0xCC));
         QVERIFY(look.pixel(0, 0) != qRgb(0xCC, 0xCC, 0xCC));
+    }
+
+    void typingLimit_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QLineEdit::EchoMode>("echo");
+        QTest::addColumn<FieldSteps>("steps");
+        QTest::addColumn<QString>("text");
+        const auto typeAtEnd = [](const QString& typed) {
+            return FieldSteps([typed](QLineEdit* field) {
+                field->end(false);
+                QTest::keyClicks(field, typed);
+            });
+        };
+        QTest::newRow("typing stops at the limit")
+            << "" << QLineEdit::Normal << typeAtEnd("abcdefgh") << "abcde";
+        QTest::newRow("secret typing stops at the limit")
+            << "" << QLineEdit::Password << typeAtEnd("abcdefgh") << "abcde";
+        QTest::newRow("a longer text from the program stays whole")
+            << "abcdefghijkl" << QLineEdit::Normal << FieldSteps([](QLineEdit*) {})
+            << "abcdefghijkl";
+        QTest::newRow("nothing typed makes it longer still")
+            << "abcdefghijkl" << QLineEdit::Normal << typeAtEnd("xy") << "abcdefghijkl";
+        QTest::newRow("it can be edited within its length")
+            << "abcdefghijkl" << QLineEdit::Normal << FieldSteps([](QLineEdit* field) {
+                   field->setSelection(3, 3);
+                   QTest::keyClicks(field, "XYZUV");
+                   field->end(false);
+                   QTest::keyClick(field, Qt::Key_Backspace);
+                   QTest::keyClicks(field, "12");
+               })
+            << "abcXYZghijk1";
+        QTest::newRow("emptied, the field takes the limit again")
+            << "abcdefghijkl" << QLineEdit::Normal << FieldSteps([](QLineEdit* field) {
+                   field->clear();
+                   QTest::keyClicks(field, "abcdefgh");
+               })
+            << "abcde";
+        QTest::newRow("a paste keeps what fits")
+            << "ab" << QLineEdit::Normal << FieldSteps([](QLineEdit* field) {
+                   QGuiApplication::clipboard()->setText("cdefgh");
+                   field->setCursorPosition(1);
+                   QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+               })
+            << "acdeb";
+    }
+
+    // What the user types never makes the text longer than the limit or than the text the
+    // program put there; what the program puts there stays whole.
+    void typingLimit()
+    {
+        QFETCH(QString, given);
+        QFETCH(QLineEdit::EchoMode, echo);
+        QFETCH(FieldSteps, steps);
+        QFETCH(QString, text);
+        auto* field = place(new QLineEdit(window.get()), {10, 10, 200, 24});
+        field->setEchoMode(echo);
+        platform::TypingLimit::set(field, 5);
+        QCOMPARE(platform::TypingLimit::of(field), 5);
+        showWindow();
+        field->setFocus();
+        field->setText(given);
+        steps(field);
+        QCOMPARE(field->text(), text);
+        QVERIFY(field->hasAcceptableInput());
     }
 
     void labelColour()
