@@ -7,6 +7,8 @@
 #include "pad/mGeneralSettings.h"
 #include "pad/myHotkey.h"
 
+#include <QScopedValueRollback>
+
 namespace pad {
 
 NanoVoskel::NanoVoskel(int& argc, char** argv) : QApplication(argc, argv)
@@ -43,6 +45,15 @@ bool NanoVoskel::Event_UnhandledException(const QString& exceptionText)
 {
     UnhandledException::sReport(exceptionText);
     return false;
+}
+
+bool NanoVoskel::event(QEvent* event)
+{
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    // Quit closes every window first; the pad asks before a note it could not write is lost.
+    const QScopedValueRollback quitting(m_quitting, true);
+    return QApplication::event(event);
 }
 
 bool NanoVoskel::notify(QObject* receiver, QEvent* event)

@@ -35,14 +35,23 @@ public:
     std::unique_ptr<platform::CarbonHotKey> pHotKey;
     QString pText;              // the note while the pad window is closed
     bool pVOSKELOnline = false; // the main database opened at start-up
+    // The last auto-save of the note failed: the auto-save file is older than the note.
+    bool noteUnsaved = false;
+
+    // True while Quit closes the windows.
+    bool isQuitting() const { return m_quitting; }
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void sStartup();
 
     QString m_pDatabaseType = QStringLiteral("\"N/A\"");
     bool m_pDBConnected = false;
+    bool m_quitting = false;
 };
 
 // The application object, from anywhere in the pad.

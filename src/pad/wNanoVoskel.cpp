@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 namespace pad {
@@ -46,17 +47,6 @@ AutoButton* newButton(const QImage* icon, const QString& help, QWidget* parent)
     button->setToolTip(help);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-// Writes the note whole or not at all; a failure keeps the earlier file and says why.
-bool writeNote(const QString& path, const QString& note)
-{
-    QString error;
-    if (platform::FileWriter::writeFile(path, note.toUtf8(), &error))
-        return true;
-    ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The Note Could Not Be Saved ...\n") +
-                                           path + QStringLiteral("\n") + error);
-    return false;
 }
 
 // The file dialog's filter for a file type: "text/plain (*.asc *.ascii ...)".
@@ -148,7 +138,7 @@ wNanoVoskel::wNanoVoskel()
     connect(butSaveVoskel, &AutoButton::Action, this, &wNanoVoskel::sSave);
     connect(butSaveFile, &AutoButton::Action, this, &wNanoVoskel::sSave2File);
     connect(butCopyClipboard, &AutoButton::Action, this, &wNanoVoskel::sCopyClipboard);
-    connect(timAutoSave, &platform::Timer::Action, this, &wNanoVoskel::sAutoSave);
+    connect(timAutoSave, &platform::Timer::Action, this, &wNanoVoskel::timAutoSave_Action);
 
     setMinimumSize(kDesignedSize + QSize(0, menuBar()->sizeHint().height()));
     resize(minimumSize());
@@ -166,6 +156,12 @@ void wNanoVoskel::Show()
 void wNanoVoskel::closeEvent(QCloseEvent* event)
 {
     Event_Close();
+    // Closing keeps a note that could not be written in memory; quitting would lose it.
+    if (App()->noteUnsaved && App()->isQuitting() && !fQuitWithoutTheNote()) {
+        timAutoSave->setMode(platform::Timer::ModeMultiple);
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -176,6 +172,9 @@ void wNanoVoskel::Event_Open()
     timAutoSave->setMode(platform::Timer::ModeMultiple);
     edtText->setPlainText(App()->pText);
     sttInfo->setText(QStringLiteral("Ready ..."));
+    // The file is older than a note that could not be written to it.
+    if (App()->noteUnsaved)
+        return;
     QFile autoSave(platform::ProgramFolder::filePath(kAutoSaveFileName));
     if (autoSave.open(QIODevice::ReadOnly)) {
         edtText->setPlainText(QString::fromUtf8(autoSave.readAll()));
@@ -266,14 +265,48 @@ void wNanoVoskel::sSave2File()
     const QString path = platform::Messages::chooseFile(request);
     if (path.isEmpty())
         return;
-    if (writeNote(path, edtText->toPlainText()))
+    if (writeNote(path))
         QCoreApplication::quit();
 }
 
 void wNanoVoskel::sAutoSave()
 {
-    if (writeNote(platform::ProgramFolder::filePath(kAutoSaveFileName), edtText->toPlainText()))
+    App()->noteUnsaved = !writeNote(platform::ProgramFolder::filePath(kAutoSaveFileName));
+    if (!App()->noteUnsaved)
         sttInfo->setText(QStringLiteral("AutoSaved: ") + mCodebaseStd::fGetLongDateDisplay());
+}
+
+void wNanoVoskel::timAutoSave_Action()
+{
+    // The warning's own event loop runs the timer too: one warning at a time is enough.
+    if (!m_warningOpen)
+        sAutoSave();
+}
+
+// Writes the note whole or not at all; a failure keeps the earlier file and says why.
+bool wNanoVoskel::writeNote(const QString& path)
+{
+    QString error;
+    if (platform::FileWriter::writeFile(path, edtText->toPlainText().toUtf8(), &error))
+        return true;
+    const QScopedValueRollback warning(m_warningOpen, true);
+    ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The Note Could Not Be Saved ...\n") +
+                                           path + QStringLiteral("\n") + error);
+    return false;
+}
+
+// Staying, with the note, is the answer that Return and Escape give.
+bool wNanoVoskel::fQuitWithoutTheNote()
+{
+    platform::MessageRequest question;
+    question.icon = platform::MessageIcon::Caution;
+    question.heading = QStringLiteral("WARNING:");
+    question.text = QStringLiteral("Quit Without Saving the Note ?");
+    question.buttons = {QStringLiteral("Quit"), QStringLiteral("Cancel")};
+    question.defaultButton = 1;
+    question.escapeButton = 1;
+    question.parent = this;
+    return platform::Messages::show(question) == 0;
 }
 
 } // namespace pad

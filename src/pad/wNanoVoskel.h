@@ -51,8 +51,12 @@ private:
     void sCopyClipboard();
     void sSave2File();
     void sAutoSave();
+    void timAutoSave_Action();
+    bool writeNote(const QString& path);
+    bool fQuitWithoutTheNote();
 
     platform::Form* m_form;
+    bool m_warningOpen = false; // a failed write's warning is open
     const QString pWindowName = QStringLiteral("NanoVoskel");
     static QPointer<wNanoVoskel> s_instance;
 };

@@ -106,7 +106,11 @@ int showDialog(const MessageRequest& request)
             buttons << box.addButton(request.buttons.at(i), role);
         }
     }
-    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    const int last = int(buttons.size()) - 1;
+    const int escape = request.escapeButton < 0 ? last : std::min(request.escapeButton, last);
+    box.setDefaultButton(
+        qobject_cast<QPushButton*>(buttons.at(std::clamp(request.defaultButton, 0, last))));
+    box.setEscapeButton(buttons.at(escape));
     keepLinesWhole(box, labels);
     const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
@@ -114,7 +118,7 @@ int showDialog(const MessageRequest& request)
     if (active && active->isVisible())
         active->activateWindow();
     const int index = buttons.indexOf(box.clickedButton());
-    return index < 0 ? int(buttons.size()) - 1 : index;
+    return index < 0 ? escape : index;
 }
 
 QString showFileDialog(const FileRequest& request)

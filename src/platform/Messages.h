@@ -22,6 +22,10 @@ struct MessageRequest
     QString text;
     QStringList buttons;
     QWidget* parent = nullptr;
+    // Indexes into buttons: the one Return presses, and the one Escape or closing the box
+    // presses (-1: the last one).
+    int defaultButton = 0;
+    int escapeButton = -1;
 };
 
 enum class FileDialogKind { OpenFile, SaveFile, ChooseFolder };

@@ -17,7 +17,7 @@ ScriptedResponder::~ScriptedResponder()
 int ScriptedResponder::message(const MessageRequest& request)
 {
     shown << request;
-    return answers.isEmpty() ? 0 : answers.dequeue();
+    return answers.isEmpty() ? request.defaultButton : answers.dequeue();
 }
 
 QString ScriptedResponder::fileName(const FileRequest& request)

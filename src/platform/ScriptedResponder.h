@@ -22,7 +22,7 @@ public:
 
     QList<MessageRequest> shown;
     QList<FileRequest> fileRequests;
-    QQueue<int> answers;       // button indexes; 0 when empty
+    QQueue<int> answers;       // button indexes; the default button when empty
     QQueue<QString> fileNames; // local paths; empty (cancel) when empty
     QList<ColourRequest> colourRequests;
     QQueue<QColor> colours; // an invalid colour, or none queued, cancels

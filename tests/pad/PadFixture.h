@@ -27,6 +27,7 @@ public:
         });
         ::mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
         pad::App()->pText.clear();
+        pad::App()->noteUnsaved = false;
         pad::App()->pVOSKELOnline = false;
     }
 

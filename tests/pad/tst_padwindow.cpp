@@ -12,18 +12,40 @@
 #include "platform/SpellChecker.h"
 #include "platform/Timer.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 
 using pad::wNanoVoskel;
 
 namespace {
 
 const TwoOffscreenScreens screens;
+
+// A minute passes while each message is open: the pad's timer fires inside the message's own
+// event loop. A few messages at most, so that stacked warnings show as a count.
+class TimerFiresInMessages : public platform::ScriptedResponder
+{
+public:
+    explicit TimerFiresInMessages(platform::Timer* timer) : m_timer(timer) {}
+
+    int message(const platform::MessageRequest& request) override
+    {
+        const int answer = ScriptedResponder::message(request);
+        if (shown.size() < 3)
+            m_timer->fire();
+        return answer;
+    }
+
+private:
+    platform::Timer* m_timer;
+};
 
 } // namespace
 
@@ -202,6 +224,191 @@ private Q_SLOTS:
         QCOMPARE(f->read(autoSave), note.toUtf8());
         QVERIFY(isLongDateStatus(pad->sttInfo->text(), "AutoSaved: "));
         QCOMPARE(f->responder.shown.size(), 1);
+    }
+
+    // A note that could not be written outlives the closed pad, and an auto-save file from
+    // before never replaces it: reopened once the space is back, the pad shows the note it
+    // kept, and writes it at the next auto-save or close.
+    void keptNoteOutlivesAFullDisk_data()
+    {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<bool>("byTimer");
+        for (const auto& [name, disk] : {std::pair("write seam", FullDisk::WriteSeam),
+                                         std::pair("small tmpfs", FullDisk::SmallTmpfs)}) {
+            QTest::addRow("%s, written by the timer", name) << int(disk) << true;
+            QTest::addRow("%s, written at closing", name) << int(disk) << false;
+        }
+    }
+
+    void keptNoteOutlivesAFullDisk()
+    {
+        QFETCH(int, disk);
+        QFETCH(bool, byTimer);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        platform::ProgramFolder::setPath(full.path());
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(f->folder.path()); });
+        ::mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        const QString autoSave = full.filePath("Nano_Auto_Save.txt");
+        f->write(autoSave, "the earlier note");
+        QPointer<wNanoVoskel> pad = openPad();
+        QCOMPARE(pad->edtText->toPlainText(), QString("the earlier note"));
+        const QString note = "typed while the disk was full; " + QString(6000, 'k');
+        pad->edtText->setPlainText(note);
+        full.fill(4096);
+
+        pad->close();
+        QTRY_VERIFY(!pad);
+        QCOMPARE(f->responder.shown.size(), 1);
+        QVERIFY(f->responder.shown[0].text.startsWith("The Note Could Not Be Saved ...\n" +
+                                                      autoSave + "\n"));
+        QCOMPARE(f->read(autoSave), QByteArray("the earlier note"));
+
+        full.free();
+        pad = openPad();
+        QCOMPARE(pad->edtText->toPlainText(), note);
+        QCOMPARE(pad->sttInfo->text(), QString("Ready ..."));
+        QCOMPARE(f->read(autoSave), QByteArray("the earlier note"));
+        if (byTimer) {
+            pad->timAutoSave->fire();
+            QVERIFY(isLongDateStatus(pad->sttInfo->text(), "AutoSaved: "));
+        } else {
+            pad->close();
+            QTRY_VERIFY(!pad);
+        }
+        QCOMPARE(f->read(autoSave), note.toUtf8());
+        QCOMPARE(f->responder.shown.size(), 1);
+        // Written, the file is the note again: the next opening loads it.
+        if (pad)
+            pad->close();
+        QTRY_VERIFY(!pad);
+        f->write(autoSave, "changed by hand since");
+        pad = openPad();
+        QCOMPARE(pad->edtText->toPlainText(), QString("changed by hand since"));
+    }
+
+    // Quitting while the note cannot be written warns, then asks; staying is what Return and
+    // Escape answer, and the pad stays open with its note. A written note quits unasked.
+    void quittingWithAnUnwrittenNote_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("answer"); // a key pressed on the question, or its button
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("Return") << true << "Return" << false;
+        QTest::newRow("Escape") << true << "Escape" << false;
+        QTest::newRow("Cancel") << true << "Cancel" << false;
+        QTest::newRow("Quit") << true << "Quit" << true;
+        QTest::newRow("note written") << false << "" << true;
+    }
+
+    void quittingWithAnUnwrittenNote()
+    {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, answer);
+        QFETCH(bool, quits);
+        QPointer<wNanoVoskel> pad = openPad();
+        const QString note = "the only copy of this note";
+        pad->edtText->setPlainText(note);
+        f->write(f->autoSaveFile(), "an older note");
+        FullDisk full{FullDisk::WriteSeam};
+        if (diskFull)
+            full.fill(0);
+
+        // The real message boxes, answered as a user would: the warning by Return, the
+        // question by the key given (sent where the box has put the focus) or a click.
+        platform::Messages::setResponder(nullptr);
+        auto back = qScopeGuard([&] { platform::Messages::setResponder(&f->responder); });
+        QStringList seen;
+        QTimer user;
+        user.setInterval(10);
+        connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->property("answered").toBool()) {
+                seen << "a box that the answer did not close";
+                box->done(0);
+                return;
+            }
+            box->setProperty("answered", true);
+            seen << QString(box->text() + "|" + box->informativeText()).replace(QChar::Nbsp, ' ');
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            if (box->buttons().size() == 1 || answer == "Return")
+                QTest::keyClick(focus, Qt::Key_Return);
+            else if (answer == "Escape")
+                QTest::keyClick(focus, Qt::Key_Escape);
+            else
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == answer)
+                        button->click();
+        });
+        user.start();
+        // File > Quit from inside a running event loop, which ends with 0 only by quitting. A
+        // pad still open refused to quit; one closed without quitting ends the loop with 2.
+        QTimer notQuitting;
+        notQuitting.setSingleShot(true);
+        connect(&notQuitting, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        QTimer::singleShot(0, &notQuitting, [&] {
+            pad::mStd::instance()->item("FileQuit")->trigger();
+            if (PadFixture::openPad())
+                QCoreApplication::exit(1);
+            else
+                notQuitting.start(0);
+        });
+        QCOMPARE(QCoreApplication::exec(), quits ? 0 : 1);
+
+        if (diskFull) {
+            QCOMPARE(seen.size(), 2);
+            QVERIFY2(seen[0].startsWith("WARNING:|The Note Could Not Be Saved ...\n" +
+                                        f->autoSaveFile() + "\n"),
+                     qPrintable(seen[0]));
+            QCOMPARE(seen[1], QString("WARNING:|Quit Without Saving the Note ?"));
+        } else {
+            QCOMPARE(seen, QStringList());
+            QCOMPARE(f->read(f->autoSaveFile()), note.toUtf8());
+        }
+        QCOMPARE(PadFixture::openPad() != nullptr, !quits);
+        if (!quits) {
+            QCOMPARE(PadFixture::openPad(), pad);
+            QCOMPARE(pad->edtText->toPlainText(), note);
+            QCOMPARE(pad->timAutoSave->mode(), platform::Timer::ModeMultiple);
+            QCOMPARE(f->read(f->autoSaveFile()), QByteArray("an older note"));
+        }
+    }
+
+    // While the warning of a failed write is open, the minute's auto-save waits instead of
+    // stacking a warning of its own on top; once the space is back it writes the note.
+    void oneWarningAtATime_data()
+    {
+        QTest::addColumn<QString>("failedWrite");
+        QTest::newRow("auto-save") << "auto-save";
+        QTest::newRow("text file") << "text file";
+    }
+
+    void oneWarningAtATime()
+    {
+        QFETCH(QString, failedWrite);
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("waits for room");
+        FullDisk full{FullDisk::WriteSeam};
+        full.fill(0);
+        auto back = qScopeGuard([&] { platform::Messages::setResponder(&f->responder); });
+        TimerFiresInMessages responder(pad->timAutoSave);
+        if (failedWrite == "auto-save") {
+            pad->timAutoSave->fire();
+        } else {
+            responder.fileNames.enqueue(f->folder.filePath("note.txt"));
+            click(pad->butSaveFile);
+        }
+        QCOMPARE(responder.shown.size(), 1);
+        QVERIFY(responder.shown[0].text.startsWith("The Note Could Not Be Saved ...\n"));
+        QCOMPARE(pad->timAutoSave->mode(), platform::Timer::ModeMultiple);
+
+        full.free();
+        pad->timAutoSave->fire();
+        QCOMPARE(f->read(f->autoSaveFile()), QByteArray("waits for room"));
+        QCOMPARE(responder.shown.size(), 1);
     }
 
     void closingKeepsNoteAndPlace()

@@ -217,6 +217,8 @@ private Q_SLOTS:
         request.buttons = {"OK", "Cancel"};
         QCOMPARE(platform::Messages::show(request), 1);
         QCOMPARE(platform::Messages::show(request), 0);
+        request.defaultButton = 1;
+        QCOMPARE(platform::Messages::show(request), 1);
         QCOMPARE(platform::Messages::chooseFile({}), QString("/tmp/x"));
         QCOMPARE(platform::Messages::chooseFile({}), QString());
         QCOMPARE(responder.texts().first(), QString("WARNING:|Line one\rLine two"));
@@ -329,6 +331,61 @@ private Q_SLOTS:
             QVERIFY2(lines.size() > 1, qPrintable(line));
             QVERIFY2(lines.last().width() > metrics.horizontalAdvance("Found"), qPrintable(line));
         }
+    }
+
+    // Return presses the default button and Escape (or closing the box) the escape button,
+    // wherever the request puts them; by default the first and the last.
+    void messageDefaultAndEscapeButtons_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("escapeButton");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("answer");
+        const QStringList two{"Quit", "Cancel"};
+        const QStringList three{"Save", "Discard", "Cancel"};
+        QTest::newRow("first and last, Return") << two << 0 << -1 << "Return" << 0;
+        QTest::newRow("first and last, Escape") << two << 0 << -1 << "Escape" << 1;
+        QTest::newRow("first and last, closed") << two << 0 << -1 << "close" << 1;
+        QTest::newRow("Cancel for both, Return") << two << 1 << 1 << "Return" << 1;
+        QTest::newRow("Cancel for both, Escape") << two << 1 << 1 << "Escape" << 1;
+        QTest::newRow("middle default, Return") << three << 1 << 0 << "Return" << 1;
+        QTest::newRow("first for Escape, Escape") << three << 1 << 0 << "Escape" << 0;
+        QTest::newRow("first for Escape, closed") << three << 1 << 0 << "close" << 0;
+        QTest::newRow("three, by default Escape") << three << 0 << -1 << "Escape" << 2;
+        QTest::newRow("one button, Escape") << QStringList{"OK"} << 0 << -1 << "Escape" << 0;
+    }
+
+    void messageDefaultAndEscapeButtons()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, escapeButton);
+        QFETCH(QString, pressed);
+        QFETCH(int, answer);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // The key goes where the user's would: to the button that has the focus.
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            if (pressed == "close")
+                box->close();
+            else
+                QTest::keyClick(focus, pressed == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+            stayedOpen = box->isVisible();
+            if (stayedOpen)
+                box->done(0);
+        });
+        platform::MessageRequest request;
+        request.heading = "WARNING:";
+        request.text = "Quit Without Saving the Note ?";
+        request.buttons = buttons;
+        request.defaultButton = defaultButton;
+        request.escapeButton = escapeButton;
+        QCOMPARE(platform::Messages::show(request), answer);
+        QVERIFY(!stayedOpen);
     }
 
     // Nothing but the message itself hands the focus back to the window that had it (no
