@@ -256,10 +256,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
         const QString connection = "WARNING:|Warning:  Could Not Connect to Database (10) ...\n";
-        QTest::newRow("no file") << "missing"
-                                 << connection + "Code: 14  Message: UNABLE TO OPEN DATABASE FILE";
-        QTest::newRow("no contact table") << "no table"
-                                          << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
+        QTest::newRow("no file")
+            << "missing" << connection + "Code: 14  Message: UNABLE TO OPEN DATABASE FILE";
+        QTest::newRow("no contact table")
+            << "no table" << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
         const QString invalid = "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
         QTest::newRow("zero-length file") << "empty" << invalid;
         QTest::newRow("cut inside its first page")

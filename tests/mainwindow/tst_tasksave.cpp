@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
