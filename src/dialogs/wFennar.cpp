@@ -110,6 +110,7 @@ wFennar::wFennar() : QDialog(wMain::instance())
                             {27, 40, 606, 186}, all);
     lstContacts->setToolTip(QStringLiteral("Contacts"));
     lstContacts->setColumnsResizable(true);
+    lstContacts->setDragReorderRows(true);
     pilRemoveLink = form->add(QStringLiteral("pilRemoveLink"),
                               DialogForm::newPill(content, QStringLiteral("Remove Link"),
                                                   QStringLiteral("Remove the Current Link")),

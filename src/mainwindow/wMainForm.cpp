@@ -548,6 +548,9 @@ void wMainForm::_CreateControls3()
         form->add("lstOngoing", newListBox(tasks, 2, QStringLiteral("20,*"), verdana(10), 15, true),
                   {201, 201, 256, 242}, L | B, 62);
     lstOngoing->setHorizontalGridLines(true);
+    // The first column shows both the completion box and the grey bullet after it.
+    lstOngoing->setColumnWidths(
+        QStringLiteral("%1,*").arg(lstOngoing->columnWidthFor(QStringLiteral("•"), true)));
     lstOngoing->setToolTip(QStringLiteral("Ongoing Items"));
     tpT = form->add(
         "tpT", new platform::TabPanel({QStringLiteral("Text"), QStringLiteral("Files")}, tasks),

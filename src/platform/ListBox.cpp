@@ -56,6 +56,9 @@ ListBox::ListBox(int columnCount, QWidget* parent)
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The forms ask for columns narrower than a heading's own minimum (a check-box column, a
+    // hidden one); widened, they would push the columns past the list's width.
+    horizontalHeader()->setMinimumSectionSize(0);
     // Headings line up with the cells' text, as the framework draws them.
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::Change);
@@ -268,11 +271,23 @@ void ListBox::setColumnWidths(const QString& widths)
     applyColumnWidths();
 }
 
-int ListBox::columnWidthFor(const QString& text) const
+int ListBox::columnWidthFor(const QString& text, bool checkBox) const
 {
     // The style's text margin on each side, and the 2 pixels more the cell painter keeps.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1 + 2;
-    return fontMetrics().horizontalAdvance(text) + 2 * margin;
+    const int width = fontMetrics().horizontalAdvance(text) + 2 * margin;
+    if (!checkBox)
+        return width;
+    // The text of a check-box cell starts past the box, where the style lays it out.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, width, verticalHeader()->defaultSectionSize());
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    const int plain = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).left();
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const int past = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).left();
+    return width + past - plain;
 }
 
 void ListBox::setColumnsResizable(bool resizable)
@@ -407,8 +422,7 @@ void ListBox::paintEvent(QPaintEvent* event)
 void ListBox::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (hasSharedColumn())
-        applyColumnWidths();
+    applyColumnWidths();
 }
 
 void ListBox::setAcceptFileDrops(bool accept)
@@ -456,9 +470,16 @@ void ListBox::applyColumnWidths()
         else
             ++shared;
     }
-    const int rest = shared ? std::max(0, viewport()->width() - fixed) / shared : 0;
-    for (int column = 0; column < columnCount(); ++column)
-        setColumnWidth(column, fixedWidth(widths, column).value_or(rest));
+    const int shown = viewport()->width();
+    const int rest = shared ? std::max(0, shown - fixed) / shared : 0;
+    // Fixed widths wider than the list give way from the right: columns past the list's
+    // width would have it scroll sideways to show the picked cell.
+    int left = shown;
+    for (int column = 0; column < columnCount(); ++column) {
+        const int width = std::min(fixedWidth(widths, column).value_or(rest), std::max(0, left));
+        setColumnWidth(column, width);
+        left -= width;
+    }
 }
 
 // The heading row is as tall as the framework draws it, its text's line and 3 pixels, so a
@@ -466,16 +487,6 @@ void ListBox::applyColumnWidths()
 void ListBox::fitHeadingHeight()
 {
     horizontalHeader()->setFixedHeight(QFontMetrics(horizontalHeader()->font()).height() + 3);
-}
-
-bool ListBox::hasSharedColumn() const
-{
-    const QStringList widths = m_columnWidths.split(QLatin1Char(','));
-    for (int column = 0; column < columnCount(); ++column) {
-        if (!fixedWidth(widths, column))
-            return true;
-    }
-    return false;
 }
 
 // The rows keep their selection; nothing else changed, so no Change is raised.

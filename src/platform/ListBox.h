@@ -72,8 +72,9 @@ public:
     // Comma-separated widths in pixels; "*", an empty entry or a column past the last entry
     // shares what is left, so with no widths at all the columns share the list's width.
     void setColumnWidths(const QString& widths);
-    // The width a column needs to show the text whole in the list's font.
-    int columnWidthFor(const QString& text) const;
+    // The width a column needs to show the text whole in the list's font, after the box
+    // when its cells are check boxes.
+    int columnWidthFor(const QString& text, bool checkBox = false) const;
     void setColumnsResizable(bool resizable);
     void setDefaultRowHeight(int pixels);
     bool horizontalGridLines() const { return m_horizontalGrid; }
@@ -123,7 +124,6 @@ protected:
 private:
     void applyColumnWidths();
     void fitHeadingHeight();
-    bool hasSharedColumn() const;
     void moveRow(int from, int to);
 
     ListBoxModel* m_rows;

@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "ListBoxLook.h"
 
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
@@ -128,6 +129,41 @@ private Q_SLOTS:
         QCOMPARE(names(picker), listed);
         QCOMPARE(picker->grpContacts->title(), QString("Contacts: %1").arg(listed.size()));
         QVERIFY(responder->shown.isEmpty());
+    }
+
+    // The user drags a contact's row to another place; its cells and tag go with it.
+    void rowsReorderByDrag()
+    {
+        wFennar* picker = openPicker();
+        const QStringList before = names(picker);
+        const QString tag = picker->lstContacts->rowTag(1).toString();
+        MainWindowDriver::drag(picker->lstContacts, 1, 3);
+        QStringList moved = before;
+        moved.move(1, 3);
+        QCOMPARE(names(picker), moved);
+        QCOMPARE(picker->lstContacts->rowTag(3).toString(), tag);
+        QCOMPARE(picker->lstContacts->listIndex(), 3);
+        QVERIFY(picker->isVisible());
+    }
+
+    void pickedRowKeepsListInPlace_data()
+    {
+        QTest::addColumn<ListBoxLook::Pick>("how");
+        for (auto how : {ListBoxLook::Pick::Click, ListBoxLook::Pick::ArrowKeys})
+            QTest::addRow("%s", qPrintable(ListBoxLook::pickName(how))) << how;
+    }
+
+    // Picking a contact leaves the list where it was, past its delayed scroll too.
+    void pickedRowKeepsListInPlace()
+    {
+        QFETCH(ListBoxLook::Pick, how);
+        wFennar* picker = openPicker();
+        const QImage before = ListBoxLook::firstRow(picker->lstContacts);
+        ListBoxLook::pickRow(picker->lstContacts, how);
+        QVERIFY(picker->lstContacts->listIndex() > 0);
+        const QString wrong = ListBoxLook::misplaced(picker->lstContacts);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(ListBoxLook::firstRow(picker->lstContacts), before);
     }
 
     // The other columns and the row tag come from the same contact.

@@ -1,5 +1,6 @@
 #include "../data/MainDatabaseFixture.h"
 #include "FullDisk.h"
+#include "ListBoxLook.h"
 #include "MainWindowDriver.h"
 #include "WaitingPipe.h"
 
@@ -1027,6 +1028,48 @@ private Q_SLOTS:
         // Row 2, below the last row, takes the even rows' colour.
         const QRgb below = look.pixel(shown / 2, 2 * list->rowHeight(0) + 12);
         QCOMPARE(QColor(below), App()->pAltRowColour);
+    }
+
+    void pickedRowKeepsListInPlace_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<ListBoxLook::Pick>("how");
+        for (bool vault : {false, true}) {
+            for (auto how : {ListBoxLook::Pick::Click, ListBoxLook::Pick::ArrowKeys})
+                QTest::addRow("%s, %s", vault ? "vault item" : "task",
+                              qPrintable(ListBoxLook::pickName(how)))
+                    << vault << how;
+        }
+    }
+
+    // Picking an attachment, also by the arrow keys into the hidden last column, leaves the
+    // list where it was once its delayed scroll has run.
+    void pickedRowKeepsListInPlace()
+    {
+        QFETCH(bool, vault);
+        QFETCH(ListBoxLook::Pick, how);
+        setDocsPath(platform::UrlPath::fromLocalFolder(docs), "TRUE");
+        const qint64 owner = vault ? addKeysItem() : task;
+        for (const QString name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(docs + "/" + name, "x");
+            addRecord(owner, name + " with a name far longer than its column is wide",
+                      docsUrl(name), vault ? 0 : 1);
+        }
+        if (vault) {
+            window = MainWindowDriver::open();
+            pickVaultItem(owner);
+        } else {
+            openOnTask();
+        }
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->rowCount(), 3);
+        const QImage before = ListBoxLook::firstRow(list);
+        ListBoxLook::pickRow(list, how);
+        QVERIFY(list->listIndex() > 0);
+        const QString wrong = ListBoxLook::misplaced(list);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(ListBoxLook::firstRow(list), before);
     }
 
     void rowColours_data()

@@ -1,4 +1,5 @@
 #include "../data/MainDatabaseFixture.h"
+#include "ListBoxLook.h"
 #include "MainWindowDriver.h"
 
 #include "controls/ActionBar.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -843,18 +843,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("ongoing");
         QTest::addColumn<int>("tasks");
-        QTest::newRow("task list, a few rows") << false << 3;
-        QTest::newRow("task list, more than it shows") << false << 30;
-        QTest::newRow("ongoing list, a few rows") << true << 3;
-        QTest::newRow("ongoing list, more than it shows") << true << 30;
+        QTest::addColumn<ListBoxLook::Pick>("how");
+        for (bool ongoing : {false, true}) {
+            for (int tasks : {3, 30}) {
+                for (auto how : {ListBoxLook::Pick::Click, ListBoxLook::Pick::ArrowKeys})
+                    QTest::addRow("%s list, %s rows, %s", ongoing ? "ongoing" : "task",
+                                  tasks > 3 ? "more than it shows" : "a few",
+                                  qPrintable(ListBoxLook::pickName(how)))
+                        << ongoing << tasks << how;
+            }
+        }
     }
 
-    // A list that fits its width stays where it is when a row is clicked: the check boxes
-    // and marks keep their place on the screen.
+    // A list that fits its width stays where it is when a row is picked, also once its
+    // delayed scroll to the picked cell has run: the check boxes and marks keep their place.
     void clickScrollsNoListSideways()
     {
         QFETCH(bool, ongoing);
         QFETCH(int, tasks);
+        QFETCH(ListBoxLook::Pick, how);
         for (int i = 0; i < tasks; ++i)
             addTask(QString("Task %1 with a title longer than the list is wide")
                         .arg(i, 2, 10, QChar('0')),
@@ -864,19 +871,46 @@ private Q_SLOTS:
             pick("Next");
         platform::ListBox* list = ongoing ? w->lstOngoing : w->lstItems;
         QCOMPARE(list->rowCount(), tasks);
-        const QRect marks(0, 0, list->columnWidth(0), list->viewport()->height());
         list->viewport()->grab(); // task rows get their boxes when first painted
-        const QImage before = list->viewport()->grab().toImage().copy(marks);
-        const QModelIndex title = list->model()->index(1, 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(title).center());
-        QCOMPARE(list->listIndex(), 1);
-        QCOMPARE(list->horizontalScrollBar()->value(), 0);
-        QCOMPARE(list->columnViewportPosition(0), 0);
-        const QImage after = list->viewport()->grab().toImage().copy(marks);
-        // Row 0's mark column looks as it did; the clicked row only changed colour.
-        const int rowHeight = list->rowHeight(0);
-        QCOMPARE(after.copy(0, 0, marks.width(), rowHeight),
-                 before.copy(0, 0, marks.width(), rowHeight));
+        const QImage before = ListBoxLook::firstRow(list);
+        ListBoxLook::pickRow(list, how);
+        QVERIFY(list->listIndex() > 0);
+        QCOMPARE(w->edtPK->text(), list->rowTag(list->listIndex()).toString());
+        const QString wrong = ListBoxLook::misplaced(list);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(ListBoxLook::firstRow(list), before);
+    }
+
+    // Each ongoing row shows its completion box and the grey bullet beside it, both whole.
+    void ongoingMarkShowsBoxAndBullet()
+    {
+        addTask("Open task", "Ongoing");
+        addTask("Done task", "Ongoing", 1);
+        wMain* w = open();
+        platform::ListBox* list = w->lstOngoing;
+        QCOMPARE(list->rowCount(), 2);
+        const QImage look = list->viewport()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QRect box = ListBoxLook::checkBoxRect(list, row, 0);
+            QCOMPARE(ListBoxLook::inkBounds(look, box.adjusted(-1, -1, 1, 1), 195), box);
+            // The ticked box holds its dark tick; the open one is empty inside.
+            const bool ticked = ListBoxLook::inkBounds(look, box.adjusted(2, 2, -2, -2)).isValid();
+            QCOMPARE(ticked, list->cell(row, 1) == "Done task");
+            // Past the box, inside the column: the bullet, drawn in grey.
+            const QRect past(box.right() + 1, list->rowViewportPosition(row),
+                             list->columnWidth(0) - box.right() - 1, list->rowHeight(row) - 1);
+            const QRect bullet = ListBoxLook::inkBounds(look, past, 224);
+            QVERIFY2(bullet.isValid(), "no bullet beside the box");
+            QVERIFY(bullet.right() < list->columnWidth(0) - 1);
+            QRgb darkest = qRgb(255, 255, 255);
+            for (int y = bullet.top(); y <= bullet.bottom(); ++y)
+                for (int x = bullet.left(); x <= bullet.right(); ++x)
+                    if (qGray(look.pixel(x, y)) < qGray(darkest))
+                        darkest = look.pixel(x, y);
+            QVERIFY2(qAbs(qRed(darkest) - 0x80) <= 0x18 && qRed(darkest) == qGreen(darkest) &&
+                         qGreen(darkest) == qBlue(darkest),
+                     qPrintable(QColor(darkest).name()));
+        }
     }
 
     void ongoingList()

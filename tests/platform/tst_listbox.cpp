@@ -1,3 +1,4 @@
+#include "ListBoxLook.h"
 #include "TestEnvironment.h"
 
 #include "platform/ListBox.h"
@@ -90,8 +91,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("widths");
         QTest::addColumn<QList<int>>("expected"); // -1: a share of what the fixed ones leave
         QTest::newRow("first fixed, second the rest") << 2 << "118,*" << QList<int>{118, -1};
-        QTest::newRow("fixed with a hidden column")
-            << 4 << "250,170,1000,0" << QList<int>{250, 170, 1000, 0};
+        QTest::newRow("fixed with a narrow and a hidden column")
+            << 4 << "120,12,100,0" << QList<int>{120, 12, 100, 0};
         QTest::newRow("a column past the widths takes the rest")
             << 4 << "140,200,180" << QList<int>{140, 200, 180, -1};
         QTest::newRow("no widths: equal shares") << 3 << "" << QList<int>{-1, -1, -1};
@@ -115,13 +116,59 @@ private Q_SLOTS:
         const int shared = int(expected.count(-1));
         for (int width : {300, 760}) {
             list->resize(width, 200);
+            const int share = shared ? std::max(0, list->viewport()->width() - fixed) / shared : 0;
+            // Where the widths add up to more than the list shows, the last columns give way.
+            int left = list->viewport()->width();
             for (int column = 0; column < columns; ++column) {
-                const int w = expected.at(column) < 0
-                                  ? std::max(0, list->viewport()->width() - fixed) / shared
-                                  : expected.at(column);
+                const int w = std::min(expected.at(column) < 0 ? share : expected.at(column), left);
                 QCOMPARE(list->columnWidth(column), w);
+                left -= w;
             }
         }
+    }
+
+    void columnsStayWithinTheList_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("widths");
+        QTest::addColumn<ListBoxLook::Pick>("how");
+        const QList<std::pair<const char*, QString>> lists{
+            {"check-box column", "20,*"},
+            {"hidden last column", "*,*,60,0"},
+            {"fixed wider than the list", "140,200,180"}};
+        for (const auto& [name, widths] : lists) {
+            for (ListBoxLook::Pick how : {ListBoxLook::Pick::Click, ListBoxLook::Pick::ArrowKeys})
+                QTest::addRow("%s, %s", name, qPrintable(ListBoxLook::pickName(how)))
+                    << int(widths.count(',') + 1) << widths << how;
+        }
+    }
+
+    // However narrow or wide the columns asked for, they keep within the list, which never
+    // scrolls sideways to show a picked cell: the check boxes stay whole at the left edge.
+    void columnsStayWithinTheList()
+    {
+        QFETCH(int, columns);
+        QFETCH(QString, widths);
+        QFETCH(ListBoxLook::Pick, how);
+        list = std::make_unique<ListBox>(columns);
+        list->setColumnWidths(widths);
+        list->setDefaultRowHeight(15);
+        list->resize(256, 200);
+        for (int row = 0; row < 4; ++row) {
+            QStringList cells;
+            for (int column = 0; column < columns; ++column)
+                cells << QString("Cell %1 %2 with more text than fits").arg(row).arg(column);
+            list->addRow(cells);
+            list->setCellCheckBox(row, 0);
+        }
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        const QImage before = ListBoxLook::firstRow(list.get());
+        ListBoxLook::pickRow(list.get(), how);
+        QVERIFY(list->listIndex() > 0);
+        const QString wrong = ListBoxLook::misplaced(list.get());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(ListBoxLook::firstRow(list.get()), before);
     }
 
     void heading()
