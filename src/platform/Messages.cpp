@@ -106,7 +106,8 @@ int showDialog(const MessageRequest& request)
             buttons << box.addButton(request.buttons.at(i), role);
         }
     }
-    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(request.defaultButton)));
+    box.setEscapeButton(buttons.at(request.escapeButton()));
     keepLinesWhole(box, labels);
     const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
@@ -114,7 +115,7 @@ int showDialog(const MessageRequest& request)
     if (active && active->isVisible())
         active->activateWindow();
     const int index = buttons.indexOf(box.clickedButton());
-    return index < 0 ? int(buttons.size()) - 1 : index;
+    return index < 0 ? request.escapeButton() : index;
 }
 
 QString showFileDialog(const FileRequest& request)

@@ -14,7 +14,8 @@ namespace platform {
 enum class MessageIcon { Note, Caution, Stop };
 
 // One modal message: the bold heading, the explanation under it and the buttons
-// (none given: the platform's single confirming button).
+// (none given: the platform's single confirming button). Return presses the default button;
+// Escape presses the last one.
 struct MessageRequest
 {
     MessageIcon icon = MessageIcon::Note;
@@ -22,6 +23,9 @@ struct MessageRequest
     QString text;
     QStringList buttons;
     QWidget* parent = nullptr;
+    int defaultButton = 0; // index into buttons
+
+    int escapeButton() const { return buttons.isEmpty() ? 0 : int(buttons.size()) - 1; }
 };
 
 enum class FileDialogKind { OpenFile, SaveFile, ChooseFolder };

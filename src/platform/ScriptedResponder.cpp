@@ -17,7 +17,12 @@ ScriptedResponder::~ScriptedResponder()
 int ScriptedResponder::message(const MessageRequest& request)
 {
     shown << request;
-    return answers.isEmpty() ? 0 : answers.dequeue();
+    const int answer = answers.isEmpty() ? 0 : answers.dequeue();
+    if (answer == PressReturn)
+        return request.defaultButton;
+    if (answer == PressEscape)
+        return request.escapeButton();
+    return answer;
 }
 
 QString ScriptedResponder::fileName(const FileRequest& request)
