@@ -122,6 +122,11 @@ void SETpLastDB(const QString& value)
     values[3] = value;
 }
 
+void SETpFennarseDB(const QString& value)
+{
+    values[4] = value;
+}
+
 QString GETpReserved1() { return values[0]; }
 QString GETpReserved2() { return values[1]; }
 QString GETpUpdateAtStartup() { return values[2]; }

@@ -52,6 +52,9 @@ QString GETpHideToolbar();
 // tries a database this way before it saves the choice, and the companion programs make the
 // setting they read the one every shared routine sees.
 void SETpLastDB(const QString& value);
+// Names the contact-manager database in memory only: the first-run set-up uses the starter
+// it has put in place even when the settings file could not be written.
+void SETpFennarseDB(const QString& value);
 
 // A switch setting is on when it reads "TRUE" in any letter case.
 bool isOn(const QString& value);
