@@ -271,13 +271,22 @@ void sSetupLocalDB_InitNew()
         }
 
         const QString databasesUrl = platform::UrlPath::fromLocalFolder(databases);
-        mGeneralSettings::sSavePrefs(
-            mGeneralSettings::GETpReserved1(), mGeneralSettings::GETpReserved2(),
-            mGeneralSettings::GETpUpdateAtStartup(),
-            QStringLiteral("[SQLite] ") + databasesUrl + QStringLiteral("Voskelpro_DB"),
-            databasesUrl + QStringLiteral("FennarCRM_DB"), mGeneralSettings::GETp2ColourGrid(),
-            mGeneralSettings::GETpDocsPath(), mGeneralSettings::GETpSaveWindowSettings(),
-            mGeneralSettings::GETpHideToolbar());
+        const QString lastDB =
+            QStringLiteral("[SQLite] ") + databasesUrl + QStringLiteral("Voskelpro_DB");
+        const QString fennarseDB = databasesUrl + QStringLiteral("FennarCRM_DB");
+        try {
+            mGeneralSettings::sSavePrefs(
+                mGeneralSettings::GETpReserved1(), mGeneralSettings::GETpReserved2(),
+                mGeneralSettings::GETpUpdateAtStartup(), lastDB, fennarseDB,
+                mGeneralSettings::GETp2ColourGrid(), mGeneralSettings::GETpDocsPath(),
+                mGeneralSettings::GETpSaveWindowSettings(), mGeneralSettings::GETpHideToolbar());
+        } catch (const std::exception&) {
+            // The starters have moved all the same: this run uses them, and the next start
+            // finds them in place and saves the settings again.
+            mGeneralSettings::SETpLastDB(lastDB);
+            mGeneralSettings::SETpFennarseDB(fennarseDB);
+            throw;
+        }
         sFirstTimeInstallMessage();
     } catch (const std::exception&) {
         sDisplayWarningMessage(configuringFailed);

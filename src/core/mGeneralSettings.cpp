@@ -94,10 +94,12 @@ void sSavePrefs(const QString& reserved1, const QString& reserved2, const QStrin
                 const QString& docsPath, const QString& saveWindowSettings,
                 const QString& hideToolbar)
 {
-    values = {reserved1, reserved2,  updateAtStartup,    lastDB,     fennarseDB,
-              twoColourGrid, docsPath, saveWindowSettings, hideToolbar};
-
-    writeSettingsFile(keys(), QStringList(values.begin(), values.end()));
+    const std::array<QString, kLineCount> saved = {reserved1, reserved2,          updateAtStartup,
+                                                   lastDB,    fennarseDB,         twoColourGrid,
+                                                   docsPath,  saveWindowSettings, hideToolbar};
+    // The running program follows the file: what could not be written is not taken on either.
+    writeSettingsFile(keys(), QStringList(saved.begin(), saved.end()));
+    values = saved;
 }
 
 void writeSettingsFile(const QStringList& keys, const QStringList& lineValues)
@@ -118,6 +120,11 @@ void writeSettingsFile(const QStringList& keys, const QStringList& lineValues)
 void SETpLastDB(const QString& value)
 {
     values[3] = value;
+}
+
+void SETpFennarseDB(const QString& value)
+{
+    values[4] = value;
 }
 
 QString GETpReserved1() { return values[0]; }

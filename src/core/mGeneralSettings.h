@@ -20,8 +20,9 @@ QStringList keys();
 QStringList splitLines(const QByteArray& contents);
 
 void sLoadPrefs();
-// Stores the nine values in memory, then rewrites the file in one step (the old file
-// stays whole when writing fails). Throws std::runtime_error when it cannot write.
+// Rewrites the file with the nine values in one step, then holds them in memory. Throws
+// std::runtime_error when it cannot write; the old file and the values in memory then stay
+// as they were.
 void sSavePrefs(const QString& reserved1, const QString& reserved2, const QString& updateAtStartup,
                 const QString& lastDB, const QString& fennarseDB, const QString& twoColourGrid,
                 const QString& docsPath, const QString& saveWindowSettings,
@@ -51,6 +52,9 @@ QString GETpHideToolbar();
 // tries a database this way before it saves the choice, and the companion programs make the
 // setting they read the one every shared routine sees.
 void SETpLastDB(const QString& value);
+// Names the contact-manager database in memory only: the first-run set-up uses the starter
+// it has put in place even when the settings file could not be written.
+void SETpFennarseDB(const QString& value);
 
 // A switch setting is on when it reads "TRUE" in any letter case.
 bool isOn(const QString& value);

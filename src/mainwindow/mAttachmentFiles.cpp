@@ -50,6 +50,8 @@ bool confirmedOutside(const QString& localPath, Use use, QWidget* parent)
     request.text = QStringLiteral("This File is Not in the Attachments Folder ...") + QChar(13) +
                    fullPath(localPath) + QChar(13) + question;
     request.buttons = {button, QStringLiteral("Cancel")};
+    // A file outside the folder may be anyone's: Return must not delete or move it.
+    request.defaultButton = 1;
     request.parent = parent;
     return platform::Messages::show(request) == 0;
 }
@@ -61,15 +63,21 @@ QString fFolder()
     return platform::UrlPath::toLocalFile(mGeneralSettings::GETpDocsPath()).value_or(QString());
 }
 
+bool fIsRegularFile(const QString& localPath)
+{
+    if (platform::Files::isRegularFile(localPath))
+        return true;
+    mCodebaseStd::sDisplayWarningMessage(QStringLiteral("This is Not a Regular File ...") +
+                                         QChar(13) +
+                                         QStringLiteral("It Has Been Left Where It Is: ") +
+                                         QDir::cleanPath(QFileInfo(localPath).absoluteFilePath()));
+    return false;
+}
+
 bool fMayUse(const QString& localPath, Use use, QWidget* parent)
 {
-    if (use != Use::Open && !platform::Files::isRegularFile(localPath)) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("This is Not a Regular File ...") + QChar(13) +
-            QStringLiteral("It Has Been Left Where It Is: ") +
-            QDir::cleanPath(QFileInfo(localPath).absoluteFilePath()));
+    if (use != Use::Open && !fIsRegularFile(localPath))
         return false;
-    }
     const QString folder = fFolder();
     if (!folder.isEmpty() && platform::Files::isInsideFolder(localPath, folder))
         return true;

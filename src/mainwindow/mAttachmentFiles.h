@@ -21,6 +21,10 @@ enum class Use
 // The attachments folder as a local path; empty when none is set up.
 QString fFolder();
 
+// True when the path names a regular file itself; a link, a folder or a special file is
+// refused with a warning, and left where it is. Only regular files are attached or taken out.
+bool fIsRegularFile(const QString& localPath);
+
 // Whether the user lets the existing file be used so. Copying, moving and deleting take the
 // named regular file itself: a link, a folder or a special file is refused with a warning.
 bool fMayUse(const QString& localPath, Use use, QWidget* parent);

@@ -192,7 +192,8 @@ void wMain::sAttachByButton(const AttachmentSide& side)
         return;
     const QString chosen = platform::Messages::chooseFile(
         {platform::FileDialogKind::OpenFile, QString(), QString(), QString(), this});
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+    // A link is there even when it leads nowhere, and is refused as such.
+    if (chosen.isEmpty() || !platform::Files::exists(chosen))
         return;
     fPlaceAttachment(side, chosen, false, false);
 }
@@ -217,10 +218,13 @@ void wMain::sAttachDropped(const AttachmentSide& side, const QStringList& paths)
 
 // The copy in the attachments folder gets the disk name: the name without apostrophes and
 // with "_" for every blank; the list shows it with blanks for "_". The user's own file keeps
-// its name. True when the file was placed and recorded.
+// its name. True when the file was placed and recorded. A link would be moved as the link
+// itself, which then leads nowhere, so only a regular file is taken.
 bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
                              bool vaultDrop)
 {
+    if (!mAttachmentFiles::fIsRegularFile(sourcePath))
+        return false;
     const QFileInfo source(sourcePath);
     QString diskName = source.fileName();
     diskName.remove(QLatin1Char('\''));
@@ -327,10 +331,14 @@ void wMain::sCopyOut(const AttachmentSide& side)
         pAttachPK = key;
         side.pathField->setPlainText(url);
         const auto path = platform::UrlPath::toLocalFile(url);
-        if (!exists(path) || !mAttachmentFiles::fMayUse(*path,
-                                                        copy ? mAttachmentFiles::Use::CopyOut
-                                                             : mAttachmentFiles::Use::MoveOut,
-                                                        this))
+        // A file that is gone is passed over in silence. A link that leads nowhere still
+        // holds the name, so the user is told: its copy or move finds no file.
+        if (!path || !platform::Files::exists(*path))
+            continue;
+        if (QFileInfo::exists(*path) &&
+            !mAttachmentFiles::fMayUse(
+                *path, copy ? mAttachmentFiles::Use::CopyOut : mAttachmentFiles::Use::MoveOut,
+                this))
             continue;
         const QString name = QFileInfo(*path).fileName();
         const int code = copy ? platform::Files::copyInto(*path, desktop, name)

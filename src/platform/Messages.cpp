@@ -106,11 +106,8 @@ int showDialog(const MessageRequest& request)
             buttons << box.addButton(request.buttons.at(i), role);
         }
     }
-    const int last = int(buttons.size()) - 1;
-    const int escape = request.escapeButton < 0 ? last : std::min(request.escapeButton, last);
-    box.setDefaultButton(
-        qobject_cast<QPushButton*>(buttons.at(std::clamp(request.defaultButton, 0, last))));
-    box.setEscapeButton(buttons.at(escape));
+    box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(request.returnIndex())));
+    box.setEscapeButton(buttons.at(request.escapeIndex()));
     keepLinesWhole(box, labels);
     const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
@@ -118,7 +115,7 @@ int showDialog(const MessageRequest& request)
     if (active && active->isVisible())
         active->activateWindow();
     const int index = buttons.indexOf(box.clickedButton());
-    return index < 0 ? escape : index;
+    return index < 0 ? request.escapeIndex() : index;
 }
 
 QString showFileDialog(const FileRequest& request)
@@ -156,6 +153,18 @@ bool showPrintDialog(const PrintRequest& request)
 }
 
 } // namespace
+
+// A box without buttons of its own has one: OK.
+int MessageRequest::returnIndex() const
+{
+    return std::clamp(defaultButton, 0, std::max(int(buttons.size()) - 1, 0));
+}
+
+int MessageRequest::escapeIndex() const
+{
+    const int last = std::max(int(buttons.size()) - 1, 0);
+    return escapeButton < 0 ? last : std::min(escapeButton, last);
+}
 
 namespace Messages {
 

@@ -14,7 +14,8 @@ namespace platform {
 enum class MessageIcon { Note, Caution, Stop };
 
 // One modal message: the bold heading, the explanation under it and the buttons
-// (none given: the platform's single confirming button).
+// (none given: the platform's single confirming button). Return presses the default button;
+// Escape presses the last one.
 struct MessageRequest
 {
     MessageIcon icon = MessageIcon::Note;
@@ -26,6 +27,10 @@ struct MessageRequest
     // presses (-1: the last one).
     int defaultButton = 0;
     int escapeButton = -1;
+
+    // The buttons Return and Escape press, as indexes into buttons.
+    int returnIndex() const;
+    int escapeIndex() const;
 };
 
 enum class FileDialogKind { OpenFile, SaveFile, ChooseFolder };

@@ -17,7 +17,12 @@ ScriptedResponder::~ScriptedResponder()
 int ScriptedResponder::message(const MessageRequest& request)
 {
     shown << request;
-    return answers.isEmpty() ? request.defaultButton : answers.dequeue();
+    const int answer = answers.isEmpty() ? PressReturn : answers.dequeue();
+    if (answer == PressReturn)
+        return request.returnIndex();
+    if (answer == PressEscape)
+        return request.escapeIndex();
+    return answer;
 }
 
 QString ScriptedResponder::fileName(const FileRequest& request)

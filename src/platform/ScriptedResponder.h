@@ -22,7 +22,11 @@ public:
 
     QList<MessageRequest> shown;
     QList<FileRequest> fileRequests;
-    QQueue<int> answers;       // button indexes; the default button when empty
+    // Keys in place of a button index: the dialog's default or escape button is pressed.
+    static constexpr int PressReturn = -1;
+    static constexpr int PressEscape = -2;
+
+    QQueue<int> answers;       // button indexes, or the keys above; Return when empty
     QQueue<QString> fileNames; // local paths; empty (cancel) when empty
     QList<ColourRequest> colourRequests;
     QQueue<QColor> colours; // an invalid colour, or none queued, cancels

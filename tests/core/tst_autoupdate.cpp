@@ -331,6 +331,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("title");
         QTest::newRow("HTTP error status") << 404 << false << true << "Error: 404";
+        QTest::newRow("HTTP error status, connection dropped half way")
+            << 500 << true << true << "Error: 500";
         QTest::newRow("connection dropped half way") << 200 << true << true << "Error: ";
         QTest::newRow("save location not writable") << 200 << false << false << "Error: -1";
     }
@@ -344,6 +346,7 @@ private Q_SLOTS:
         offerDownload({status, QByteArray(2 * kMB, 'z'), cutShort ? kMB : -1, cutShort});
         if (!writable)
             responder->fileNames.head() = downloads.filePath("no such folder/Voskelpro_osx.zip");
+        const QString chosen = responder->fileNames.head();
         QVERIFY(ended(mCodebaseStd::sCheckForUpdates(false, nullptr)));
 
         wAutoUpdate* progress = progressWindow();
@@ -353,6 +356,12 @@ private Q_SLOTS:
         QVERIFY(progress->stTitle->text() != "Error: 0");
         QCOMPARE(responder->shown.size(), 1); // the offer, and no instructions
         QCOMPARE(progressWindow(), progress);
+        // Nothing takes the chosen name, and nothing of the download is left beside it.
+        QVERIFY(!QFileInfo::exists(chosen));
+        QCOMPARE(
+            QDir(downloads.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
     }
 
     // A disk that fills part-way, or in the last flush that closes the file, fails the

@@ -187,7 +187,7 @@ private Q_SLOTS:
         }
         mCodeBaseGlv::SETpGeneralSettingsFileName(name);
         QVERIFY(threw);
-        QCOMPARE(GETpLastDB(), QString("x")); // memory changes before the write
+        QCOMPARE(loaded(), wellFormedValues); // the running settings follow the file
         QCOMPARE(readFile(), wellFormed("\n"));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
                  QStringList({"Voskelpro_GeneralSettings.q73"})); // no temporary file left

@@ -244,7 +244,11 @@ private Q_SLOTS:
         QCOMPARE(responder.texts(),
                  QStringList({"WARNING:|An Error Occurred Configuring FennarCRM ...\r"
                               "Please Check Permissions on your Documents Folder ..."}));
-        QVERIFY(mGeneralSettings::GETpLastDB().startsWith("[SQLite] file:///"));
+        // This run uses the starters all the same.
+        const QString databases = platform::UrlPath::fromLocalFolder(
+            platform::SpecialFolders::documents() + "/FennarCRM/Databases");
+        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + databases + "Voskelpro_DB");
+        QCOMPARE(mGeneralSettings::GETpFennarseDB(), databases + "FennarCRM_DB");
     }
 
     void cacheThatCannotBeMadeEndsTheProgram()

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,14 +221,17 @@ private Q_SLOTS:
             desktop.remove(name);
     }
 
+    // Everything is taken down before the check, so that a failed case leaves no window or
+    // stale responder behind to block the cases after it.
     void cleanup()
     {
-        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
+        const QStringList unanswered = responder->texts();
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         responder.reset();
         outside.reset();
         db.reset();
+        QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(" / ")));
     }
 
     // The copy in the attachments folder gets the cleaned name; the user's own file keeps
@@ -411,45 +415,30 @@ private Q_SLOTS:
     }
 
     // What cannot be attached whole is not attached at all: a copy that fills the disk
-    // part-way and a named pipe (which would hold the window until written to) leave no row,
-    // no record and nothing in the attachments folder, and the user's file as it was.
+    // part-way leaves no row, no record and nothing in the attachments folder, and the user's
+    // file as it was.
     void attachingWhatCannotBeCopiedWhole_data()
     {
-        QTest::addColumn<QString>("source");
-        QTest::addColumn<bool>("copy");
-        QTest::addColumn<QString>("message");
-        const QString diskFull = "An Error Occured: -34 - Unexpected Error ...";
-        const QString notAFile = "An Error Occured: 101 - File Not Found ...";
-        QTest::newRow("full disk, write seam") << "seam" << true << diskFull;
-        QTest::newRow("full disk, small tmpfs") << "tmpfs" << true << diskFull;
-        QTest::newRow("named pipe, copied") << "pipe" << true << notAFile;
-        QTest::newRow("named pipe, moved") << "pipe" << false << notAFile;
+        QTest::addColumn<int>("disk");
+        QTest::newRow("full disk, write seam") << int(FullDisk::WriteSeam);
+        QTest::newRow("full disk, small tmpfs") << int(FullDisk::SmallTmpfs);
     }
     void attachingWhatCannotBeCopiedWhole()
     {
-        QFETCH(QString, source);
-        QFETCH(bool, copy);
-        QFETCH(QString, message);
-        std::unique_ptr<FullDisk> full;
-        std::unique_ptr<WaitingPipe> pipe;
-        QString path = outside->filePath("scan.pdf");
-        QByteArray content(20000, 's');
-        if (source == "pipe") {
-            pipe = std::make_unique<WaitingPipe>(path);
-            content = QByteArray();
-        } else {
-            full = std::make_unique<FullDisk>(
-                source == "seam" ? FullDisk::WriteSeam : FullDisk::SmallTmpfs, docs);
-            if (!full->skipReason().isEmpty())
-                QSKIP(qPrintable(full->skipReason()));
-            writeFile(path, content);
-            full->fill(8192);
-        }
+        QFETCH(int, disk);
+        const QString path = outside->filePath("scan.pdf");
+        const QByteArray content(20000, 's');
+        FullDisk full(FullDisk::Kind(disk), docs);
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        writeFile(path, content);
+        full.fill(8192);
         openOnTask();
-        window->rbDropActionTask->button(copy ? 0 : 1)->click();
+        window->rbDropActionTask->button(0)->click();
         window->sttInfo->setText("before");
         drop(window->lstAttach, {path});
-        QCOMPARE(responder->texts(), QStringList{"INFORMATION:|" + message});
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|An Error Occured: -34 - Unexpected Error ..."});
         responder->clear();
         QCOMPARE(window->lstAttach->rowCount(), 0);
         QVERIFY(records().isEmpty());
@@ -457,10 +446,86 @@ private Q_SLOTS:
                                                   QDir::NoDotAndDotDot);
         placed.removeAll(".filler");
         QCOMPARE(placed, QStringList());
-        QVERIFY(QFileInfo::exists(path));
-        if (!pipe)
-            QCOMPARE(readFile(path), content);
+        QCOMPARE(readFile(path), content);
         QCOMPARE(window->sttInfo->text(), QString("before"));
+    }
+
+    // Only a regular file is attached. A link would be moved as the link itself (a relative
+    // one then leads nowhere), a named pipe would hold the window until written to: each is
+    // refused at once, by the button and by a drop on either page, and stays where it is,
+    // with nothing placed and no record.
+    void attachingTakesRegularFilesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("relative link, task button") << "relative link" << false << "button";
+        QTest::newRow("relative link, vault drop, moved") << "relative link" << true << "move";
+        QTest::newRow("relative link, task drop, copied") << "relative link" << false << "copy";
+        QTest::newRow("absolute link, vault button") << "absolute link" << true << "button";
+        QTest::newRow("absolute link, task drop, moved") << "absolute link" << false << "move";
+        QTest::newRow("absolute link, vault drop, copied") << "absolute link" << true << "copy";
+        QTest::newRow("link that leads nowhere, task button")
+            << "dangling link" << false << "button";
+        QTest::newRow("folder, task drop, moved") << "folder" << false << "move";
+        QTest::newRow("folder, vault button") << "folder" << true << "button";
+        QTest::newRow("named pipe, task drop, copied") << "pipe" << false << "copy";
+        QTest::newRow("named pipe, task drop, moved") << "pipe" << false << "move";
+        QTest::newRow("named pipe, vault button") << "pipe" << true << "button";
+    }
+
+    void attachingTakesRegularFilesOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, vault);
+        QFETCH(QString, how);
+        const QString target = userFile("notes.txt", "the target");
+        const QString source = outside->filePath("my thing.txt");
+        std::unique_ptr<WaitingPipe> pipe;
+        if (kind == "relative link")
+            QCOMPARE(::symlink("notes.txt", QFile::encodeName(source).constData()), 0);
+        else if (kind == "absolute link")
+            QVERIFY(QFile::link(target, source));
+        else if (kind == "dangling link")
+            QVERIFY(QFile::link(outside->filePath("gone.txt"), source));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(source));
+        else
+            pipe = std::make_unique<WaitingPipe>(source);
+        const QString linkTarget = QFileInfo(source).symLinkTarget();
+        const qint64 item = db->addVaultItem("Passwords");
+        openOnTask();
+        if (vault)
+            showVaultItem(item, "Passwords");
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        window->sttInfo->setText("before");
+        if (how == "button") {
+            responder->fileNames.enqueue(source);
+            (vault ? window->pilAttach : window->pilAttachTask)->ButtonAction();
+        } else {
+            (vault ? window->rbDropAction : window->rbDropActionTask)
+                ->button(how == "copy" ? 0 : 1)
+                ->click();
+            drop(list, {source});
+        }
+
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|This is Not a Regular File ...\rIt Has Been Left Where It "
+                             "Is: " +
+                             source});
+        responder->clear();
+        QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(list->rowCount(), 0);
+        QVERIFY(records().isEmpty());
+        QCOMPARE(window->sttInfo->text(), QString("before"));
+        const QFileInfo left(source);
+        QCOMPARE(left.isSymLink(), kind.endsWith("link"));
+        QCOMPARE(left.symLinkTarget(), linkTarget);
+        QCOMPARE(left.isDir(), kind == "folder");
+        QVERIFY(left.isSymLink() || left.exists());
+        QCOMPARE(readFile(target), QByteArray("the target"));
     }
 
     // The data layer warns first; the file then goes back as it came: a moved one to the
@@ -652,6 +717,45 @@ private Q_SLOTS:
         QCOMPARE(records().size(), 3);
     }
 
+    void copyOutOfALinkThatLeadsNowhere_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("task, copy out") << false << true;
+        QTest::newRow("task, move out") << false << false;
+        QTest::newRow("vault item, copy out") << true << true;
+        QTest::newRow("vault item, move out") << true << false;
+    }
+
+    // The row names a link whose file is gone: the user is told the file cannot be found,
+    // and the link, the row and the record stay.
+    void copyOutOfALinkThatLeadsNowhere()
+    {
+        QFETCH(bool, vault);
+        QFETCH(bool, copy);
+        const QString named = docs + "/scan.pdf";
+        QCOMPARE(::symlink("moved away.pdf", QFile::encodeName(named).constData()), 0);
+        const qint64 item = addKeysItem();
+        const qint64 key =
+            addRecord(vault ? item : task, "scan.pdf", docsUrl("scan.pdf"), vault ? 0 : 1);
+        openOnTask();
+        if (vault)
+            pickVaultItem(item);
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        (vault ? window->rbDropAction : window->rbDropActionTask)->button(copy ? 0 : 1)->click();
+        selectRows(list, {0});
+        (vault ? window->pilCopyOut : window->pilCopyOutTask)->ButtonAction();
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|An Error Occured: 101 - File Not Found ..."});
+        responder->clear();
+        QVERIFY(QFileInfo(named).isSymLink());
+        QVERIFY(desktopFiles().isEmpty());
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(
+            db->value("SELECT count(*) FROM bas_doc_main WHERE doc_pk = " + QString::number(key)),
+            QString("1"));
+    }
+
     void copyOutWithoutATask()
     {
         setDocsPath(QString());
@@ -667,33 +771,56 @@ private Q_SLOTS:
     // A record that names a file outside the attachments folder (an earlier attachments
     // folder, a record edited by hand, a link in the folder that leads elsewhere) is opened,
     // moved out or deleted only after the user confirmed a question naming the full path;
-    // Cancel leaves everything as it was. The Tasks and the Vault page ask alike.
+    // Cancel leaves everything as it was, and so do Return and Escape: Cancel is the default.
+    // The Tasks and the Vault page ask alike.
     void filesOutsideTheFolderAskFirst_data()
     {
+        using platform::ScriptedResponder;
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("use");
         QTest::addColumn<bool>("vault");
-        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("answer");
         QTest::newRow("earlier folder, open") << "earlier"
-                                              << "Open" << false << true;
+                                              << "Open" << false << 0;
         QTest::newRow("earlier folder, open cancelled") << "earlier"
-                                                        << "Open" << true << false;
+                                                        << "Open" << true << 1;
+        QTest::newRow("earlier folder, open, Return")
+            << "earlier"
+            << "Open" << false << int(ScriptedResponder::PressReturn);
         QTest::newRow("earlier folder, move out") << "earlier"
-                                                  << "Move" << true << true;
+                                                  << "Move" << true << 0;
         QTest::newRow("earlier folder, move out cancelled") << "earlier"
-                                                            << "Move" << false << false;
+                                                            << "Move" << false << 1;
+        QTest::newRow("earlier folder, move out, Return")
+            << "earlier"
+            << "Move" << true << int(ScriptedResponder::PressReturn);
+        QTest::newRow("earlier folder, move out, Escape")
+            << "earlier"
+            << "Move" << false << int(ScriptedResponder::PressEscape);
         QTest::newRow("earlier folder, copy out") << "earlier"
-                                                  << "Copy" << false << true;
+                                                  << "Copy" << false << 0;
+        QTest::newRow("earlier folder, copy out, Return")
+            << "earlier"
+            << "Copy" << true << int(ScriptedResponder::PressReturn);
         QTest::newRow("earlier folder, delete") << "earlier"
-                                                << "Delete" << true << true;
+                                                << "Delete" << true << 0;
         QTest::newRow("earlier folder, delete cancelled") << "earlier"
-                                                          << "Delete" << false << false;
+                                                          << "Delete" << false << 1;
+        QTest::newRow("earlier folder, delete, Return")
+            << "earlier"
+            << "Delete" << false << int(ScriptedResponder::PressReturn);
+        QTest::newRow("earlier folder, delete, Return on the Vault page")
+            << "earlier"
+            << "Delete" << true << int(ScriptedResponder::PressReturn);
+        QTest::newRow("earlier folder, delete, Escape")
+            << "earlier"
+            << "Delete" << true << int(ScriptedResponder::PressEscape);
         QTest::newRow("up from the attachments folder, delete") << "dot-dot"
-                                                                << "Delete" << false << true;
+                                                                << "Delete" << false << 0;
         QTest::newRow("link in the folder to a file elsewhere, open") << "link"
-                                                                      << "Open" << true << true;
+                                                                      << "Open" << true << 0;
         QTest::newRow("no attachments folder set up, delete") << "no folder"
-                                                              << "Delete" << false << true;
+                                                              << "Delete" << false << 0;
     }
 
     void filesOutsideTheFolderAskFirst()
@@ -701,7 +828,8 @@ private Q_SLOTS:
         QFETCH(QString, where);
         QFETCH(QString, use);
         QFETCH(bool, vault);
-        QFETCH(bool, confirmed);
+        QFETCH(int, answer);
+        const bool confirmed = answer == 0;
         QDir(outside->path()).mkdir("Earlier Documents");
         QString file = outside->filePath("Earlier Documents/plan one.txt");
         writeFile(file, "not in the folder");
@@ -726,7 +854,7 @@ private Q_SLOTS:
         list->setListIndex(0);
         App()->pfolFile = "before";
         const QString fullPath = QFileInfo(file).canonicalFilePath();
-        responder->answers.enqueue(confirmed ? 0 : 1);
+        responder->answers.enqueue(answer);
         if (use == "Open") {
             list->DoubleClick();
         } else if (use == "Delete") {

@@ -225,6 +225,40 @@ private Q_SLOTS:
         QCOMPARE(platform::Messages::withLineBreaks("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));
     }
 
+    // Return presses the button the question names as its default, Escape the last one, in
+    // the real box and in the scripted one alike.
+    void keysPressTheDefaultAndTheLastButton_data()
+    {
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("pressed");
+        QTest::newRow("Return, first button the default") << 0 << int(Qt::Key_Return) << 0;
+        QTest::newRow("Return, Cancel the default") << 1 << int(Qt::Key_Return) << 1;
+        QTest::newRow("Escape") << 0 << int(Qt::Key_Escape) << 1;
+    }
+
+    void keysPressTheDefaultAndTheLastButton()
+    {
+        QFETCH(int, defaultButton);
+        QFETCH(int, key);
+        QFETCH(int, pressed);
+        platform::MessageRequest request;
+        request.heading = "WARNING:";
+        request.text = "Do You Want to Delete it?";
+        request.buttons = {"Delete", "Cancel"};
+        request.defaultButton = defaultButton;
+        QTimer::singleShot(0, [key] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key(key));
+        });
+        QCOMPARE(platform::Messages::show(request), pressed);
+
+        platform::ScriptedResponder responder;
+        responder.answers << (key == Qt::Key_Return ? platform::ScriptedResponder::PressReturn
+                                                    : platform::ScriptedResponder::PressEscape);
+        QCOMPARE(platform::Messages::show(request), pressed);
+    }
+
     // The box keeps each line of a short explanation whole instead of wrapping it.
     void messageLinesStayWhole()
     {

@@ -6,10 +6,13 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "mainwindow/tbMain.h"
+#include "mainwindow/wMain.h"
 #include "platform/Form.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/TabPanel.h"
+#include "platform/Timer.h"
 #include "platform/UrlPath.h"
 #include "settingswindows/wGeneralSettings.h"
 #include "settingswindows/wSQLiteDB.h"
@@ -61,6 +64,27 @@ class TestPreferences : public QObject
         return ticks;
     }
 
+    // The nine settings as the running program holds them.
+    static QStringList running()
+    {
+        using namespace mGeneralSettings;
+        return {GETpReserved1(), GETpReserved2(),          GETpUpdateAtStartup(),
+                GETpLastDB(),    GETpFennarseDB(),         GETp2ColourGrid(),
+                GETpDocsPath(),  GETpSaveWindowSettings(), GETpHideToolbar()};
+    }
+
+    // The main window as a start opens it, without its deferred set-up and update check.
+    static wMain* openMainWindow()
+    {
+        wMain* window = wMain::instance();
+        window->timStart->setMode(platform::Timer::ModeOff);
+        window->timCheckUpdates->setMode(platform::Timer::ModeOff);
+        window->Show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("main window not shown");
+        return window;
+    }
+
     void writeSettings(const QString& update, const QString& grid, const QString& saveWindows,
                        const QString& hideToolbar)
     {
@@ -69,7 +93,11 @@ class TestPreferences : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { mCodebaseStd::sSetFileNameConstants(); }
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodebaseStd::sSetFileNameConstants();
+    }
 
     void init()
     {
@@ -299,6 +327,80 @@ private Q_SLOTS:
         QVERIFY(responder->texts().first().startsWith(
             "WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"));
         responder->clear();
+    }
+
+    // The running program follows the settings file. A Save that could not write it takes
+    // on none of the new values: after Cancel every setting reads as before, and a main
+    // window opened then shows its toolbar. Once the file is written, they change.
+    void runningSettingsChangeOnlyWithTheFile_data() { FullDisk::addRows("Save"); }
+    void runningSettingsChangeOnlyWithTheFile()
+    {
+        QFETCH(int, disk);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        platform::ProgramFolder::setPath(full.path());
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(folder->path()); });
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        writeSettings("TRUE", "FALSE", "FALSE", "FALSE");
+        const QStringList before = running();
+        const QStringList file = SettingsFile::lines();
+        QTemporaryDir chosen;
+        const QString chosenUrl = platform::UrlPath::fromLocalFolder(chosen.path());
+        const QStringList after{"r1",   "r2",      "FALSE", kLastDB, chosenUrl + "FennarCRM_DB",
+                                "TRUE", chosenUrl, "TRUE",  "TRUE"};
+        // Every value the sheet can change is changed.
+        const auto changeEverything = [&](wGeneralSettings* w) {
+            w->chkUpdateStartup->setChecked(false);
+            w->chk2ColourGrid->setChecked(true);
+            w->chkSaveWindowSettings->setChecked(true);
+            w->chkHideToolbar->setChecked(true);
+            responder->fileNames << chosen.path() << chosen.path();
+            w->btnSelectFennarseDB->click();
+            w->btnSelectDocsPath->click();
+        };
+
+        QPointer<wMain> main = openMainWindow();
+        auto closeMain = qScopeGuard([&] {
+            delete main;
+            released();
+        });
+        QVERIFY(main->tbMain1->isVisible());
+        main->tbMain1->tooPrefs->trigger();
+        QPointer<wGeneralSettings> w = wGeneralSettings::s_instance.data();
+        QVERIFY(w);
+        changeEverything(w);
+        full.fill(0);
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY(responder->texts().first().startsWith(
+            "WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"));
+        responder->clear();
+        QVERIFY(w);
+        QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+        released();
+        QVERIFY(!w);
+        QCOMPARE(running(), before);
+        QCOMPARE(SettingsFile::lines(), file);
+        delete main;
+        released();
+        main = openMainWindow();
+        QVERIFY(main->tbMain1->isVisible());
+
+        full.free();
+        main->tbMain1->tooPrefs->trigger();
+        w = wGeneralSettings::s_instance.data();
+        QVERIFY(w);
+        changeEverything(w);
+        QTest::mouseClick(w->btnSave, Qt::LeftButton);
+        released();
+        QVERIFY(!w);
+        QCOMPARE(running(), after);
+        QCOMPARE(SettingsFile::lines(), SettingsFile::linesFor(after));
+        delete main;
+        released();
+        main = openMainWindow();
+        QVERIFY(!main->tbMain1->isVisible());
     }
 
     // A full disk fails the write part-way: the earlier file stays whole (the next start
