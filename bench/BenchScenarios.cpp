@@ -22,11 +22,11 @@
 #include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextEdit>
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 namespace BenchScenarios {
 namespace {
@@ -240,8 +240,8 @@ void pickHeadingAndAllTasks(const Context& context)
 }
 
 // The user drags the last task of All Tasks to the top and moves the pointer out of the
-// list: the drop and the stored order, through the list's own mouse handling. Every run
-// moves each row down by one, so each stores the positions of every row.
+// list: the drop and the stored order, through the window's own handlers. Every run moves
+// each row down by one, so each stores the positions of every row.
 void dragToTheTop(const Context& context)
 {
     wMain* window = context.window;
@@ -256,16 +256,15 @@ void dragToTheTop(const Context& context)
         return keys;
     };
     const double drag = medianOf(context.runs, [&] {
-        list->scrollToBottom();
-        QCoreApplication::processEvents();
-        const QPoint last =
-            list->visualRect(list->model()->index(list->rowCount() - 1, 1)).center();
-        const QPoint above(last.x(), -5);
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, last);
-        QTest::mouseMove(list->viewport(), above);
         const QList<qint32> before = keysOnScreen();
+        QList<int> lastOnTop(list->rowCount());
+        std::iota(lastOnTop.begin() + 1, lastOnTop.end(), 0);
+        lastOnTop[0] = list->rowCount() - 1;
         const double ms = timed([&] {
-            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, above);
+            // The drop as the list raises it, the row moved as the list moves it, then the
+            // pointer leaves the list.
+            if (!list->onDragReorderRows(0, -1))
+                list->arrangeRows(lastOnTop);
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(list, &leave);
         });
