@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
@@ -25,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 namespace BenchScenarios {
 namespace {
@@ -51,6 +53,10 @@ double medianOf(int runs, const std::function<double()>& run)
 
 } // namespace
 
+const char* const kCountsSql =
+    "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
+    "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk";
+
 double plainSelect(const QString& file, const char* sql, const QByteArray& bound, const char* write)
 {
     QElapsedTimer clock;
@@ -75,6 +81,31 @@ double plainSelect(const QString& file, const char* sql, const QByteArray& bound
     sqlite3_close(db);
     const double ms = clock.nsecsElapsed() / 1e6;
     return touched < 0 ? 0 : ms;
+}
+
+double plainSortUpdate(const QString& file, const QList<qint32>& keys)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE bas_tdo_main SET tdo_srt_allhdg = ?1 WHERE tdo_pk = ?2", -1,
+                       &stmt, nullptr);
+    int written = 0;
+    for (int position = 0; position < keys.size(); ++position) {
+        sqlite3_bind_int(stmt, 1, position);
+        sqlite3_bind_int(stmt, 2, keys.at(position));
+        if (sqlite3_step(stmt) == SQLITE_DONE)
+            written += sqlite3_changes(db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    return committed && written == keys.size() ? ms : 0;
 }
 
 namespace {
@@ -206,6 +237,80 @@ void pickHeadingAndAllTasks(const Context& context)
     });
     report("P2 save, All Tasks shown" + tasks, allSave, allSaveBase, "ms",
            at10k ? QStringLiteral("<= 300 ms") : QString(), allSave <= 300);
+}
+
+// The user drags the last task of All Tasks to the top and moves the pointer out of the
+// list: the drop and the stored order, through the window's own handlers. Every run moves
+// each row down by one, so each stores the positions of every row.
+void dragToTheTop(const Context& context)
+{
+    wMain* window = context.window;
+    window->tp1->setValue(0);
+    window->lst1st->setListIndex(navigationRow(window, QStringLiteral("HEADINGS")));
+    QCoreApplication::processEvents();
+    platform::ListBox* list = window->lstItems;
+    const auto keysOnScreen = [list] {
+        QList<qint32> keys;
+        for (int row = 0; row < list->rowCount(); ++row)
+            keys << list->rowTag(row).toString().toInt();
+        return keys;
+    };
+    const double drag = medianOf(context.runs, [&] {
+        const QList<qint32> before = keysOnScreen();
+        QList<int> lastOnTop(list->rowCount());
+        std::iota(lastOnTop.begin() + 1, lastOnTop.end(), 0);
+        lastOnTop[0] = list->rowCount() - 1;
+        const double ms = timed([&] {
+            // The drop as the list raises it, the row moved as the list moves it, then the
+            // pointer leaves the list.
+            if (!list->onDragReorderRows(0, -1))
+                list->arrangeRows(lastOnTop);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(list, &leave);
+        });
+        if (keysOnScreen().first() != before.last()) {
+            std::fprintf(stderr, "voskel_bench: the drag did not move the last task\n");
+            std::exit(1);
+        }
+        return ms;
+    });
+
+    // The same rows given the same kind of new positions: each run moves the last key to the
+    // top once more, so every row's stored position changes.
+    QTemporaryDir work;
+    const QString keysFile = QDir(work.path()).filePath(QStringLiteral("keys.txt"));
+    QList<qint32> keys = keysOnScreen();
+    const double base = medianOf(context.runs, [&] {
+        keys.prepend(keys.takeLast());
+        QFile file(keysFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "voskel_bench: cannot write %s\n", qPrintable(keysFile));
+            std::exit(1);
+        }
+        for (qint32 key : std::as_const(keys))
+            file.write(QByteArray::number(key) + '\n');
+        file.close();
+        return context.plainSortUpdateInOwnProcess(keysFile);
+    });
+    report(QStringLiteral("P6 drag the last task to the top (%1 rows)").arg(list->rowCount()), drag,
+           base, "ms", QStringLiteral("<= 2x baseline"), drag <= 2 * base);
+}
+
+// The user comes back to the window from another program: both pages' counts are read
+// again and written beside their entries.
+void countsOnActivation(const Context& context)
+{
+    wMain* window = context.window;
+    const double activation = medianOf(context.runs, [&] {
+        return timed([&] {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(window, &activate);
+        });
+    });
+    const double base =
+        medianOf(context.runs, [&] { return context.plainInOwnProcess(kCountsSql, {}); });
+    report(QStringLiteral("P6 counts renewed on activation (%1 tasks)").arg(context.taskCount),
+           activation, base, "ms", QStringLiteral("<= 1.5x baseline"), activation <= 1.5 * base);
 }
 
 void quickSearchKeystroke(const Context& context)

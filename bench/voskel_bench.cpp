@@ -1,6 +1,6 @@
 // Drives the real main window offscreen on a database made by voskel_bench_gen and prints
 // one line per scenario: median of the runs, its baseline timed in the same run, ratio, goal.
-//   voskel_bench <database file> [--runs N] [--only P1,P2,P3,P4,P5] [--file-mb N]
+//   voskel_bench <database file> [--runs N] [--only P1,P2,P3,P4,P5,P6] [--file-mb N]
 // The database is copied first: the saves write to the copy.
 
 #include "BenchScenarios.h"
@@ -123,6 +123,25 @@ int childSelect(const QString& database, const QByteArray& sql, const QByteArray
     return 0;
 }
 
+// Child: plain SQLite storing the positions of the keys listed in the file, one a line.
+int childSortUpdate(const QString& database, const QString& keysFile)
+{
+    QFile file(keysFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QList<qint32> keys;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            keys << line.toInt();
+    }
+    const double ms = BenchScenarios::plainSortUpdate(database, keys);
+    if (ms <= 0)
+        return 1;
+    say("WORK " + QByteArray::number(ms, 'f', 3));
+    say("READY");
+    return 0;
+}
+
 // Child: a bare Qt program showing one empty window.
 int childBare(int argc, char** argv)
 {
@@ -188,11 +207,6 @@ double workLine(const ChildRun& run)
     return 0;
 }
 
-// Plain SQLite counting every entry of the navigation list in one scan of the tasks.
-const char* const kCountsSql =
-    "SELECT tdo_urgency, tdo_type, tdo_hdr_pk, count(*) FROM bas_tdo_main "
-    "WHERE tdo_active = 1 GROUP BY tdo_urgency, tdo_type, tdo_hdr_pk";
-
 double plainInOwnProcess(const QString& database, const char* sql, const QByteArray& bound)
 {
     QStringList arguments{QStringLiteral("--child-select"), database, QString::fromUtf8(sql)};
@@ -215,7 +229,7 @@ void startupScenario(const QString& folder, const QString& database, int runs, i
         ours << run.ms;
         work << workLine(run);
         bare << runChild({QStringLiteral("--child-bare")}).ms;
-        counts << plainInOwnProcess(database, kCountsSql, {});
+        counts << plainInOwnProcess(database, BenchScenarios::kCountsSql, {});
     }
     const double median = BenchSupport::median(ours);
     BenchScenarios::report(QStringLiteral("P1 start-up (%1 tasks)").arg(tasks), median,
@@ -275,6 +289,8 @@ int main(int argc, char** argv)
                             argc > 3 && QByteArray(argv[3]) == "--then-all");
     if (mode == QLatin1String("--child-bare"))
         return childBare(argc, argv);
+    if (mode == QLatin1String("--child-sort-update") && argc >= 4)
+        return childSortUpdate(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (mode == QLatin1String("--child-select") && argc >= 4)
         return childSelect(QString::fromLocal8Bit(argv[2]), argv[3],
                            argc > 4 ? QByteArray(argv[4]) : QByteArray());
@@ -293,13 +309,13 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first().startsWith(QLatin1String("--"))) {
         std::fprintf(stderr, "usage: voskel_bench <database file> [--runs N] "
-                             "[--only P1,P2,P3,P4,P5] [--file-mb N]\n");
+                             "[--only P1,P2,P3,P4,P5,P6] [--file-mb N]\n");
         return 2;
     }
     const QString original = args.takeFirst();
     int runs = 5;
     int fileMb = 50;
-    QStringList only{"P1", "P2", "P3", "P4", "P5"};
+    QStringList only{"P1", "P2", "P3", "P4", "P5", "P6"};
     while (args.size() >= 2) {
         const QString option = args.takeFirst();
         const QString value = args.takeFirst();
@@ -327,11 +343,19 @@ int main(int argc, char** argv)
 
     platform::ProgramFolder::setResourcesPath(QStringLiteral(VOSKEL_BIN_DIR "/Resources"));
     platform::ScriptedResponder responder;
-    BenchScenarios::Context context{nullptr, database, tasks, runs,
-                                    [&database](const char* sql, const QByteArray& bound) {
-                                        return plainInOwnProcess(database, sql, bound);
-                                    }};
-    if (only.contains(QLatin1String("P2")) || only.contains(QLatin1String("P3"))) {
+    BenchScenarios::Context context{
+        nullptr,
+        database,
+        tasks,
+        runs,
+        [&database](const char* sql, const QByteArray& bound) {
+            return plainInOwnProcess(database, sql, bound);
+        },
+        [&database](const QString& keysFile) {
+            return workLine(runChild({QStringLiteral("--child-sort-update"), database, keysFile}));
+        }};
+    if (only.contains(QLatin1String("P2")) || only.contains(QLatin1String("P3")) ||
+        only.contains(QLatin1String("P6"))) {
         BenchStartup startup;
         DialogOpeners::install();
         app.setStartupServices(&startup);
@@ -346,6 +370,10 @@ int main(int argc, char** argv)
         BenchScenarios::pickHeadingAndAllTasks(context);
     if (only.contains(QLatin1String("P3")))
         BenchScenarios::quickSearchKeystroke(context);
+    if (only.contains(QLatin1String("P6"))) {
+        BenchScenarios::countsOnActivation(context);
+        BenchScenarios::dragToTheTop(context);
+    }
     if (only.contains(QLatin1String("P4"))) {
         BenchScenarios::fileEncryption(context, 5);
         BenchScenarios::fileEncryption(context, fileMb);

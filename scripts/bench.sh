@@ -21,7 +21,7 @@ for tasks in 10000 50000; do
 done
 
 "$build/bench/voskel_bench" "$data/tasks-10000.db" --runs "$runs" --only P1,P2,P5,P4
-"$build/bench/voskel_bench" "$data/tasks-50000.db" --runs "$runs" --only P1,P2,P3,P5
+"$build/bench/voskel_bench" "$data/tasks-50000.db" --runs "$runs" --only P1,P2,P3,P5,P6
 
 # Spelling as you type on a 1 MB text.
 cmake --build "$build" --target voskel_bench_spelling

@@ -304,6 +304,20 @@ qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which)
     return mDatabase_SQLite::fUpdateVaultSortsByPK(sortValue, key, which);
 }
 
+qint32 fUpdateItemSorts(const QList<qint32>& keys, qint32 which)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateItemSorts(keys, which);
+}
+
+qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateVaultSorts(keys, which);
+}
+
 Rows fFetchAllMyRecords()
 {
     if (!sqliteSelected())

@@ -70,6 +70,8 @@ Rows fFetchAllAttachments();
 Rows fFetchCARETCategories();
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
 qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+qint32 fUpdateItemSorts(const QList<qint32>& keys, qint32 which);
+qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which);
 Rows fFetchAllMyRecords();
 Rows fFetchMyByTitle(const QString& title);
 // Without a sort order the page keeps its place in the list.

@@ -515,6 +515,38 @@ qint32 writeSortPosition(const QString& table, const QString& keyColumn, qint32 
     return key;
 }
 
+// The keys of a list in its new order take positions 0, 1, 2 ... in one transaction: every
+// row or none. A row already at its position is not written again, so a drag near the top
+// of a long list writes only the rows it moved. The number of rows written; -1 after the
+// warning.
+qint32 writeSortPositions(const QString& table, const QString& keyColumn, const QString& column,
+                          const QList<qint32>& keys)
+{
+    if (column.isEmpty())
+        return 0;
+    MainConnection lease;
+    SqlConnection& db = lease.db();
+    if (!lease.connected() || !db.beginImmediate()) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2 AND %2 IS NOT ?1")
+                            .arg(table, column, keyColumn);
+    qint32 written = 0;
+    for (qint32 position = 0; position < keys.size(); ++position) {
+        if (!db.execute(sql, {position, keys.at(position)})) {
+            abandonWrite(db, 3);
+            return -1;
+        }
+        written += db.changes();
+    }
+    if (!db.commit()) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    return written;
+}
+
 bool deleteRow(const QString& table, const QString& keyColumn, qint32 key)
 {
     const QString sql =
@@ -549,6 +581,22 @@ QString vaultColumns(Columns columns)
     return columns == Columns::List
                ? QStringLiteral("vau_pk, vau_title, vau_bold, vau_italic, vau_underline")
                : QStringLiteral("*");
+}
+
+// The sort column a selector names; empty for none.
+QString taskSortColumn(qint32 which)
+{
+    static const QStringList columns{
+        QStringLiteral("tdo_srt_urgency"), QStringLiteral("tdo_srt_type"),
+        QStringLiteral("tdo_srt_allhdg"), QStringLiteral("tdo_srt_idvhdg")};
+    return columns.value(which - 1);
+}
+
+QString vaultSortColumn(qint32 which)
+{
+    static const QStringList columns{QStringLiteral("vau_srt_allcat"),
+                                     QStringLiteral("vau_srt_idvcat")};
+    return columns.value(which - 1);
 }
 
 QString keyArray(const QList<qint32>& keys)
@@ -1058,19 +1106,26 @@ qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString
 
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which)
 {
-    static const QStringList columns{
-        QStringLiteral("tdo_srt_urgency"), QStringLiteral("tdo_srt_type"),
-        QStringLiteral("tdo_srt_allhdg"), QStringLiteral("tdo_srt_idvhdg")};
     return writeSortPosition(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"), key,
-                             columns.value(which - 1), sortValue);
+                             taskSortColumn(which), sortValue);
 }
 
 qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which)
 {
-    static const QStringList columns{QStringLiteral("vau_srt_allcat"),
-                                     QStringLiteral("vau_srt_idvcat")};
     return writeSortPosition(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key,
-                             columns.value(which - 1), sortValue);
+                             vaultSortColumn(which), sortValue);
+}
+
+qint32 fUpdateItemSorts(const QList<qint32>& keys, qint32 which)
+{
+    return writeSortPositions(QStringLiteral("bas_tdo_main"), QStringLiteral("tdo_pk"),
+                              taskSortColumn(which), keys);
+}
+
+qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which)
+{
+    return writeSortPositions(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"),
+                              vaultSortColumn(which), keys);
 }
 
 qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)

@@ -116,6 +116,11 @@ qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString
 // 1 all items, 2 category. No token test.
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);
 qint32 fUpdateVaultSortsByPK(qint32 sortValue, qint32 key, qint32 which);
+// A whole list's order: the keys in list order take positions 0, 1, 2 ... in one write,
+// all or none; rows already in place are not written. The number of rows written, or -1
+// after the warning (3). Same selectors.
+qint32 fUpdateItemSorts(const QList<qint32>& keys, qint32 which);
+qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which);
 // A My Life page's place in its list; no token test.
 qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
 // Reports nothing in any case.

@@ -297,12 +297,20 @@ void wMain::sSetupWindow()
     adMain->setEnabled(true);
 }
 
+// The pad or a second organiser may have written while the user was away: whenever the
+// window comes back, the counts are read again, so a list picked next agrees with its count.
+// A page marked for a rebuild gets its counts with it; the others keep their rows, selection
+// and editor. Before the deferred set-up there is no row to count for.
 void wMain::Event_Activate()
 {
     if (App()->GETpDirtyWindow())
         sRefreshWindow();
+    else if (lst1st->rowCount() > 0)
+        sCountTasksList();
     if (App()->GETpVDirtyWindow())
         sRefreshVWindow();
+    else if (lst2nd->rowCount() > 0)
+        sCountVaultItemsList();
 }
 
 void wMain::Event_Close()

@@ -280,6 +280,14 @@ private:
     qint32 pItemRowNum = 0;
     bool pItemReordered = false;
     bool pVaultReordered = false;
+    // A list's row tags as they stood before its first drop since its order was last stored.
+    struct RowOrder
+    {
+        const platform::ListBox* list = nullptr;
+        QList<QVariant> tags;
+    };
+    RowOrder m_itemsBeforeDrag;
+    RowOrder m_vaultBeforeDrag;
     // lstVItems shows search results, whose order is never stored.
     bool pVItemsSearched = false;
     bool pMyReordered = false;
@@ -404,6 +412,9 @@ private:
                               const std::function<void(platform::ListBoxRow&)>& look = {});
     static void sWriteRowPositions(const platform::ListBox* list,
                                    const std::function<qint32(qint32, qint32)>& write);
+    static RowOrder fRowOrder(const platform::ListBox* list);
+    static void sStoreRowOrder(platform::ListBox* list, const RowOrder& beforeDrag,
+                               const std::function<qint32(const QList<qint32>&)>& write);
     void sShowLockState(QTextEdit* text, platform::Canvas* lock);
     void sApplyStyleText(const StyleControls& page, const QString& metadata);
     void sConfirmSave(PillButton* button, platform::Timer* timer, void (wMain::*save)());

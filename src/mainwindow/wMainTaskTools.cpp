@@ -21,11 +21,14 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTextEdit>
+
+#include <utility>
 
 namespace {
 
@@ -87,15 +90,58 @@ void paintSwatch(QPainter& g, const QWidget* swatch, const QColor& colour)
     g.fillRect(1, 1, w - 3, h - 3, colour);
 }
 
-// The task writer of one sort column.
-std::function<qint32(qint32, qint32)> taskPositions(qint32 sortColumn)
+// The task order writer of one sort column.
+std::function<qint32(const QList<qint32>&)> taskOrder(qint32 sortColumn)
 {
-    return [sortColumn](qint32 position, qint32 key) {
-        return mCodeBaseDBd::fUpdateItemSortsByPK(position, key, sortColumn);
+    return [sortColumn](const QList<qint32>& keys) {
+        return mCodeBaseDBd::fUpdateItemSorts(keys, sortColumn);
     };
 }
 
+// Puts the rows back in the order of the tags, when the list still holds those rows.
+void restoreRowOrder(platform::ListBox* list, const QList<QVariant>& tags)
+{
+    if (tags.size() != list->rowCount())
+        return;
+    // Last row first, so each tag's rows are taken from the top.
+    QHash<QString, QList<int>> rowsOfTag;
+    for (int row = list->rowCount() - 1; row >= 0; --row)
+        rowsOfTag[list->rowTag(row).toString()].append(row);
+    QList<int> positions;
+    positions.reserve(tags.size());
+    for (const QVariant& tag : tags) {
+        QList<int>& rows = rowsOfTag[tag.toString()];
+        if (rows.isEmpty())
+            return;
+        positions << rows.takeLast();
+    }
+    list->arrangeRows(positions);
+}
+
 } // namespace
+
+wMain::RowOrder wMain::fRowOrder(const platform::ListBox* list)
+{
+    RowOrder order{list, {}};
+    order.tags.reserve(list->rowCount());
+    for (int row = 0; row < list->rowCount(); ++row)
+        order.tags << list->rowTag(row);
+    return order;
+}
+
+// The rows' keys in their order on screen, stored in one write. When it fails (its warning
+// has been shown) the list goes back to its order before the drag, which is the order still
+// stored, so what the user sees is what the next reading of the list gives.
+void wMain::sStoreRowOrder(platform::ListBox* list, const RowOrder& beforeDrag,
+                           const std::function<qint32(const QList<qint32>&)>& write)
+{
+    QList<qint32> keys;
+    keys.reserve(list->rowCount());
+    for (int row = 0; row < list->rowCount(); ++row)
+        keys << list->rowTag(row).toString().toInt();
+    if (write(keys) == -1 && beforeDrag.list == list)
+        restoreRowOrder(list, beforeDrag.tags);
+}
 
 // Positions 0, 1, 2 ... of the rows as they stand, one write for each row's key. A failed
 // write has shown its warning; the rows after it would only repeat it.
@@ -331,14 +377,19 @@ void wMain::sDeleteHeading(qint32 hdrPK)
 }
 
 // The list moves the dropped row itself; its order is stored when the pointer leaves it.
+// The order before the first drop is kept, to go back to when the new one cannot be stored.
 bool wMain::lstItems_DragReorderRows(int, int)
 {
+    if (!pItemReordered)
+        m_itemsBeforeDrag = fRowOrder(lstItems);
     pItemReordered = true;
     return false;
 }
 
 bool wMain::lstOngoing_DragReorderRows(int, int)
 {
+    if (!pItemReordered)
+        m_itemsBeforeDrag = fRowOrder(lstOngoing);
     pItemReordered = true;
     return false;
 }
@@ -359,14 +410,14 @@ void wMain::sWriteRowReorder()
 {
     pItemReordered = false;
     if (pItemsSortColumn != 0)
-        sWriteRowPositions(lstItems, taskPositions(pItemsSortColumn));
+        sStoreRowOrder(lstItems, std::exchange(m_itemsBeforeDrag, {}), taskOrder(pItemsSortColumn));
 }
 
 // The ongoing list is read by the urgency's sort column.
 void wMain::sWriteOngoingRowReorder()
 {
     pItemReordered = false;
-    sWriteRowPositions(lstOngoing, taskPositions(1));
+    sStoreRowOrder(lstOngoing, std::exchange(m_itemsBeforeDrag, {}), taskOrder(1));
 }
 
 wMain::StyleControls wMain::taskStyle() const

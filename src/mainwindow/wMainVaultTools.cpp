@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <utility>
+
 void wMain::bindVaultToolEvents()
 {
     connect(adCats, &ActionBar::AddButtonPressed, this, &wMain::adCats_AddButtonPressed);
@@ -115,6 +117,8 @@ void wMain::sDeleteVItem()
 // The list moves the dropped row itself; its order is stored when the pointer leaves it.
 bool wMain::lstVItems_DragReorderRows(int, int)
 {
+    if (!pVaultReordered)
+        m_vaultBeforeDrag = fRowOrder(lstVItems);
     pVaultReordered = true;
     return false;
 }
@@ -129,10 +133,11 @@ void wMain::lstVItems_MouseExit()
 void wMain::sWriteVRowReorder()
 {
     pVaultReordered = false;
+    const RowOrder beforeDrag = std::exchange(m_vaultBeforeDrag, {});
     if (pVItemsSearched)
         return;
     const qint32 sortColumn = sameText(pCategoryString, QStringLiteral("HEADINGS")) ? 1 : 2;
-    sWriteRowPositions(lstVItems, [sortColumn](qint32 position, qint32 key) {
-        return mCodeBaseDBd::fUpdateVaultSortsByPK(position, key, sortColumn);
+    sStoreRowOrder(lstVItems, beforeDrag, [sortColumn](const QList<qint32>& keys) {
+        return mCodeBaseDBd::fUpdateVaultSorts(keys, sortColumn);
     });
 }

@@ -101,6 +101,12 @@ void ListBox::sortItems(int column, Qt::SortOrder order)
     m_rows->sort(column, order);
 }
 
+void ListBox::arrangeRows(const QList<int>& positions)
+{
+    const QSignalBlocker blocker(this);
+    m_rows->arrange(positions);
+}
+
 QString ListBox::cell(int row, int column) const
 {
     const ListBoxCell* it = m_rows->cell(row, column);

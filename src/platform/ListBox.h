@@ -33,6 +33,9 @@ public:
     void removeRow(int row);
     // By the column's text; rows of equal text keep their order, the selection its rows.
     void sortItems(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Row i becomes the row that stood at positions[i]; every row is named once. The
+    // selection stays on its rows and raises no Change.
+    void arrangeRows(const QList<int>& positions);
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     QVariant rowTag(int row) const;

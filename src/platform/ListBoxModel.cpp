@@ -116,7 +116,13 @@ void ListBoxModel::sort(int column, Qt::SortOrder order)
     std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
         return order == Qt::AscendingOrder ? text(left) < text(right) : text(right) < text(left);
     });
+    arrange(positions);
+}
 
+void ListBoxModel::arrange(const QList<int>& positions)
+{
+    if (positions.size() != m_rows.size())
+        return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<ListBoxRow> sorted;
     sorted.reserve(m_rows.size());

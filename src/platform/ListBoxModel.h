@@ -32,6 +32,9 @@ public:
                   const QModelIndex& destinationParent, int destinationChild) override;
     // By the cells' text, case-sensitive; rows of equal text keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Row i becomes the row that stood at positions[i]; every row is named once. Views keep
+    // their selection on the same rows.
+    void arrange(const QList<int>& positions);
 
     void appendRows(QList<ListBoxRow> rows);
     QVariant rowTag(int row) const;

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -229,6 +230,39 @@ private Q_SLOTS:
         QVERIFY(!App()->GETpDirtyWindow());
         QCOMPARE(w->lst1st->cell(0, 1), QString("[2]"));
         QCOMPARE(w->lst1st->rowCount(), expected.size());
+    }
+
+    // The pad files a task while the window is in the background; coming back renews the
+    // counts, so each list picked then agrees with its count. The user's place stays as it was.
+    void countsRenewedOnActivation()
+    {
+        db->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30) "
+                 "INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) "
+                 "SELECT 'Virgin', 'Extra ' || x FROM n");
+        wMain* w = open();
+        pick("Personal");
+        w->lstItems->setListIndex(0);
+        w->edtItem->moveCursor(QTextCursor::End);
+        w->edtItem->insertPlainText(" typed, not saved");
+        const QString typed = w->edtItem->toPlainText();
+        QScrollBar* scroll = w->lst1st->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum() - 1);
+        QCOMPARE(w->lst1st->cell(navigationRow("Inbox"), 1), QString("[2]"));
+
+        db->addTask("From the pad", "Inbox", "Notes", "1");
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+        QCOMPARE(w->lst1st->cell(navigationRow("Inbox"), 1), QString("[3]"));
+        QCOMPARE(w->lst1st->listIndex(), navigationRow("Personal"));
+        QCOMPARE(scroll->value(), scroll->maximum() - 1);
+        QCOMPARE(w->lstItems->listIndex(), 0);
+        QCOMPARE(w->edtItem->toPlainText(), typed);
+        for (const QString entry : {"Inbox", "Notes", "Personal"}) {
+            const QString count = w->lst1st->cell(navigationRow(entry), 1);
+            pick(entry);
+            QCOMPARE(count, QString("[%1]").arg(w->lstItems->rowCount()));
+        }
     }
 
     void navigationListWithoutHeadings_data()

@@ -11,6 +11,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
 
@@ -493,19 +494,23 @@ private Q_SLOTS:
     }
 
     // Rows of no one kind of list (search results) keep their order on screen only; a lost
-    // connection warns once per reorder.
+    // connection warns once per reorder, and the list goes back to the order still stored.
     void reorderGuards_data()
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<int>("warnings");
-        QTest::newRow("search results") << "search" << 0;
-        QTest::newRow("lost connection") << "lost" << 1;
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("search results")
+            << "search" << 0 << QStringList({"Call mum", "Pay rent", "Bob's plan"});
+        QTest::newRow("lost connection")
+            << "lost" << 1 << QStringList({"Bob's plan", "Call mum", "Pay rent"});
     }
 
     void reorderGuards()
     {
         QFETCH(QString, situation);
         QFETCH(int, warnings);
+        QFETCH(QStringList, shown);
         wMain* w = open();
         pick("Personal");
         if (situation == "search")
@@ -522,7 +527,85 @@ private Q_SLOTS:
             QVERIFY(QFile::rename(db->path + ".gone", db->path));
         QCOMPARE(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_srt_idvhdg IS NOT NULL"),
                  QString("0"));
-        QCOMPARE(titles(), QStringList({"Call mum", "Pay rent", "Bob's plan"}));
+        QCOMPARE(titles(), shown);
+    }
+
+    // A drop writes the positions of the rows that moved and no others: the first drop
+    // places every row, the next one only the two rows it swapped.
+    void reorderWritesOnlyMovedRows()
+    {
+        db->exec("CREATE TABLE sort_writes (pk INTEGER)");
+        db->exec("CREATE TRIGGER count_sort_writes AFTER UPDATE ON bas_tdo_main BEGIN "
+                 "INSERT INTO sort_writes VALUES (new.tdo_pk); END");
+        wMain* w = open();
+        pick("Personal");
+        drag(w->lstItems, 0, 2);
+        QCOMPARE(db->value("SELECT count(*) FROM sort_writes"), QString("3"));
+        db->exec("DELETE FROM sort_writes");
+        drag(w->lstItems, 2, 1);
+        QCOMPARE(titles(), QStringList({"Call mum", "Bob's plan", "Pay rent"}));
+        QCOMPARE(db->rows("SELECT pk FROM sort_writes ORDER BY pk"),
+                 QStringList({keyOf("Pay rent"), keyOf("BobhEx27s plan")}));
+        QCOMPARE(db->rows("SELECT tdo_title, tdo_srt_idvhdg FROM bas_tdo_main ORDER BY tdo_pk"),
+                 QStringList({"Pay rent|2", "BobhEx27s plan|1", "Call mum|0"}));
+    }
+
+    // A new order is stored whole or not at all: when another program holds the database,
+    // or one row cannot be written, the stored order stays exactly as it was, the user is
+    // told, and the list shows the stored order again with the same task selected.
+    void reorderIsAllOrNone_data()
+    {
+        QTest::addColumn<bool>("ongoing");
+        QTest::addColumn<QString>("failure");
+        for (const bool ongoing : {false, true}) {
+            for (const char* failure : {"held lock", "refused row"})
+                QTest::addRow("%s, %s", ongoing ? "ongoing list" : "task list", failure)
+                    << ongoing << QString(failure);
+        }
+    }
+
+    void reorderIsAllOrNone()
+    {
+        QFETCH(bool, ongoing);
+        QFETCH(QString, failure);
+        for (const char* title : {"A ongoing", "B ongoing", "C ongoing"})
+            db->addTask(title, "Ongoing", "Plans", "2");
+        wMain* w = open();
+        platform::ListBox* list = ongoing ? w->lstOngoing : w->lstItems;
+        if (!ongoing)
+            pick("Personal");
+        // A first order, stored.
+        drag(list, 0, 2);
+        const QStringList before = MainWindowDriver::cells(list, 1);
+        const QString stored = "SELECT tdo_pk, tdo_srt_urgency, tdo_srt_type, tdo_srt_allhdg, "
+                               "tdo_srt_idvhdg, tdo_updguid FROM bas_tdo_main ORDER BY tdo_pk";
+        const QStringList storedBefore = db->rows(stored);
+        QVERIFY(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_srt_urgency IS NOT NULL "
+                          "OR tdo_srt_idvhdg IS NOT NULL") == "3");
+
+        // The row about to be dragged is the one in the editor already: pressing it reads
+        // nothing while the database is held.
+        list->setListIndex(2);
+        platform::SqlConnection holder(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        if (failure == "held lock") {
+            QVERIFY(holder.connect() && holder.execute("BEGIN EXCLUSIVE"));
+            platform::SqlConnection::setBusyTimeout(50);
+        } else {
+            // The row that ends last is refused, after the others have been written.
+            db->exec("CREATE TRIGGER refuse_one BEFORE UPDATE ON bas_tdo_main WHEN old.tdo_pk = " +
+                     list->rowTag(1).toString() + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+        drag(list, 2, 0);
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
+        holder.rollback();
+        QCOMPARE(responder->shown.size(), 1);
+        QVERIFY(responder->shown.first().text.startsWith(
+            "Warning:  Could Not Connect to Database (3) ..."));
+        responder->clear();
+        QCOMPARE(db->rows(stored), storedBefore);
+        QCOMPARE(MainWindowDriver::cells(list, 1), before);
+        QCOMPARE(list->cell(list->listIndex(), 1), before.at(2));
     }
 
     void displayDefaultsOnOpening()

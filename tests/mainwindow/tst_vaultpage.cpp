@@ -16,6 +16,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
 
@@ -322,6 +323,37 @@ private Q_SLOTS:
         QCOMPARE(w->popupCATEGORY->rowTag(w->popupCATEGORY->listIndex()).toString(), QString("2"));
         QCOMPARE(column(w->lstVItems, 0), QStringList({kBob, "Amex", "Visa"}));
         QVERIFY(w->edtVTitle->text().isEmpty());
+    }
+
+    // Another program files a vault item while the window is in the background; coming back
+    // renews the counts, so each category picked then agrees with its count. The category,
+    // the item and what is typed in the editor stay as they were.
+    void countsRenewedOnActivation()
+    {
+        wMain* w = open();
+        w->tp1->setValue(1);
+        pick("Credit Cards");
+        pickItem("Visa");
+        w->edtVItem->moveCursor(QTextCursor::End);
+        w->edtVItem->insertPlainText(" typed, not saved");
+        const QString typed = w->edtVItem->toPlainText();
+        const int picked = w->lst2nd->listIndex();
+        const int item = w->lstVItems->listIndex();
+
+        db->addVaultItem("From elsewhere", "2");
+        db->addVaultItem("Also from elsewhere", "6");
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+        QCOMPARE(column(w->lst2nd, 1),
+                 QStringList({"", "[3]", "[0]", "", "", "[4]", "[1]", "[1]", "[0]"}));
+        QCOMPARE(w->lst2nd->listIndex(), picked);
+        QCOMPARE(w->lstVItems->listIndex(), item);
+        QCOMPARE(w->edtVItem->toPlainText(), typed);
+        for (const QString category : {"Empty", "Passwords", "Credit Cards"}) {
+            const QString count = w->lst2nd->cell(MainWindowDriver::rowOf(w->lst2nd, category), 1);
+            pick(category);
+            QCOMPARE(count, QString("[%1]").arg(w->lstVItems->rowCount()));
+        }
     }
 
     void loadingAnItemFillsTheEditor()
@@ -717,6 +749,77 @@ private Q_SLOTS:
         pick("Passwords");
         pick(category);
         QCOMPARE(column(w->lstVItems, 0), expected);
+    }
+
+    // A drop writes the positions of the items that moved and no others.
+    void reorderWritesOnlyMovedRows()
+    {
+        db->exec("CREATE TABLE sort_writes (pk INTEGER)");
+        db->exec("CREATE TRIGGER count_sort_writes AFTER UPDATE ON bas_vau_main BEGIN "
+                 "INSERT INTO sort_writes VALUES (new.vau_pk); END");
+        wMain* w = open();
+        w->tp1->setValue(1);
+        pick("Credit Cards");
+        QCOMPARE(column(w->lstVItems, 0), QStringList({kBob, "Amex", "Visa"}));
+        // Amex and Visa keep their stored places 0 and 1; only the old card moves.
+        MainWindowDriver::drag(w->lstVItems, 0, 2);
+        QCOMPARE(column(w->lstVItems, 0), QStringList({"Amex", "Visa", kBob}));
+        QCOMPARE(db->rows("SELECT pk FROM sort_writes"),
+                 QStringList({keyOf("BobhEx27s hEx22cardhEx22hEx3B old")}));
+        QCOMPARE(db->rows("SELECT vau_title, vau_srt_idvcat FROM bas_vau_main WHERE vau_cat_pk "
+                          "= '2' ORDER BY vau_pk"),
+                 QStringList({"Visa|1", "Amex|0", "BobhEx27s hEx22cardhEx22hEx3B old|2"}));
+    }
+
+    // A new order is stored whole or not at all: when another program holds the database,
+    // or one item cannot be written, the stored order stays exactly as it was, the user is
+    // told, and the list shows the stored order again with the same item selected.
+    void reorderIsAllOrNone_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("failure");
+        for (const char* category : {"Credit Cards", "HEADINGS"}) {
+            for (const char* failure : {"held lock", "refused row"})
+                QTest::addRow("%s, %s", category, failure) << category << failure;
+        }
+    }
+
+    void reorderIsAllOrNone()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, failure);
+        wMain* w = open();
+        w->tp1->setValue(1);
+        pick(category);
+        const QStringList before = column(w->lstVItems, 0);
+        const QString stored = "SELECT vau_pk, vau_srt_allcat, vau_srt_idvcat, vau_updguid FROM "
+                               "bas_vau_main ORDER BY vau_pk";
+        const QStringList storedBefore = db->rows(stored);
+
+        // The row about to be dragged is the one in the editor already: pressing it reads
+        // nothing while the database is held.
+        w->lstVItems->setListIndex(2);
+        platform::SqlConnection holder(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        if (failure == "held lock") {
+            QVERIFY(holder.connect() && holder.execute("BEGIN EXCLUSIVE"));
+            platform::SqlConnection::setBusyTimeout(50);
+        } else {
+            // The item that ends last is refused, after the others have been written.
+            db->exec("CREATE TRIGGER refuse_one BEFORE UPDATE ON bas_vau_main WHEN old.vau_pk = " +
+                     w->lstVItems->rowTag(1).toString() +
+                     " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+        MainWindowDriver::drag(w->lstVItems, 2, 0);
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
+        holder.rollback();
+        QCOMPARE(responder->shown.size(), 1);
+        QVERIFY(responder->shown.first().text.startsWith(
+            "Warning:  Could Not Connect to Database (3) ..."));
+        responder->clear();
+        QCOMPARE(db->rows(stored), storedBefore);
+        QCOMPARE(column(w->lstVItems, 0), before);
+        QCOMPARE(w->lstVItems->cell(w->lstVItems->listIndex(), 0), before.at(2));
     }
 };
 

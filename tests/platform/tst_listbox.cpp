@@ -421,6 +421,25 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 0);
     }
 
+    // Rows put in a given order move whole, the selection stays on its row and no Change is
+    // raised; an order that does not name every row once changes nothing.
+    void arrangeRows()
+    {
+        makeList();
+        list->setListIndex(1);
+        QSignalSpy changes(list.get(), &ListBox::Change);
+        list->arrangeRows({3, 1, 0, 2});
+        QCOMPARE(texts(), QStringList({"d/D", "b/B", "a/A", "c/C"}));
+        QCOMPARE(list->cell(0, 1), QString("d2"));
+        QCOMPARE(list->listIndex(), 1);
+        list->arrangeRows({2, 3, 0, 1});
+        QCOMPARE(texts(), QStringList({"a/A", "c/C", "d/D", "b/B"}));
+        QCOMPARE(list->listIndex(), 3);
+        list->arrangeRows({0, 1});
+        QCOMPARE(texts(), QStringList({"a/A", "c/C", "d/D", "b/B"}));
+        QCOMPARE(changes.count(), 0);
+    }
+
     // Rows of more cells than a row holds inline keep their cells whole as rows are
     // removed, sorted and moved (the sanitized suite also sees that none is leaked).
     void wideRowsRemovedSortedAndMoved()
