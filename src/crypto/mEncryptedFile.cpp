@@ -58,6 +58,7 @@ public:
                             QStringLiteral("\" Already Exists on the Desktop ...\r"
                                            "Do You Want to Replace it?");
             question.buttons = {QStringLiteral("Replace"), QStringLiteral("Cancel")};
+            question.defaultButton = 1;
             if (platform::Messages::show(question) != 0)
                 return false;
             existing = platform::FileWriter::Existing::Replace;

@@ -314,6 +314,9 @@ private Q_SLOTS:
         QTest::newRow("encrypting, replaced") << false << 0 << true;
         QTest::newRow("decrypting, cancelled") << true << 1 << false;
         QTest::newRow("decrypting, replaced") << true << 0 << true;
+        // No answer given: the question's default button, as Return presses it.
+        QTest::newRow("encrypting, Return") << false << -1 << false;
+        QTest::newRow("decrypting, Return") << true << -1 << false;
     }
     void anExistingDesktopFileIsReplacedOnlyWithConsent()
     {
@@ -332,7 +335,8 @@ private Q_SLOTS:
             target = onDesktop("letter.txt");
         }
         writeFile(target, "kept on the desktop");
-        responder.answers.enqueue(answer);
+        if (answer >= 0)
+            responder.answers.enqueue(answer);
 
         if (decrypting)
             mEncryptionSTD::sDecrypt(input, kSecret);

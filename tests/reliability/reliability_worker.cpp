@@ -200,8 +200,10 @@ int runLoop(const QString& job)
             window->edtText->setPlainText(note(round));
             window->timAutoSave->fire();
         } else if (job == QLatin1String("encrypt")) {
+            // The earlier copy on the Desktop is replaced: the answer is "Replace".
+            g_responder->answers.enqueue(0);
             written = mEncryptedFile::fEncrypt(source, QStringLiteral("crash secret"));
-            // The earlier copy on the Desktop is replaced: the scripted answer is "Replace".
+            g_responder->answers.clear();
             g_responder->shown.removeIf([](const platform::MessageRequest& question) {
                 return question.text.contains(QLatin1String("Already Exists on the Desktop"));
             });
