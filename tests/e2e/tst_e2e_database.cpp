@@ -106,9 +106,18 @@ private Q_SLOTS:
             (keys(sheet.first(), {"space"}), !(chooser = windows("Find Directory")).isEmpty()),
             20000);
         chooseFolder(chooser.first(), second);
-        keys(sheet.first(), {"Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
-                                 20000);
+        // Return presses Proceed; again while the sheet is still there some seconds later,
+        // should the press have come before the sheet took keys again after the chooser.
+        const auto stored = [&] {
+            return settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<");
+        };
+        for (int press = 0; press < 4 && !stored(); ++press) {
+            if (windows("Select / Create New Voskelpro Database").isEmpty())
+                break;
+            keys(sheet.first(), {"Return"});
+            QTest::qWaitFor(stored, 5000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(stored(), 5000);
         QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));
         E2ESupport::quit(program, [&] { keys(main, {"ctrl+q"}); });
         if (QTest::currentTestFailed())
