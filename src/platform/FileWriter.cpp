@@ -132,6 +132,9 @@ bool FileWriter::open()
         return fail(errno);
 
     const QString folder = QFileInfo(m_path).absolutePath();
+    // A replacing writer names its new file just before the rename, and one killed in between
+    // leaves that name behind, as writers of file systems without unnamed files can.
+    removeLeftovers(folder);
     if (!s_namedFiles) {
         m_fd = openUnnamed(folder);
         if (m_fd < 0 && errno != EOPNOTSUPP)
@@ -147,7 +150,6 @@ bool FileWriter::open()
 
 bool FileWriter::openNamed(const QString& folder)
 {
-    removeLeftovers(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = temporaryName(folder);
         m_fd =

@@ -180,17 +180,22 @@ public:
     }
 
     // Types the folder into the "Find Directory" chooser and accepts it, again until the chooser
-    // is gone: keys typed while it is still settling can be lost.
+    // is gone: keys typed while it is still settling can be lost. Each try waits a while for
+    // the chooser to go, since keys meant for it that come after it has gone reach the window
+    // below (where a blank presses the focused button).
     void chooseFolder(const QString& chooser, const QString& folder) const
     {
         const auto closed = [&] {
             return run("xdotool", {"search", "--onlyvisible", "--name", "^Find Directory$"})
                 .isEmpty();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(closed() || (keys(environment(), chooser, {"ctrl+a"}),
-                                              run("xdotool", {"type", "--delay", "20", folder}),
-                                              keys(environment(), chooser, {"Return"}), closed()),
-                                 40000);
+        for (int attempt = 0; attempt < 8 && !closed(); ++attempt) {
+            keys(environment(), chooser, {"ctrl+a"});
+            run("xdotool", {"type", "--delay", "20", folder});
+            keys(environment(), chooser, {"Return"});
+            QTest::qWaitFor(closed, 5000);
+        }
+        QVERIFY(closed());
     }
 };
 

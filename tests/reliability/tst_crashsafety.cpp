@@ -181,6 +181,12 @@ private Q_SLOTS:
             QFile::remove(QDir(platform::SpecialFolders::desktop()).filePath("plans.q73Enc"));
         }
 
+        static const QRegularExpression newFile("^\\.[A-Za-z0-9]{6}\\.part$");
+        const auto leftovers = [&] {
+            return entries(f.folder.path()).filter(newFile) +
+                   entries(home.filePath("Desktop")).filter(newFile);
+        };
+        QStringList leftByTheKill;
         QRandomGenerator random(20);
         const int kills = 6;
         for (int kill = 0; kill <= kills; ++kill) {
@@ -192,6 +198,9 @@ private Q_SLOTS:
             const int rounds = int(random.bounded(1, 8));
             QVERIFY2(worker.waitFor([rounds](const QString& line) { return line.toInt() >= rounds; }),
                      worker.output());
+            // What the last kill left, the next writer in that folder has removed.
+            for (const QString& name : std::as_const(leftByTheKill))
+                QVERIFY2(!leftovers().contains(name), qPrintable(name));
             worker.process.kill();
             QVERIFY(worker.process.waitForFinished());
 
@@ -206,10 +215,10 @@ private Q_SLOTS:
             QVERIFY2(isWholeCache(f.folder.filePath("Voskelpro_Cache.q73")), qPrintable(what));
             QVERIFY2(isWholeTaskTable(f), qPrintable(what));
             QVERIFY2(isWholeAutoSave(f.folder.filePath("Nano_Auto_Save.txt")), qPrintable(what));
-            // Nor is any new file of the killed writer left behind.
-            static const QRegularExpression newFile("^\\.[A-Za-z0-9]{6}\\.part$");
-            QVERIFY2(entries(f.folder.path()).filter(newFile).isEmpty(), qPrintable(what));
-            QVERIFY2(entries(home.filePath("Desktop")).filter(newFile).isEmpty(), qPrintable(what));
+            // A writer killed between naming its new file and the rename leaves that name, no
+            // more; the next writer there removes it.
+            leftByTheKill = leftovers();
+            QVERIFY2(leftByTheKill.size() <= 1, qPrintable(what + ": " + leftByTheKill.join(' ')));
             const QString result = home.filePath("Desktop/plans.q73Enc");
             QVERIFY2(!QFile::exists(result) || read(result) == encrypted, qPrintable(what));
         }
