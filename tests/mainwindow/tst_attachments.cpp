@@ -138,6 +138,18 @@ class TestAttachments : public QObject
         window->tpV->setValue(1);
     }
 
+    // Opens the window on the owner's attachment list: the task's, or the vault item's.
+    platform::ListBox* openAttachments(bool vault, qint64 owner)
+    {
+        if (vault) {
+            window = MainWindowDriver::open();
+            pickVaultItem(owner);
+        } else {
+            openOnTask();
+        }
+        return vault ? window->lstVAttach : window->lstAttach;
+    }
+
     int vaultRow(const QString& viewName) const
     {
         return MainWindowDriver::rowOf(window->lstVAttach, viewName);
@@ -1116,13 +1128,7 @@ private Q_SLOTS:
         addRecord(owner, "A file with a name far longer than its column is wide.txt",
                   docsUrl("here.txt"), vault ? 0 : 1);
         addRecord(owner, "gone.txt", docsUrl("gone.txt"), vault ? 0 : 1);
-        if (vault) {
-            window = MainWindowDriver::open();
-            pickVaultItem(owner);
-        } else {
-            openOnTask();
-        }
-        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        platform::ListBox* list = openAttachments(vault, owner);
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->rowCount(), 2);
         const int shown = list->viewport()->width();
@@ -1183,13 +1189,7 @@ private Q_SLOTS:
             addRecord(owner, name + " with a name far longer than its column is wide",
                       docsUrl(name), vault ? 0 : 1);
         }
-        if (vault) {
-            window = MainWindowDriver::open();
-            pickVaultItem(owner);
-        } else {
-            openOnTask();
-        }
-        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        platform::ListBox* list = openAttachments(vault, owner);
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->rowCount(), 3);
         const QImage before = ListBoxLook::firstRow(list);
