@@ -191,7 +191,7 @@ void wMain::sAttachByButton(const AttachmentSide& side)
     if (!fReadyToAttach(side))
         return;
     const QString chosen = platform::Messages::chooseFile(
-        {platform::FileDialogKind::OpenFile, QString(), QString(), QString(), this});
+        {platform::FileDialogKind::OpenFile, QString(), QString(), QString(), this, QString()});
     // A link is there even when it leads nowhere, and is refused as such.
     if (chosen.isEmpty() || !platform::Files::exists(chosen))
         return;

@@ -283,7 +283,7 @@ private Q_SLOTS:
                                   "Personal", "ideas", "Ideas", kOdd, "Passwords", "^ Journal",
                                   "banking", "Cards", "Missing"};
         QSet<int> distinct;
-        for (const QString& mode : {"URGENCY", "TYPE", "HEADING"}) {
+        for (const QString& mode : QStringList{"URGENCY", "TYPE", "HEADING"}) {
             for (const QString& entry : entries) {
                 QCOMPARE(taskCounts.value(mode, entry), fCountItemsByP2(entry, mode));
                 distinct << taskCounts.value(mode, entry);

@@ -56,10 +56,12 @@ inline bool hasXTools()
 }
 
 // Starts an X server on a display it picks itself; that display (":N"), or empty when the
-// server did not come up.
+// server did not come up. The server keeps running as it is when its last client leaves
+// (xdotool, or a program the test ended) instead of resetting while the next one connects.
 inline QString startXServer(QProcess& xvfb)
 {
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                        "-noreset"});
     if (!xvfb.waitForStarted())
         return {};
     while (!xvfb.canReadLine()) {
@@ -170,6 +172,37 @@ public:
         return run("sqlite3", {database, sql});
     }
 
+    // What the server shows, a line per visible window with its id and title, how the
+    // program and the server stand, and what each wrote to stderr: the story of a window
+    // that never came.
+    QString whatCame(QProcess& program)
+    {
+        const auto state = [](QProcess& process) {
+            if (process.state() == QProcess::Running)
+                return QString("runs");
+            if (process.exitStatus() == QProcess::CrashExit)
+                return QString("crashed");
+            return "ended with code " + QString::number(process.exitCode());
+        };
+        QString story = "visible windows:";
+        const QString ids = run("xdotool", {"search", "--onlyvisible", "--name", ""});
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+            story += "\n  " + id + " \"" + run("xdotool", {"getwindowname", id}) + '"';
+        story += "\nthe program " + state(program) + ", its stderr:\n" +
+                 QString::fromLocal8Bit(program.readAllStandardError());
+        story += "\nthe X server " + state(xvfb) + ", its stderr:\n" +
+                 QString::fromLocal8Bit(xvfb.readAllStandardError());
+        return story;
+    }
+
+    // Whether the window came; when not, what came instead goes to the log whole.
+    bool came(const QString& window, const QString& title, QProcess& program)
+    {
+        if (window.isEmpty())
+            std::fputs(qPrintable(title + " never came; " + whatCame(program) + '\n'), stderr);
+        return !window.isEmpty();
+    }
+
     // Starts the named program of the copied folder; it runs until the test ends it.
     void start(QProcess& program, const QString& name) const
     {
@@ -193,7 +226,7 @@ public:
             keys(environment(), chooser, {"ctrl+a"});
             run("xdotool", {"type", "--delay", "20", folder});
             keys(environment(), chooser, {"Return"});
-            QTest::qWaitFor(closed, 5000);
+            static_cast<void>(QTest::qWaitFor(closed, 5000));
         }
         QVERIFY(closed());
     }

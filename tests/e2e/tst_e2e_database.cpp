@@ -43,14 +43,16 @@ class TestE2EDatabase : public QObject, public E2ESupport::Session
     }
 
     // Starts the program and waits for its main window.
-    void start(QProcess& program, QString& main) const
+    void start(QProcess& program, QString& main)
     {
         program.setProcessEnvironment(environment());
         program.setWorkingDirectory(home.path());
         program.start(programs.filePath("Voskelpro"), {});
         QVERIFY(program.waitForStarted());
         QStringList shown;
-        QTRY_VERIFY_WITH_TIMEOUT(!(shown = windows("Voskelpro")).isEmpty(), 30000);
+        const bool cameInTime =
+            QTest::qWaitFor([&] { return !(shown = windows("Voskelpro")).isEmpty(); }, 30000);
+        QVERIFY2(came(cameInTime ? shown.first() : QString(), "Voskelpro", program), "Voskelpro");
         main = shown.first();
     }
 
@@ -115,7 +117,7 @@ private Q_SLOTS:
             if (windows("Select / Create New Voskelpro Database").isEmpty())
                 break;
             keys(sheet.first(), {"Return"});
-            QTest::qWaitFor(stored, 5000);
+            static_cast<void>(QTest::qWaitFor(stored, 5000));
         }
         QTRY_VERIFY_WITH_TIMEOUT(stored(), 5000);
         QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));

@@ -13,29 +13,16 @@ class TestE2EUtility : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
 
-    QString query(const QString& database, const QString& sql) const
-    {
-        return run("sqlite3", {database, sql});
-    }
-
-    void start(QProcess& program, const QString& name) const
-    {
-        program.setProcessEnvironment(environment());
-        program.setWorkingDirectory(home.path());
-        program.start(programs.filePath(name), {});
-        QVERIFY(program.waitForStarted());
-    }
-
     // The first visible window whose title matches, once it is there; empty if none came.
     QString window(const QString& title) const
     {
         QString found;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 found = run("xdotool", {"search", "--onlyvisible", "--name", title});
                 return !found.isEmpty();
             },
-            30000);
+            30000));
         return found.section('\n', 0, 0);
     }
 
@@ -43,7 +30,7 @@ class TestE2EUtility : public QObject, public E2ESupport::Session
     QString otherWindow(const QString& program, const QString& known, int timeoutMs = 30000) const
     {
         QString found;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 const QStringList shown =
                     run("xdotool", {"search", "--onlyvisible", "--class", program}).split('\n');
@@ -53,7 +40,7 @@ class TestE2EUtility : public QObject, public E2ESupport::Session
                 }
                 return !found.isEmpty();
             },
-            timeoutMs);
+            timeoutMs));
         return found;
     }
 
@@ -101,16 +88,17 @@ private Q_SLOTS:
         QProcess tool;
         start(tool, "VoskelUtils");
         const QString main = window("^Voskel Utilities$");
-        QVERIFY2(!main.isEmpty(), "^Voskel Utilities$");
+        QVERIFY2(came(main, "^Voskel Utilities$", tool), "^Voskel Utilities$");
         // The menu bar sits above the 766 x 284 content.
         const int top = sizeOf(main).height() - 284;
         QVERIFY(top >= 0);
         click(main, 694, top + 49);
         const QString sheet = window("^Select SQLite FennarCRM Database$");
-        QVERIFY2(!sheet.isEmpty(), "^Select SQLite FennarCRM Database$");
+        QVERIFY2(came(sheet, "^Select SQLite FennarCRM Database$", tool),
+                 "^Select SQLite FennarCRM Database$");
         click(sheet, 65, 286);
         const QString chooser = window("^Find Directory$");
-        QVERIFY2(!chooser.isEmpty(), "^Find Directory$");
+        QVERIFY2(came(chooser, "^Find Directory$", tool), "^Find Directory$");
         chooseFolder(chooser, folder);
         click(sheet, 312, 286);
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -124,7 +112,7 @@ private Q_SLOTS:
             30000);
         // The notice that ends the upgrade: the tool's one other window, with no title.
         const QString notice = otherWindow("VoskelUtils", main);
-        QVERIFY(!notice.isEmpty());
+        QVERIFY2(came(notice, "the notice", tool), "the notice");
         keys(notice, {"Return"});
         QTRY_VERIFY_WITH_TIMEOUT(otherWindow("VoskelUtils", main, 0).isEmpty(), 20000);
         E2ESupport::quit(tool, [&] { keys(main, {"ctrl+q"}); });
@@ -148,7 +136,7 @@ private Q_SLOTS:
         QProcess organiser;
         start(organiser, "Voskelpro");
         const QString frame = window("^Voskelpro$");
-        QVERIFY2(!frame.isEmpty(), "^Voskelpro$");
+        QVERIFY2(came(frame, "^Voskelpro$", organiser), "^Voskelpro$");
         QCOMPARE(query(upgraded, "SELECT tdo_complete FROM bas_tdo_main WHERE tdo_pk = 9"),
                  QString("0"));
         // The toolbar and menu bar sit above the 936 x 538 content; the navigation list's

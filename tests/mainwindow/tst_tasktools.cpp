@@ -814,7 +814,7 @@ private Q_SLOTS:
                                 : box == "U" ? w->chk_UnderlineV
                                              : w->chk_ItalicV;
         platform::ListBox* vaultList = w->lstVItems;
-        for (const QString& title : {"First", "Second"})
+        for (const QString& title : QStringList{"First", "Second"})
             vaultList->addRow({title});
         {
             const QSignalBlocker asCodeDoes(vaultList);

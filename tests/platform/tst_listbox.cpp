@@ -445,7 +445,7 @@ private Q_SLOTS:
     void wideRowsRemovedSortedAndMoved()
     {
         ListBox wide(4);
-        for (const QString& name : {"d", "b", "c", "a", "e"})
+        for (const QString& name : QStringList{"d", "b", "c", "a", "e"})
             wide.addRow({name, name + "1", name + "2", name + "3"});
         const auto rows = [&wide] {
             QStringList all;

@@ -143,7 +143,7 @@ private Q_SLOTS:
         if (cacheMissing)
             QVERIFY(QFile::remove(mCodeBaseCsh::cacheFilePath()));
         else
-            for (const QString& name : {"Main", "NanoVoskel"})
+            for (const QString& name : QStringList{"Main", "NanoVoskel"})
                 mCodeBaseCsh::SQL_s_Cache_DeleteWindowRecord(name);
         wViewWinSettings* viewer = wViewWinSettings::instance();
         QCOMPARE(responder->texts(), warnings);

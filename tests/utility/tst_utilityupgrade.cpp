@@ -324,7 +324,7 @@ private Q_SLOTS:
             SqlConnection db(path);
             QVERIFY(db.connect());
             for (const QString& sql :
-                 {"INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (1, '')",
+                 QStringList{"INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (1, '')",
                   "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (2, NULL)",
                   "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (3, ' ')",
                   "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (4, 'Keep')",
