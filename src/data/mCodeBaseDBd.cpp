@@ -133,6 +133,11 @@ Rows fFetchItemByTitle(const QString& title)
     return mDatabase_SQLite::fFetchItemByTitle(title);
 }
 
+bool fLastFetchFailed(int warningNumber)
+{
+    return sqliteSelected() && mDatabase_SQLite::fLastFetchFailed(warningNumber);
+}
+
 Rows fFetchItemsByHeading(const QString& headingKey, Columns columns)
 {
     if (!sqliteSelected())

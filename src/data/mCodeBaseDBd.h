@@ -40,6 +40,10 @@ Rows fFetchCategoryChartData();
 Rows fFetchHeadingByHeading(const QString& heading);
 Rows fFetchHeadingsChartData();
 Rows fFetchItemByTitle(const QString& title);
+// Whether the fetch just made could not read, as against finding no row; a failure not yet
+// told is told as warning (n) of the write the caller now leaves undone. Without a database
+// there was no read to fail.
+bool fLastFetchFailed(int warningNumber);
 Rows fFetchItemsByHeading(const QString& headingKey, Columns columns = Columns::All);
 // The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
 // wildcards, and a backslash makes the character after it stand for itself.

@@ -244,12 +244,27 @@ private:
     bool m_connected = false;
 };
 
-QString connectionWarning(int number, const SqlConnection& db)
+QString connectionWarning(int number, int code, const QString& message)
 {
     return QStringLiteral("Warning:  Could Not Connect to Database (%1) ...\nCode: ").arg(number) +
-           QString::number(db.errorCode()) + QStringLiteral("  Message: ") +
-           db.errorMessage().toUpper();
+           QString::number(code) + QStringLiteral("  Message: ") + message.toUpper();
 }
+
+QString connectionWarning(int number, const SqlConnection& db)
+{
+    return connectionWarning(number, db.errorCode(), db.errorMessage());
+}
+
+// How the last fetch ended: whether it could not read (as against finding no row), whether
+// it said so, and the connection's error when it could not connect.
+struct FetchOutcome
+{
+    bool failed = false;
+    bool reported = false;
+    int code = 0;
+    QString message;
+};
+FetchOutcome g_lastFetch;
 
 enum class FetchKind
 {
@@ -270,20 +285,24 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
            FetchKind kind = FetchKind::List, EmptyResult empty = EmptyResult::Nothing)
 {
     Rows rows;
+    g_lastFetch = {true, false, 0, QString()};
     try {
         MainConnection lease;
         SqlConnection& db = lease.db();
         if (!lease.connected()) {
+            g_lastFetch = {true, kind == FetchKind::Chart, db.errorCode(), db.errorMessage()};
             if (kind == FetchKind::Chart)
                 sDisplayWarningMessage(connectionWarning(12, db));
             return std::nullopt;
         }
         rows = db.select(sql, values);
         if (!rows) {
+            g_lastFetch.reported = true;
             sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label +
                                    (kind == FetchKind::List ? QLatin1Char('\n') + sql : QString()));
             return std::nullopt;
         }
+        g_lastFetch = {};
         if (rows->recordCount() < 1 && empty == EmptyResult::Nothing)
             return std::nullopt;
     } catch (...) {
@@ -619,6 +638,16 @@ void abandonWrite(SqlConnection& db, int warningNumber)
 {
     db.rollback();
     sDisplayWarningMessage(connectionWarning(warningNumber, db));
+}
+
+bool fLastFetchFailed(int warningNumber)
+{
+    if (g_lastFetch.failed && !g_lastFetch.reported) {
+        g_lastFetch.reported = true;
+        sDisplayWarningMessage(
+            connectionWarning(warningNumber, g_lastFetch.code, g_lastFetch.message));
+    }
+    return g_lastFetch.failed;
 }
 
 void setConnectionProbe(std::function<void()> probe)

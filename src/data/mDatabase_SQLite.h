@@ -28,6 +28,10 @@ bool openConnection(platform::SqlConnection& db);
 // Rolls back what the call wrote and shows "Warning:  Could Not Connect to Database (n) ..."
 // with the error the connection reported before the rollback.
 void abandonWrite(platform::SqlConnection& db, int warningNumber);
+// Whether the last fetch could not read (no connection, a failed statement, an exception),
+// as against finding no row. A failure no warning has told yet is told now, as warning (n)
+// of the write the caller will not make.
+bool fLastFetchFailed(int warningNumber);
 // Test seam: runs at the start of every connection step (a test makes it throw).
 void setConnectionProbe(std::function<void()> probe);
 // Test seam: runs after an update's token check has passed and before its write, where a

@@ -5,6 +5,7 @@
 #include "core/mCodebaseStd.h"
 #include "core/mStd.h"
 #include "core/mWindowGeometry.h"
+#include "data/mCodeBaseDBd.h"
 #include "mainwindow/wMain.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
@@ -149,11 +150,11 @@ void NewNameSheet::timWrite_Action()
     pilWrite->update();
 }
 
-bool NewNameSheet::fNameExists(const QString& storedName) const
+std::optional<bool> NewNameSheet::fNameExists(const QString& storedName) const
 {
     auto names = fExistingNames();
     if (!names)
-        return false;
+        return mCodeBaseDBd::fLastFetchFailed(1) ? std::nullopt : std::optional<bool>(false);
     for (names->moveFirst(); !names->eof(); names->moveNext()) {
         if (wMain::sameText(names->field(m_nameColumn).toString(), storedName))
             return true;
@@ -169,7 +170,12 @@ void NewNameSheet::sWrite()
         return;
     }
     const QString name = fStoredName(edtHeading->text());
-    if (fNameExists(name)) {
+    // A look-up that could not read says nothing of the name: the sheet keeps it, with the
+    // look-up's warning, and nothing is stored.
+    const std::optional<bool> exists = fNameExists(name);
+    if (!exists)
+        return;
+    if (*exists) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("This Record Already Exists ..."));
         return;
     }

@@ -66,7 +66,8 @@ private:
     void sGetWindowPosition();
     void sSetWindowPosition();
     void sWrite();
-    bool fNameExists(const QString& storedName) const;
+    // Whether a row has the name; nothing when the names could not be read (told).
+    std::optional<bool> fNameExists(const QString& storedName) const;
     void edtHeading_LostFocus();
     void edtHeading_TextChange();
     void pilWrite_ButtonAction();

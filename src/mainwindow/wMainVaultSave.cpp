@@ -77,10 +77,17 @@ void wMain::sWrite_2V()
 
     // The editor keeps what the user typed; only the values written are encoded.
     const QString title = storedForm(edtVTitle->text());
-    if (pVWrite == 0 && mCodeBaseDBd::fFetchVItemByTitle(title)) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("A Vault Item With this Title Already Exists ..."));
-        return;
+    if (pVWrite == 0) {
+        const bool taken = mCodeBaseDBd::fFetchVItemByTitle(title).has_value();
+        // A look-up that could not read says nothing of the title: the save stops with its
+        // warning, and the editor keeps everything.
+        if (!taken && mCodeBaseDBd::fLastFetchFailed(2))
+            return;
+        if (taken) {
+            mCodebaseStd::sDisplayWarningMessage(
+                QStringLiteral("A Vault Item With this Title Already Exists ..."));
+            return;
+        }
     }
     const QString date = mCodebaseStd::fGetLongDateDisplay();
     const QString style = fStyleString(vaultStyle());

@@ -180,6 +180,8 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QStringList, expected);
         QCOMPARE(MainDatabaseFixture::column(fetch(), field), expected);
+        // Rows or none, the fetch read: no failure to tell.
+        QVERIFY(!fLastFetchFailed(2));
         QVERIFY(responder->shown.isEmpty());
     }
 
@@ -480,6 +482,8 @@ private Q_SLOTS:
             QVERIFY(empty.execute(QString("CREATE TABLE %1 (x)").arg(table)));
 
         QVERIFY(!fetch());
+        // A failure, told once: by the fetch's own warning.
+        QVERIFY(fLastFetchFailed(2));
         QCOMPARE(responder->shown.size(), 1);
         const QStringList lines = responder->texts().constFirst().split('\n');
         QCOMPARE(lines.mid(0, 2).join('\n'), "WARNING:|Invalid SQL ...\n" + label);
@@ -491,17 +495,21 @@ private Q_SLOTS:
 
     void unreachableDatabase_data() { fetchFailures_data(); }
 
-    // Only the charts say so; every other fetch gives nothing silently.
+    // Only the charts say so; every other fetch gives nothing silently. Asked whether the
+    // fetch failed, the data layer says yes, and tells a failure not yet told once, as the
+    // caller's warning.
     void unreachableDatabase()
     {
         QFETCH(Fetch, fetch);
         QFETCH(bool, chart);
         MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
         QVERIFY(!fetch());
-        QCOMPARE(responder->texts(),
-                 chart ? QStringList{"WARNING:|Warning:  Could Not Connect to Database (12) "
-                                     "...\nCode: 14  Message: UNABLE TO OPEN DATABASE FILE"}
-                       : QStringList{});
+        const QString told = "WARNING:|Warning:  Could Not Connect to Database (%1) ...\nCode: "
+                             "14  Message: UNABLE TO OPEN DATABASE FILE";
+        QCOMPARE(responder->texts(), chart ? QStringList{told.arg(12)} : QStringList{});
+        QVERIFY(fLastFetchFailed(2));
+        QVERIFY(fLastFetchFailed(2));
+        QCOMPARE(responder->texts(), QStringList{told.arg(chart ? 12 : 2)});
         QVERIFY(!QFile::exists(db->path + "-gone"));
     }
 
@@ -513,6 +521,10 @@ private Q_SLOTS:
         mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
         QVERIFY(!fetch());
         QVERIFY(responder->shown.isEmpty());
+        QVERIFY(fLastFetchFailed(1));
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|Warning:  Could Not Connect to Database (1) ...\nCode: "
+                             "0  Message: "});
     }
 
     void specificCategoryKeepsEmptyAnswerButNotAMissingDatabase()

@@ -1,5 +1,6 @@
 #include "../data/MainDatabaseFixture.h"
 #include "../mainwindow/MainWindowDriver.h"
+#include "HookedResponder.h"
 
 #include "controls/ActionBar.h"
 #include "controls/PillButton.h"
@@ -14,10 +15,12 @@
 #include "platform/PopupMenu.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 #include "platform/Timer.h"
 #include "platform/TypingLimit.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 // The New Heading and New Category sheets as the user meets them: typing a name, the two
 // clicks on Save, the time-out, names that exist already, and writes that fail.
@@ -313,6 +316,48 @@ private Q_SLOTS:
         clickSave(sheet);
         QTRY_VERIFY(!sheet);
         QCOMPARE(names(), "Virgin|Ideas,Virgin|" + shown);
+    }
+
+    void failedNameLookUpStopsTheInsert_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("heading")
+            << "INSERT INTO bas_hdr_main (hdr_updguid, hdr_heading) VALUES ('Other', 'Travel')";
+        QTest::newRow("category")
+            << "INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Other', 'Travel')";
+    }
+
+    // Between the two clicks another program adds the same name and holds the database
+    // until the user has read the warning of the look-up that could not read. The sheet stops
+    // there with the name: the name is not stored a second time.
+    void failedNameLookUpStopsTheInsert()
+    {
+        QFETCH(QString, insert);
+        NewNameSheet* sheet = openSheet();
+        type(sheet, "Travel");
+        clickSave(sheet);
+        QCOMPARE(sheet->pilWrite->caption(), QString("Confirm ?"));
+
+        platform::SqlConnection otherProgram(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        const auto restore =
+            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE") &&
+                otherProgram.execute(insert));
+        responder.reset();
+        responder.reset(new HookedResponder([&](const platform::MessageRequest&) {
+            otherProgram.commit();
+        }));
+        clickSave(sheet);
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY2(responder->texts().constFirst().startsWith("WARNING:|Invalid SQL ...\n"),
+                 qPrintable(responder->texts().join('\n')));
+        QCOMPARE(db->value("SELECT count(*) FROM " + table() + " WHERE " +
+                           (isCategory() ? "cat_category" : "hdr_heading") + " = 'Travel'"),
+                 QString("1"));
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->edtHeading->text(), QString("Travel"));
     }
 
     void failedWriteKeepsTheSheet_data()

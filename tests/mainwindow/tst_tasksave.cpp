@@ -1,5 +1,6 @@
 #include "../data/MainDatabaseFixture.h"
 #include "ListBoxLook.h"
+#include "HookedResponder.h"
 #include "MainWindowDriver.h"
 
 #include "controls/ActionBar.h"
@@ -575,14 +576,14 @@ private Q_SLOTS:
             << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
                "5  Message: DATABASE IS LOCKED";
         QTest::newRow("insert")
-            << true << "Record Insert Aborted with Error ..."
-            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
-               "5  Message: DATABASE IS LOCKED";
+            << true << "Inserting ..."
+            << "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemByTitle\n";
     }
 
     // Another program holds the whole database, so nothing can be read or written: the save
-    // fails with the writer's warning and changes nothing, and the editor keeps the typing,
-    // the key and the heading. Once the database is free the task is filed under it.
+    // fails with the warning of the update, or of the insert's title look-up, and changes
+    // nothing, and the editor keeps the typing, the key and the heading. Once the database is
+    // free the task is filed under it.
     void lockedDatabaseKeepsTheHeading()
     {
         QFETCH(bool, insert);
@@ -627,6 +628,42 @@ private Q_SLOTS:
         QCOMPARE(stored(saved, "tdo_hdr_pk, tdo_title"),
                  QString("2|Call hEx22AnnhEx22hEx3B ithEx27s late"));
         QVERIFY(rowOf(w->lstItems, kTyped, 1) >= 0);
+    }
+
+    // The title look-up of a new task cannot read while another program holds the database,
+    // and that program lets go while the user reads the warning. The save stops at the
+    // look-up: a second active task with the title is not stored, and the editor keeps the
+    // typing. Saved again, the look-up reads and finds the title taken.
+    void failedTitleLookUpStopsTheInsert()
+    {
+        addTask("Call hEx22AnnhEx22hEx3B ithEx27s late", "Next");
+        wMain* w = open();
+        newTaskUnder("Next");
+        const int before = taskCount();
+
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        responder.reset();
+        responder.reset(new HookedResponder([&](const platform::MessageRequest&) {
+            otherProgram.rollback();
+        }));
+        clickSave();
+        clickSave();
+        QCOMPARE(taskCount(), before);
+        QCOMPARE(responder->shown.size(), 1);
+        QVERIFY2(responder->texts().constFirst().startsWith(
+                     "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemByTitle\n"),
+                 qPrintable(responder->texts().join('\n')));
+        QCOMPARE(w->sttInfo->text(), QString("Inserting ..."));
+        verifyEditorKeptTheTyping();
+
+        responder->clear();
+        clickSave();
+        clickSave();
+        QCOMPARE(responder->texts(),
+                 QStringList("WARNING:|An Item With this Title Already Exists ..."));
+        QCOMPARE(taskCount(), before);
     }
 
     // A title longer than the title field takes in typing, as another program or an import

@@ -1,4 +1,5 @@
 #include "../data/MainDatabaseFixture.h"
+#include "HookedResponder.h"
 #include "MainWindowDriver.h"
 
 #include "controls/ActionBar.h"
@@ -395,14 +396,14 @@ private Q_SLOTS:
             << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
                "5  Message: DATABASE IS LOCKED";
         QTest::newRow("insert")
-            << true << "Record Insert Aborted with Error ..."
-            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
-               "5  Message: DATABASE IS LOCKED";
+            << true << "Inserting ..."
+            << "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchVItemByTitle\n";
     }
 
     // Another program holds the whole database, so nothing can be read or written: the save
-    // fails with the writer's warning and changes nothing, and the editor keeps the typing,
-    // the key and the category. Once the database is free the item is filed under it.
+    // fails with the warning of the update, or of the insert's title look-up, and changes
+    // nothing, and the editor keeps the typing, the key and the category. Once the database
+    // is free the item is filed under it.
     void lockedDatabaseKeepsTheCategory()
     {
         QFETCH(bool, insert);
@@ -445,6 +446,44 @@ private Q_SLOTS:
         QVERIFY(!saved.isEmpty());
         QCOMPARE(stored(saved, "vau_cat_pk, vau_title"), "2|" + kStoredTyped);
         QVERIFY(MainWindowDriver::rowOf(w->lstVItems, kTyped) >= 0);
+    }
+
+    // The title look-up of a new vault item cannot read while another program holds the
+    // database, and that program lets go while the user reads that warning. The save stops
+    // at the look-up: a second item with the title is not stored, and the editor keeps the
+    // typing. Saved again, the look-up reads and finds the title taken.
+    void failedTitleLookUpStopsTheInsert()
+    {
+        addItem(kStoredTyped, "2");
+        wMain* w = open();
+        pick("Credit Cards");
+        Q_EMIT w->avVItems->AddButtonPressed();
+        type(kTyped, kTypedText);
+        const int before = itemCount();
+
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        responder.reset();
+        responder.reset(new HookedResponder([&](const platform::MessageRequest& request) {
+            if (request.text.contains("ByTitle"))
+                otherProgram.rollback();
+        }));
+        clickSave();
+        clickSave();
+        QCOMPARE(itemCount(), before);
+        QVERIFY2(responder->texts().constLast().startsWith(
+                     "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchVItemByTitle\n"),
+                 qPrintable(responder->texts().join('\n')));
+        QCOMPARE(w->sttInfo->text(), QString("Inserting ..."));
+        verifyEditorKeptTheTyping();
+
+        responder->clear();
+        clickSave();
+        clickSave();
+        QCOMPARE(responder->texts(),
+                 QStringList("WARNING:|A Vault Item With this Title Already Exists ..."));
+        QCOMPARE(itemCount(), before);
     }
 
     // A title longer than the title field takes in typing, as another program or an import
