@@ -422,6 +422,11 @@ private:
     qint32 fWriteMode(const QLineEdit* keyField);
     // Reports what became of an update on the status line; true when it was accepted.
     bool fReportUpdate(qint32 result, qint32 key, const QString& accepted);
+    // Whether a new item may take its title: the look-up of the title read and found none.
+    // A title found is refused with the warning given; a look-up that could not read has
+    // told why.
+    static bool fTitleFree(const std::optional<platform::RecordSet>& sameTitle,
+                           const QString& takenWarning);
     static void sCopyToClipboard(const QLineEdit* title, const QTextEdit* text);
     bool fIsSelectedEntry(const platform::ListBox* list,
                           std::optional<platform::RecordSet> (*fetchByName)(const QString&),

@@ -218,18 +218,11 @@ void wMain::sWrite_2()
 
     // The editor keeps what the user typed; only the values written are encoded.
     const QString title = storedForm(edtTitle->text());
-    if (pWrite == 0) {
-        const bool taken = mCodeBaseDBd::fFetchItemByTitle(title).has_value();
-        // A look-up that could not read says nothing of the title: the save stops with its
-        // warning, and the editor keeps everything.
-        if (!taken && mCodeBaseDBd::fLastFetchFailed(2))
-            return;
-        if (taken) {
-            mCodebaseStd::sDisplayWarningMessage(
-                QStringLiteral("An Item With this Title Already Exists ..."));
-            return;
-        }
-    }
+    // A title in use, or a look-up that could not read, stops the save; the editor keeps
+    // everything.
+    if (pWrite == 0 && !fTitleFree(mCodeBaseDBd::fFetchItemByTitle(title),
+                                   QStringLiteral("An Item With this Title Already Exists ...")))
+        return;
     QString information = storedForm(mEncryptionINT::fStoredForm(edtItem->toPlainText()));
     if (sameText(information, QStringLiteral("Detail...")))
         information.clear();

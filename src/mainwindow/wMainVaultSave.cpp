@@ -77,18 +77,12 @@ void wMain::sWrite_2V()
 
     // The editor keeps what the user typed; only the values written are encoded.
     const QString title = storedForm(edtVTitle->text());
-    if (pVWrite == 0) {
-        const bool taken = mCodeBaseDBd::fFetchVItemByTitle(title).has_value();
-        // A look-up that could not read says nothing of the title: the save stops with its
-        // warning, and the editor keeps everything.
-        if (!taken && mCodeBaseDBd::fLastFetchFailed(2))
-            return;
-        if (taken) {
-            mCodebaseStd::sDisplayWarningMessage(
-                QStringLiteral("A Vault Item With this Title Already Exists ..."));
-            return;
-        }
-    }
+    // A title in use, or a look-up that could not read, stops the save; the editor keeps
+    // everything.
+    if (pVWrite == 0 &&
+        !fTitleFree(mCodeBaseDBd::fFetchVItemByTitle(title),
+                    QStringLiteral("A Vault Item With this Title Already Exists ...")))
+        return;
     const QString date = mCodebaseStd::fGetLongDateDisplay();
     const QString style = fStyleString(vaultStyle());
     const QString information = storedForm(mEncryptionINT::fStoredForm(edtVItem->toPlainText()));
@@ -166,6 +160,17 @@ bool wMain::fUpdateVaultItem(const QString& date, const QString& style, const QS
                            "Save Again to Store it as a New Vault Item ..."));
     }
     return false;
+}
+
+bool wMain::fTitleFree(const std::optional<platform::RecordSet>& sameTitle,
+                       const QString& takenWarning)
+{
+    if (sameTitle) {
+        mCodebaseStd::sDisplayWarningMessage(takenWarning);
+        return false;
+    }
+    // A look-up that could not read says nothing of the title.
+    return !mCodeBaseDBd::fLastFetchFailed(2);
 }
 
 bool wMain::fReportUpdate(qint32 result, qint32 key, const QString& accepted)

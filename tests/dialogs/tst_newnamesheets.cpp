@@ -346,9 +346,8 @@ private Q_SLOTS:
         QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE") &&
                 otherProgram.execute(insert));
         responder.reset();
-        responder.reset(new HookedResponder([&](const platform::MessageRequest&) {
-            otherProgram.commit();
-        }));
+        responder.reset(
+            new HookedResponder([&](const platform::MessageRequest&) { otherProgram.commit(); }));
         clickSave(sheet);
         QCOMPARE(responder->texts().size(), 1);
         QVERIFY2(responder->texts().constFirst().startsWith("WARNING:|Invalid SQL ...\n"),

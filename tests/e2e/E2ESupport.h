@@ -60,8 +60,8 @@ inline bool hasXTools()
 // (xdotool, or a program the test ended) instead of resetting while the next one connects.
 inline QString startXServer(QProcess& xvfb)
 {
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                        "-noreset"});
+    xvfb.start("Xvfb",
+               {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
     if (!xvfb.waitForStarted())
         return {};
     while (!xvfb.canReadLine()) {

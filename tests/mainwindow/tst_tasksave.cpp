@@ -1,6 +1,6 @@
 #include "../data/MainDatabaseFixture.h"
-#include "ListBoxLook.h"
 #include "HookedResponder.h"
+#include "ListBoxLook.h"
 #include "MainWindowDriver.h"
 
 #include "controls/ActionBar.h"
@@ -575,9 +575,8 @@ private Q_SLOTS:
             << false << "Record [%1] Update Aborted with Error ..."
             << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
                "5  Message: DATABASE IS LOCKED";
-        QTest::newRow("insert")
-            << true << "Inserting ..."
-            << "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemByTitle\n";
+        QTest::newRow("insert") << true << "Inserting ..."
+                                << "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemByTitle\n";
     }
 
     // Another program holds the whole database, so nothing can be read or written: the save
@@ -645,9 +644,8 @@ private Q_SLOTS:
         platform::SqlConnection::setBusyTimeout(50);
         QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
         responder.reset();
-        responder.reset(new HookedResponder([&](const platform::MessageRequest&) {
-            otherProgram.rollback();
-        }));
+        responder.reset(
+            new HookedResponder([&](const platform::MessageRequest&) { otherProgram.rollback(); }));
         clickSave();
         clickSave();
         QCOMPARE(taskCount(), before);

@@ -325,14 +325,14 @@ private Q_SLOTS:
             QVERIFY(db.connect());
             for (const QString& sql :
                  QStringList{"INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (1, '')",
-                  "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (2, NULL)",
-                  "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (3, ' ')",
-                  "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (4, 'Keep')",
-                  "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (1, 'Safe')",
-                  "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (2, '')",
-                  "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (1, '')",
-                  "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (2, 'My Focus')",
-                  "INSERT INTO bas_doc_main (doc_hdr_pk, doc_source) VALUES (1, 1)"})
+                             "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (2, NULL)",
+                             "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (3, ' ')",
+                             "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (4, 'Keep')",
+                             "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (1, 'Safe')",
+                             "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (2, '')",
+                             "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (1, '')",
+                             "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (2, 'My Focus')",
+                             "INSERT INTO bas_doc_main (doc_hdr_pk, doc_source) VALUES (1, 1)"})
                 OldLayouts::exec(db, sql);
         }
         platform::ScriptedResponder responder;
