@@ -100,7 +100,7 @@ bool generate(const QString& file, int taskCount, int vaultCount)
     for (int i = 0; i < 17; ++i)
         mCodeBaseDBd::fInsertHeading(QStringLiteral("Virgin"),
                                      QStringLiteral("Project %1").arg(QChar('A' + i)));
-    if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
+    if (auto headings = mCodeBaseDBd::fFetchAllHeadings(); headings.found()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
             headingKeys << headings->field(1).toString();
     }
@@ -108,11 +108,12 @@ bool generate(const QString& file, int taskCount, int vaultCount)
         mCodeBaseDBd::fInsertCategory(QStringLiteral("Virgin"), QString::fromLatin1(name));
     QStringList categoryKeys;
     QString journalKey;
-    if (auto categories = mCodeBaseDBd::fFetchAllCategorysNotCARET()) {
+    if (auto categories = mCodeBaseDBd::fFetchAllCategorysNotCARET(); categories.found()) {
         for (categories->moveFirst(); !categories->eof(); categories->moveNext())
             categoryKeys << categories->field(1).toString();
     }
-    if (auto journal = mCodeBaseDBd::fFetchCategoryByCategory(QStringLiteral("^ Journal")))
+    if (auto journal = mCodeBaseDBd::fFetchCategoryByCategory(QStringLiteral("^ Journal"));
+        journal.found())
         journalKey = journal->field(1).toString();
     if (headingKeys.size() != 20 || categoryKeys.isEmpty() || journalKey.isEmpty())
         return fail("the headings or categories are not as expected");

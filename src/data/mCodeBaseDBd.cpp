@@ -73,117 +73,117 @@ bool fDeleteVItem(qint32 key)
 Rows fFetchAllCategorysNotCARET()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllCategorysNotCARET();
 }
 
 Rows fFetchAllHeadings()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllHeadings();
 }
 
 Rows fFetchAllItems(Columns columns)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllItems(columns);
 }
 
 Rows fFetchAllVItems(Columns columns)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllVItems(columns);
 }
 
 Rows fFetchCategoryByCategory(const QString& category)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchCategoryByCategory(category);
 }
 
 Rows fFetchCategoryChartData()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchCategoryChartData();
 }
 
 Rows fFetchHeadingByHeading(const QString& heading)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchHeadingbyHeading(heading);
 }
 
 Rows fFetchHeadingsChartData()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchHeadingsChartData();
 }
 
 Rows fFetchItemByTitle(const QString& title)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemByTitle(title);
 }
 
-bool fLastFetchFailed(int warningNumber)
+bool fFetchFailed(const Rows& rows, int warningNumber)
 {
-    return sqliteSelected() && mDatabase_SQLite::fLastFetchFailed(warningNumber);
+    return mDatabase_SQLite::fFetchFailed(rows, warningNumber);
 }
 
 Rows fFetchItemsByHeading(const QString& headingKey, Columns columns)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemsByHeading(headingKey, columns);
 }
 
 Rows fFetchItemsByQSearch(const QString& search)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemsByQSearch(search);
 }
 
 Rows fFetchItemsByType(const QString& type, Columns columns)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemsByType(type, columns);
 }
 
 Rows fFetchItemsByUrgency(const QString& urgency, Columns columns)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemsByUrgency(urgency, columns);
 }
 
 Rows fFetchVItemByTitle(const QString& title)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemByTitle(title);
 }
 
 Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemsByCategory(categoryKey, columns);
 }
 
 Rows fFetchVItemsByQSearch(const QString& search)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemsByQSearch(search);
 }
 
@@ -232,28 +232,28 @@ qint32 fUpdateVItem(const VaultRecord& item)
 Rows fFetchItemListDataByPK(qint32 key)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemListDataByPK(key);
 }
 
 Rows fFetchVItemListDataByPK(qint32 key)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemListDataByPK(key);
 }
 
 Rows fFetchItemListDataByPKs(const QList<qint32>& keys)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemListDataByPKs(keys);
 }
 
 Rows fFetchVItemListDataByPKs(const QList<qint32>& keys)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemListDataByPKs(keys);
 }
 
@@ -270,7 +270,7 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllAttachmentsByHeader(ownerKey, source);
 }
 
@@ -284,14 +284,14 @@ bool fDeleteAttachmentRecord(qint32 key)
 Rows fFetchAllAttachments()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllAttachments();
 }
 
 Rows fFetchCARETCategories()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchCARETCategories();
 }
 
@@ -326,14 +326,14 @@ qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which)
 Rows fFetchAllMyRecords()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllMyRecords();
 }
 
 Rows fFetchMyByTitle(const QString& title)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchMyByTitle(title);
 }
 
@@ -356,28 +356,28 @@ qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
 Rows fFetchVItemByPK(const QString& key)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemByPK(key);
 }
 
 Rows fFetchItemByPK(const QString& key)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemByPK(key);
 }
 
 Rows fFetchVItemNameByPK(const QString& key)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchVItemNameByPK(key);
 }
 
 Rows fFetchItemByVauPK(const QString& vaultKey)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchItemByVauPK(vaultKey);
 }
 
@@ -426,21 +426,21 @@ P2Counts fCountVaultItemsByP2All()
 Rows fFetchSpecificCategory(const QString& category)
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchSpecificCategory(category);
 }
 
 Rows fFetchAllVItems4Export()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllVItems4Export();
 }
 
 Rows fFetchAllCategories4Export()
 {
     if (!sqliteSelected())
-        return std::nullopt;
+        return {};
     return mDatabase_SQLite::fFetchAllCategories4Export();
 }
 
@@ -469,13 +469,13 @@ bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
     return false;
 }
 
-qint32 fCountSys()
+std::optional<qint32> fCountSys()
 {
     if (!sqliteSelected())
         return 0;
     Rows rows = mDatabase_SQLite::fCountSys();
-    if (!rows)
-        return 0;
+    if (rows.failed())
+        return std::nullopt;
     qint32 count = 0;
     for (rows->moveFirst(); !rows->eof(); rows->moveNext())
         count = rows->field(1).toInt();

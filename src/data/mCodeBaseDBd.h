@@ -2,6 +2,7 @@
 
 #include "data/ListColumns.h"
 #include "data/P2Counts.h"
+#include "data/Rows.h"
 #include "data/TaskOverview.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
@@ -14,10 +15,10 @@
 // The way every window reaches the main database. Each routine takes the back end from
 // the tag of the database setting at the time of the call and hands the call on to the
 // routine of the same name there; with no back end selected (no database set) it
-// returns no record set, False or 0 and shows nothing.
+// returns a read without rows, False or 0 and shows nothing.
 namespace mCodeBaseDBd {
 
-using Rows = std::optional<platform::RecordSet>;
+using Rows = ::Rows;
 
 bool fConnectDB();
 bool fConnectLastDB();
@@ -40,10 +41,10 @@ Rows fFetchCategoryChartData();
 Rows fFetchHeadingByHeading(const QString& heading);
 Rows fFetchHeadingsChartData();
 Rows fFetchItemByTitle(const QString& title);
-// Whether the fetch just made could not read, as against finding no row; a failure not yet
-// told is told as warning (n) of the write the caller now leaves undone. Without a database
-// there was no read to fail.
-bool fLastFetchFailed(int warningNumber);
+// Whether the fetch that gave the rows could not read, as against finding no row; a failure
+// not yet told is told now as warning (n) of what the caller leaves undone. Without a
+// database there was no read to fail.
+bool fFetchFailed(const Rows& rows, int warningNumber);
 Rows fFetchItemsByHeading(const QString& headingKey, Columns columns = Columns::All);
 // The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
 // wildcards, and a backslash makes the character after it stand for itself.
@@ -100,8 +101,8 @@ P2Counts fCountVaultItemsByP2All();
 // back end; False when the file cannot be opened or the statement fails. No message.
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
 Rows fFetchSpecificCategory(const QString& category);
-// The number of system records; 0 when they cannot be counted.
-qint32 fCountSys();
+// The number of system records; no value when they cannot be counted.
+std::optional<qint32> fCountSys();
 Rows fFetchAllVItems4Export();
 Rows fFetchAllCategories4Export();
 

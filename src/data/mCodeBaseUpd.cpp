@@ -10,8 +10,7 @@ using mCodeBaseDBd::f_SQL_Standard_Execute_Return_Boo;
 
 void addSystemCategoryIfMissing(const QString& category, const QString& insert)
 {
-    const auto found = mCodeBaseDBd::fFetchSpecificCategory(category);
-    if (found && found->recordCount() == 0)
+    if (mCodeBaseDBd::fFetchSpecificCategory(category).none())
         f_SQL_Standard_Execute_Return_Boo(insert);
 }
 
@@ -51,7 +50,7 @@ void s160_Update()
     addSystemCategoryIfMissing(
         QStringLiteral("^ Snippets"),
         QStringLiteral("INSERT INTO bas_cat_main (cat_category) VALUES ('^ Snippets')"));
-    if (mCodeBaseDBd::fCountSys() == 0) {
+    if (mCodeBaseDBd::fCountSys() == std::optional<qint32>(0)) {
         f_SQL_Standard_Execute_Return_Boo(
             QStringLiteral("INSERT INTO bas_sys_main (sys_updguid, sys_id, sys_sticky) "
                            "VALUES ('Virgin','1','1')"));

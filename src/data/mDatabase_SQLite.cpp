@@ -23,6 +23,8 @@ namespace {
 
 using mCodebaseStd::sDisplayWarningMessage;
 using platform::SqlConnection;
+// What a statement of our own read: no value when it failed.
+using Selected = std::optional<platform::RecordSet>;
 
 // Column names with the values a writer stores in them, in stored order.
 using Assignments = QList<std::pair<QString, QVariant>>;
@@ -127,7 +129,7 @@ bool connectWithoutProbe(SqlConnection& db, const QString& localPath)
     db.setDatabaseFile(localPath);
     if (!db.connect())
         return false;
-    const Rows tables = db.select(
+    const Selected tables = db.select(
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
                        "('bas_tdo_main', 'bas_vau_main', 'bas_cat_main', 'bas_hdr_main', "
                        "'bas_doc_main', 'bas_myy_main')"));
@@ -255,60 +257,49 @@ QString connectionWarning(int number, const SqlConnection& db)
     return connectionWarning(number, db.errorCode(), db.errorMessage());
 }
 
-// How the last fetch ended: whether it could not read (as against finding no row), whether
-// it said so, and the connection's error when it could not connect.
-struct FetchOutcome
-{
-    bool failed = false;
-    bool reported = false;
-    int code = 0;
-    QString message;
-};
-FetchOutcome g_lastFetch;
-
 enum class FetchKind
 {
     List,
     Chart
 };
 
-enum class EmptyResult
+// SQLite's codes for a database another connection holds: the statement is sound, the file
+// was not free to read.
+bool isBusy(int code)
 {
-    Nothing,
-    Kept
-};
+    return code == 5 || code == 6;
+}
 
-// Nothing when the database cannot be reached, the statement fails or no row matches.
-// Charts say when they cannot reach the database and leave the statement out of their
-// warning.
+// The rows the statement reads, perhaps none; a failure when the database cannot be reached
+// or the statement fails. A statement SQLite rejects is told here ("Invalid SQL ..."); a
+// database that could not be connected or was held by another program is left for the
+// caller to tell, with the warning of what it then leaves undone. Charts tell a connection
+// failure themselves and leave the statement out of their warning.
 Rows fetch(const QString& label, const QString& sql, const QVariantList& values = {},
-           FetchKind kind = FetchKind::List, EmptyResult empty = EmptyResult::Nothing)
+           FetchKind kind = FetchKind::List)
 {
-    Rows rows;
-    g_lastFetch = {true, false, 0, QString()};
     try {
         MainConnection lease;
         SqlConnection& db = lease.db();
         if (!lease.connected()) {
-            g_lastFetch = {true, kind == FetchKind::Chart, db.errorCode(), db.errorMessage()};
-            if (kind == FetchKind::Chart)
-                sDisplayWarningMessage(connectionWarning(12, db));
-            return std::nullopt;
+            if (kind == FetchKind::List)
+                return Rows::failure(db.errorCode(), db.errorMessage());
+            sDisplayWarningMessage(connectionWarning(12, db));
+            return Rows::toldFailure();
         }
-        rows = db.select(sql, values);
+        Selected rows = db.select(sql, values);
         if (!rows) {
-            g_lastFetch.reported = true;
+            if (isBusy(db.errorCode()))
+                return Rows::failure(db.errorCode(), db.errorMessage());
             sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label +
                                    (kind == FetchKind::List ? QLatin1Char('\n') + sql : QString()));
-            return std::nullopt;
+            return Rows::toldFailure();
         }
-        g_lastFetch = {};
-        if (rows->recordCount() < 1 && empty == EmptyResult::Nothing)
-            return std::nullopt;
+        return Rows(std::move(*rows));
     } catch (...) {
-        // A fetch never fails its caller: it hands over what it has.
+        // A fetch never fails its caller: it hands over that it could not read.
+        return Rows::failure(1, QStringLiteral("the read was interrupted"));
     }
-    return rows;
 }
 
 Rows fetchLabelled(const QString& name, const QString& sql, const QVariantList& values = {})
@@ -324,7 +315,7 @@ qint32 countRows(const QString& sql, const QString& value)
         MainConnection lease;
         if (lease.connected() && !sql.isEmpty()) {
             SqlConnection& db = lease.db();
-            if (const Rows rows = db.select(sql, {value}))
+            if (const Selected rows = db.select(sql, {value}))
                 count = rows->recordCount();
         }
     } catch (...) {
@@ -366,20 +357,24 @@ void readGroups(platform::RecordSet& rows, P2Counts& counts, QList<qint32>& list
 }
 
 // Counts as countRows gives them, for every group of the statement's rows (mode, value,
-// count): 0 for what cannot be counted, -1 after an exception.
+// count). When nothing could be counted the counts say they failed (with -1 for every entry
+// after an exception), so that no caller shows 0 for what it could not read.
 P2Counts groupedCounts(const QString& sql, const QVariantList& values = {})
 {
     P2Counts counts;
     try {
         MainConnection lease;
-        Rows rows = lease.connected() ? lease.db().select(sql, values) : std::nullopt;
-        if (!rows)
+        Selected rows = lease.connected() ? lease.db().select(sql, values) : std::nullopt;
+        if (!rows) {
+            counts.failed = true;
             return counts;
+        }
         QList<qint32> listed;
         readGroups(*rows, counts, listed);
     } catch (...) {
         counts.counts.clear();
         counts.missing = -1;
+        counts.failed = true;
     }
     return counts;
 }
@@ -394,7 +389,7 @@ bool fileUnderExistingParent(SqlConnection& db, Assignments& assignments, const 
     for (auto& [column, value] : assignments) {
         if (column != QLatin1String(parent->column) || value.toString().isEmpty())
             continue;
-        const Rows row =
+        const Selected row =
             db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
                           .arg(QLatin1String(parent->table), QLatin1String(parent->keyColumn)),
                       {value});
@@ -464,7 +459,7 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         abandonWrite(db, 3);
         return -1;
     }
-    const Rows row = db.select(selectRowByKey(table, keyColumn, key));
+    const Selected row = db.select(selectRowByKey(table, keyColumn, key));
     if (!row || row->recordCount() < 1) {
         db.rollback();
         return 0;
@@ -517,7 +512,7 @@ qint32 writeSortPosition(const QString& table, const QString& keyColumn, qint32 
         abandonWrite(db, 3);
         return -1;
     }
-    const Rows row = db.select(selectRowByKey(table, keyColumn, key));
+    const Selected row = db.select(selectRowByKey(table, keyColumn, key));
     if (!row || row->recordCount() < 1) {
         db.rollback();
         return 0;
@@ -640,14 +635,13 @@ void abandonWrite(SqlConnection& db, int warningNumber)
     sDisplayWarningMessage(connectionWarning(warningNumber, db));
 }
 
-bool fLastFetchFailed(int warningNumber)
+bool fFetchFailed(const Rows& rows, int warningNumber)
 {
-    if (g_lastFetch.failed && !g_lastFetch.reported) {
-        g_lastFetch.reported = true;
-        sDisplayWarningMessage(
-            connectionWarning(warningNumber, g_lastFetch.code, g_lastFetch.message));
-    }
-    return g_lastFetch.failed;
+    int code = 0;
+    QString message;
+    if (rows.takeUntoldFailure(code, message))
+        sDisplayWarningMessage(connectionWarning(warningNumber, code, message));
+    return rows.failed();
 }
 
 void setConnectionProbe(std::function<void()> probe)
@@ -926,11 +920,10 @@ Rows fFetchItemByVauPK(const QString& vaultKey)
 
 Rows fFetchSpecificCategory(const QString& category)
 {
-    // The schema step that adds the system categories needs the empty answer too.
     return fetch(
         QStringLiteral("mDatabase_SQLite.fFetchSpecificCategory"),
         QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE cat_category = ?"),
-        {category}, FetchKind::List, EmptyResult::Kept);
+        {category});
 }
 
 Rows fCountSys()
@@ -983,32 +976,35 @@ TaskOverview fFetchTaskOverview(const QString& urgency)
         MainConnection lease;
         SqlConnection& db = lease.db();
         // Both reads see the same tasks; the lease ends the read.
-        Rows groups =
+        Selected groups =
             lease.connected() && db.begin() ? db.select(kTaskCountsSql, {urgency}) : std::nullopt;
+        Selected tasks;
         if (groups) {
             QList<qint32> listed;
             readGroups(*groups, overview.counts, listed);
             // In key order, as a read of the whole table meets them.
             std::sort(listed.begin(), listed.end());
-            Rows tasks = db.select(
+            tasks = db.select(
                 QStringLiteral("SELECT ") + taskColumns(Columns::List) +
                     QStringLiteral(" FROM bas_tdo_main WHERE tdo_pk IN "
                                    "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
                                    "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
                 {keyArray(listed), urgency});
-            if (tasks) {
-                if (tasks->recordCount() > 0)
-                    overview.urgencyTasks = std::move(tasks);
-                return overview;
-            }
         }
+        if (tasks) {
+            overview.urgencyTasks = Rows(std::move(*tasks));
+            return overview;
+        }
+        // Neither the counts nor the list are taken from a read that did not finish.
+        overview.counts = P2Counts();
+        overview.counts.failed = true;
+        overview.urgencyTasks = Rows::failure(db.errorCode(), db.errorMessage());
     } catch (...) {
-        overview.counts.counts.clear();
+        overview.counts = P2Counts();
         overview.counts.missing = -1;
+        overview.counts.failed = true;
+        overview.urgencyTasks = Rows::failure(1, QStringLiteral("the read was interrupted"));
     }
-    // Counts that could not be read stay as fCountItemsByP2All leaves them; the list is
-    // what its own fetch gives, its messages included.
-    overview.urgencyTasks = fFetchItemsByUrgency(urgency, Columns::List);
     return overview;
 }
 
@@ -1026,9 +1022,9 @@ std::optional<qint32> fCountItemsByHeadingPK(qint32 headingKey)
         SqlConnection& db = lease.db();
         if (!lease.connected())
             return std::nullopt;
-        Rows rows = db.select(QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_hdr_pk "
-                                             "= ? AND tdo_active = 1"),
-                              {QString::number(headingKey)});
+        Selected rows = db.select(QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE "
+                                                 "tdo_hdr_pk = ? AND tdo_active = 1"),
+                                  {QString::number(headingKey)});
         if (!rows || rows->recordCount() < 1)
             return std::nullopt;
         rows->moveFirst();
@@ -1050,7 +1046,7 @@ qint32 fCountVaultItemsByP2(const QString& value, const QString& mode)
 
 qint32 fReturnLastRowID(SqlConnection& db)
 {
-    const Rows rows = db.select(QStringLiteral("SELECT last_insert_rowid() AS pk"));
+    const Selected rows = db.select(QStringLiteral("SELECT last_insert_rowid() AS pk"));
     if (!rows) {
         sDisplayWarningMessage(QStringLiteral("Last ROWID:  Nil Returned ..."));
         return -1;
@@ -1169,7 +1165,7 @@ void sUpdateAttachDirectory(const QString& directory, qint32 key)
     SqlConnection& db = lease.db();
     if (!lease.connected() || !db.beginImmediate())
         return;
-    const Rows row =
+    const Selected row =
         db.select(selectRowByKey(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key));
     if (!row || row->recordCount() < 1 ||
         !db.execute(

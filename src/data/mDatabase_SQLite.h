@@ -2,6 +2,7 @@
 
 #include "data/ListColumns.h"
 #include "data/P2Counts.h"
+#include "data/Rows.h"
 #include "data/TaskOverview.h"
 #include "data/TaskRecord.h"
 #include "data/VaultRecord.h"
@@ -20,7 +21,7 @@
 // the row to update does not exist.
 namespace mDatabase_SQLite {
 
-using Rows = std::optional<platform::RecordSet>;
+using Rows = ::Rows;
 
 // The connection step on a connection of the caller's own: the file of the database
 // setting, opened without creating it.
@@ -28,10 +29,11 @@ bool openConnection(platform::SqlConnection& db);
 // Rolls back what the call wrote and shows "Warning:  Could Not Connect to Database (n) ..."
 // with the error the connection reported before the rollback.
 void abandonWrite(platform::SqlConnection& db, int warningNumber);
-// Whether the last fetch could not read (no connection, a failed statement, an exception),
-// as against finding no row. A failure no warning has told yet is told now, as warning (n)
-// of the write the caller will not make.
-bool fLastFetchFailed(int warningNumber);
+// Whether the fetch that gave the rows could not read, as against finding no row. A failure
+// no warning has told yet is told now, once, as warning (n) of what the caller leaves undone:
+// "Warning:  Could Not Connect to Database (n) ..." with SQLite's code and message (a
+// database another program holds reads "Code: 5  Message: DATABASE IS LOCKED").
+bool fFetchFailed(const Rows& rows, int warningNumber);
 // Test seam: runs at the start of every connection step (a test makes it throw).
 void setConnectionProbe(std::function<void()> probe);
 // Test seam: runs after an update's token check has passed and before its write, where a
@@ -43,8 +45,8 @@ void setTokenCheckProbe(std::function<void()> probe);
 bool fOpenLastDBFile();
 bool fConnectSQLite();
 
-// Fetches: no value when the database cannot be reached, the statement fails or no row
-// matches.
+// Fetches: the rows read, perhaps none; a failure when the database cannot be reached or the
+// statement fails (see Rows and fFetchFailed).
 Rows fFetchAllCategorysNotCARET();
 Rows fFetchAllHeadings();
 Rows fFetchAllItems(Columns columns = Columns::All);
@@ -79,7 +81,6 @@ Rows fFetchItemByPK(const QString& key);
 Rows fFetchVItemNameByPK(const QString& key);
 Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns = Columns::All);
 Rows fFetchItemByVauPK(const QString& vaultKey);
-// The record set even without rows; no value when the query fails.
 Rows fFetchSpecificCategory(const QString& category);
 Rows fCountSys();
 Rows fFetchAllVItems4Export();

@@ -105,7 +105,8 @@ void ExpandedView::sSortTheList()
 {
     lstAttach->deleteAllRows();
     if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(),
-                                                                m_member.attachmentKind)) {
+                                                                m_member.attachmentKind);
+        files.found()) {
         for (files->moveFirst(); !files->eof(); files->moveNext()) {
             const int row =
                 lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),

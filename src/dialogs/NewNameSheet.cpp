@@ -153,8 +153,8 @@ void NewNameSheet::timWrite_Action()
 std::optional<bool> NewNameSheet::fNameExists(const QString& storedName) const
 {
     auto names = fExistingNames();
-    if (!names)
-        return mCodeBaseDBd::fLastFetchFailed(1) ? std::nullopt : std::optional<bool>(false);
+    if (mCodeBaseDBd::fFetchFailed(names, 1))
+        return std::nullopt;
     for (names->moveFirst(); !names->eof(); names->moveNext()) {
         if (wMain::sameText(names->field(m_nameColumn).toString(), storedName))
             return true;

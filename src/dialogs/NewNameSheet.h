@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Rows.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -10,7 +12,6 @@ class QLineEdit;
 
 namespace platform {
 class Label;
-class RecordSet;
 class Timer;
 } // namespace platform
 
@@ -49,7 +50,7 @@ protected:
     explicit NewNameSheet(const Member& member);
 
     // The names stored now, or nothing when they cannot be read.
-    virtual std::optional<platform::RecordSet> fExistingNames() const = 0;
+    virtual Rows fExistingNames() const = 0;
     // The new row's key, -1 on a database failure, 0 with no database set.
     virtual qint32 fInsert(const QString& name) const = 0;
     virtual void sSetDirty() const = 0;

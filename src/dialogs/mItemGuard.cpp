@@ -21,15 +21,15 @@ QString storedText(wMain* w)
 {
     switch (w->tp1->value()) {
     case 0:
-        if (auto row = mCodeBaseDBd::fFetchItemByPK(w->edtPK->text()); row && !row->eof())
+        if (auto row = mCodeBaseDBd::fFetchItemByPK(w->edtPK->text()); row.found())
             return row->field(QStringLiteral("tdo_information")).toString();
         break;
     case 1:
-        if (auto row = mCodeBaseDBd::fFetchVItemByPK(w->edtVPK->text()); row && !row->eof())
+        if (auto row = mCodeBaseDBd::fFetchVItemByPK(w->edtVPK->text()); row.found())
             return row->field(QStringLiteral("vau_information")).toString();
         break;
     case 2:
-        if (auto rows = mCodeBaseDBd::fFetchAllMyRecords()) {
+        if (auto rows = mCodeBaseDBd::fFetchAllMyRecords(); rows.found()) {
             for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
                 if (rows->field(QStringLiteral("myy_pk")).toString() == w->edtMyPK->text())
                     return rows->field(QStringLiteral("myy_description")).toString();

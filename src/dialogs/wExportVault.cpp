@@ -164,7 +164,7 @@ bool wExportVault::lstCategory_CellBackgroundPaint(QPainter& g, int row, int)
 void wExportVault::sBuildVaultItems()
 {
     lstExport->deleteAllRows();
-    if (auto items = mCodeBaseDBd::fFetchAllVItems4Export()) {
+    if (auto items = mCodeBaseDBd::fFetchAllVItems4Export(); items.found()) {
         QList<platform::ListBoxRow> rows;
         rows.reserve(items->recordCount());
         for (items->moveFirst(); !items->eof(); items->moveNext()) {
@@ -183,7 +183,7 @@ void wExportVault::sBuildVaultItems()
 void wExportVault::sBuildCategoryItems()
 {
     lstCategory->deleteAllRows();
-    if (auto categories = mCodeBaseDBd::fFetchAllCategories4Export()) {
+    if (auto categories = mCodeBaseDBd::fFetchAllCategories4Export(); categories.found()) {
         for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {
             const QString key = categories->field(QStringLiteral("cat_pk")).toString();
             const int row = lstCategory->addRow(

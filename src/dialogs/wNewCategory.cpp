@@ -21,7 +21,7 @@ wNewCategory::wNewCategory()
 }
 
 // The system categories ("^ ...") count too.
-std::optional<platform::RecordSet> wNewCategory::fExistingNames() const
+Rows wNewCategory::fExistingNames() const
 {
     return mCodeBaseDBd::fFetchAllCategories4Export();
 }

@@ -15,7 +15,7 @@ public:
 
 private:
     wNewCategory();
-    std::optional<platform::RecordSet> fExistingNames() const override;
+    Rows fExistingNames() const override;
     qint32 fInsert(const QString& name) const override;
     void sSetDirty() const override;
     void sAfterInsert(qint32 result) const override;

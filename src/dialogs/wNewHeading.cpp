@@ -20,7 +20,7 @@ wNewHeading::wNewHeading()
 {
 }
 
-std::optional<platform::RecordSet> wNewHeading::fExistingNames() const
+Rows wNewHeading::fExistingNames() const
 {
     return mCodeBaseDBd::fFetchAllHeadings();
 }

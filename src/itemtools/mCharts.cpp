@@ -44,7 +44,8 @@ void sCreateChartData(int which, mCodeBaseDBd::Rows rows)
 {
     ChartData& chart = g_chart[which];
     chart = ChartData();
-    if (!rows)
+    // A failed read has told its warning; the chart stays empty.
+    if (!rows.found())
         return;
     for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
         chart.pLabels << rows->field(QStringLiteral("LAB")).toString();

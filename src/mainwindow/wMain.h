@@ -2,9 +2,9 @@
 
 #include "crypto/mSecurity.h"
 #include "data/P2Counts.h"
+#include "data/Rows.h"
 #include "data/TaskOverview.h"
 #include "data/TaskRecord.h"
-#include "data/VaultRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "data/VaultRecord.h"
 #include "platform/CalendarStore.h"
@@ -334,7 +334,7 @@ private:
     void sShowEditMenu(QWidget* field, const QPoint& position);
     void sTaskRowSelected(platform::ListBox* list, const QString& listName,
                           platform::ListBox* otherList);
-    void sFillOngoingList(const std::optional<platform::RecordSet>& tasks);
+    void sFillOngoingList(const Rows& tasks);
     // The ongoing list's tasks and the navigation counts from one read of the tasks.
     static TaskOverview fOngoingTasksAndCounts();
     void lstOngoing_Change();
@@ -399,14 +399,13 @@ private:
     // Selects the row tagged with the value, or none when no row carries it.
     static void sShowTagged(platform::PopupMenu* popup, const QString& value);
     // Whether a row of the fetched table has the key in its first field.
-    static bool fKeyListed(const std::optional<platform::RecordSet>& rows, const QString& key);
+    static bool fKeyListed(const Rows& rows, const QString& key);
     bool sPaintListRow(QPainter& g, int row, bool headerRow) const;
     static platform::ListBoxRow fNamedRow(const QString& storedName);
     static QString fEntryName(const platform::ListBox* list, int row);
     static void sWriteCounts(platform::ListBox* list, const QStringList& headers,
                              const std::function<qint32(const QString&)>& count);
-    static void sFillItemList(platform::ListBox* list, int titleColumn,
-                              const std::optional<platform::RecordSet>& rows,
+    static void sFillItemList(platform::ListBox* list, int titleColumn, const Rows& rows,
                               const QString& titleField, const QString& keyField,
                               bool withHighlights = false,
                               const std::function<void(platform::ListBoxRow&)>& look = {});
@@ -425,11 +424,9 @@ private:
     // Whether a new item may take its title: the look-up of the title read and found none.
     // A title found is refused with the warning given; a look-up that could not read has
     // told why.
-    static bool fTitleFree(const std::optional<platform::RecordSet>& sameTitle,
-                           const QString& takenWarning);
+    static bool fTitleFree(const Rows& sameTitle, const QString& takenWarning);
     static void sCopyToClipboard(const QLineEdit* title, const QTextEdit* text);
-    bool fIsSelectedEntry(const platform::ListBox* list,
-                          std::optional<platform::RecordSet> (*fetchByName)(const QString&),
+    bool fIsSelectedEntry(const platform::ListBox* list, Rows (*fetchByName)(const QString&),
                           qint32 key) const;
 
     // The Vault page: categories, vault items and the vault editor

@@ -158,7 +158,7 @@ bool wMain::lstAttach_CellBackgroundPaint(QPainter& g, int row)
 void wMain::sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source)
 {
     list->deleteAllRows();
-    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source)) {
+    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source); files.found()) {
         for (files->moveFirst(); !files->eof(); files->moveNext()) {
             const int row = list->addRow({files->field(1).toString(), files->field(2).toString()});
             list->setCell(row, kKeyColumn, files->field(4).toString());

@@ -100,7 +100,8 @@ void wMain::lstMy_Change()
 void wMain::sMyItemSelected(const QString& title)
 {
     if (auto page = mCodeBaseDBd::fFetchMyByTitle(
-            QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(title)))) {
+            QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(title)));
+        page.found()) {
         for (page->moveFirst(); !page->eof(); page->moveNext()) {
             edtMyPK->setText(page->field(1).toString());
             pMyUpdGUID = page->field(2).toString();
@@ -146,7 +147,7 @@ void wMain::sWrite_2My()
     }
     sGetMyWriteStatus();
     const QString title = QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(edtMyTitle->text()));
-    if (pMyWrite == 0 && mCodeBaseDBd::fFetchMyByTitle(title)) {
+    if (pMyWrite == 0 && mCodeBaseDBd::fFetchMyByTitle(title).found()) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("An Item With this Title Already Exists ..."));
         return;

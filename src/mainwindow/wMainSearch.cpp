@@ -60,7 +60,7 @@ void wMain::sSearchTasks(const QString& text)
         lstItems->setHeading(1, QStringLiteral("Tasks"));
         return;
     }
-    if (tasks) {
+    if (tasks.found()) {
         QList<platform::ListBoxRow> rows;
         rows.reserve(tasks->recordCount());
         for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext())

@@ -69,7 +69,7 @@ void showHighlights(platform::ListBox* list)
 {
     const QMultiHash<qint32, int> rows = wMain::fRowsByKey(list);
     auto flags = mCodeBaseDBd::fFetchItemListDataByPKs(rows.uniqueKeys());
-    if (!flags)
+    if (!flags.found())
         return;
     for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
         for (int row : rows.values(flags->field(5).toInt())) {
@@ -308,7 +308,7 @@ qint32 wMain::fCompletionMark(const QString& key) const
         row = fRowTagged(list, key);
     if (row >= 0)
         return list->cellCheck(row, 0) ? 1 : 0;
-    if (auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt())) {
+    if (auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt()); flags.found()) {
         flags->moveFirst();
         return flags->field(4).toInt();
     }

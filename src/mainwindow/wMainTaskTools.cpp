@@ -279,7 +279,8 @@ void wMain::sDeleteItem(const QString& itemTag)
     sttInfo->setText(QStringLiteral("Deleting Item ..."));
     // The delete reports success also for a key that names no task: only a task still there
     // counts as deleted.
-    if (!mCodeBaseDBd::fFetchItemByPK(itemTag) || !mCodeBaseDBd::fDeleteItem(itemTag.toInt())) {
+    if (!mCodeBaseDBd::fFetchItemByPK(itemTag).found() ||
+        !mCodeBaseDBd::fDeleteItem(itemTag.toInt())) {
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
         return;
     }
@@ -330,7 +331,7 @@ bool wMain::fIsSelectedEntry(const platform::ListBox* list,
     if (row < 0)
         return false;
     auto records = fetchByName(fEntryName(list, row));
-    if (!records)
+    if (!records.found())
         return false;
     for (records->moveFirst(); !records->eof(); records->moveNext()) {
         if (records->field(1).toInt() == key)
@@ -349,7 +350,7 @@ void wMain::sDeleteHeading(qint32 hdrPK)
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Cannot Delete Headings while Associated Items Exist ..."));
     };
-    if (tasks) {
+    if (tasks.found()) {
         refuse();
         return;
     }
@@ -642,7 +643,7 @@ void wMain::pilVAV_ButtonAction()
     tp1->setValue(1);
     auto item = mCodeBaseDBd::fFetchVItemByPK(edt_VauPK->text());
     lstVDummy->deleteAllRows();
-    if (!item)
+    if (!item.found())
         return;
     for (item->moveFirst(); !item->eof(); item->moveNext()) {
         const int row =

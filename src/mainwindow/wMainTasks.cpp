@@ -98,7 +98,7 @@ void wMain::sShowTagged(platform::PopupMenu* popup, const QString& value)
 
 bool wMain::fKeyListed(const mCodeBaseDBd::Rows& rows, const QString& key)
 {
-    if (!rows)
+    if (!rows.found())
         return false;
     platform::RecordSet records = *rows;
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
@@ -147,7 +147,7 @@ void wMain::sRefreshWindow(const TaskOverview& overview)
         entry.bold = kGroupHeaderRows.contains(int(rows.size()));
         rows.append({QVariant(), {entry}});
     }
-    if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
+    if (auto headings = mCodeBaseDBd::fFetchAllHeadings(); headings.found()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
             rows.append(fNamedRow(headings->field(2).toString()));
     }
@@ -258,7 +258,7 @@ void wMain::sHeadingSelected(const QString& entry)
     } else {
         // Of several headings with this name the last one found decides.
         QString headingKey;
-        if (auto headings = mCodeBaseDBd::fFetchHeadingByHeading(entry)) {
+        if (auto headings = mCodeBaseDBd::fFetchHeadingByHeading(entry); headings.found()) {
             for (headings->moveFirst(); !headings->eof(); headings->moveNext()) {
                 headingKey = headings->field(1).toString();
                 pHdrPK = headings->field(1).toInt();
@@ -270,7 +270,7 @@ void wMain::sHeadingSelected(const QString& entry)
     }
 
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
-    tasks.reset();
+    tasks = {};
     lstItems->setHeading(0, QStringLiteral(" "));
     lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
 
@@ -306,7 +306,7 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
         const QSignalBlocker noSelectionHandling(list);
         list->deleteAllRows();
     }
-    if (!rows)
+    if (!rows.found())
         return;
     platform::RecordSet records = *rows;
     // Fields by position, found once: the names are the same in every row.
@@ -374,7 +374,7 @@ void wMain::sItemSelected(const QString& key)
 {
     // A load that fails part-way stops there, quietly; the caller carries on.
     try {
-        if (auto task = mCodeBaseDBd::fFetchItemByPK(key)) {
+        if (auto task = mCodeBaseDBd::fFetchItemByPK(key); task.found()) {
             for (task->moveFirst(); !task->eof(); task->moveNext()) {
                 const auto text = [&](int position) { return task->field(position).toString(); };
                 edtPK->setText(text(1));
@@ -402,7 +402,8 @@ void wMain::sItemSelected(const QString& key)
                 edt_VauPK->setText(text(28));
                 stt_VauName->setText(pVauNameDefault);
                 if (!edt_VauPK->text().isEmpty()) {
-                    if (auto vaultItem = mCodeBaseDBd::fFetchVItemNameByPK(edt_VauPK->text())) {
+                    if (auto vaultItem = mCodeBaseDBd::fFetchVItemNameByPK(edt_VauPK->text());
+                        vaultItem.found()) {
                         for (vaultItem->moveFirst(); !vaultItem->eof(); vaultItem->moveNext())
                             stt_VauName->setText(
                                 mCodebaseStd::fSQLFriendlyDecode(vaultItem->field(2).toString()));
@@ -552,7 +553,7 @@ void wMain::sBuildHeadings()
     // A rebuild chooses nothing: it shows the heading key the editor holds.
     const QSignalBlocker noChoice(popupHEADING);
     popupHEADING->deleteAllRows();
-    if (auto headings = mCodeBaseDBd::fFetchAllHeadings()) {
+    if (auto headings = mCodeBaseDBd::fFetchAllHeadings(); headings.found()) {
         for (headings->moveFirst(); !headings->eof(); headings->moveNext())
             popupHEADING->addRow(mCodebaseStd::fSQLFriendlyDecode(headings->field(2).toString()),
                                  headings->field(1).toString());

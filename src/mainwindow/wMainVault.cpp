@@ -46,7 +46,7 @@ void wMain::sRefreshVWindow()
         popupCATEGORY->deleteAllRows();
         lst2nd->setCellBold(lst2nd->addRow({kSpecial}), 0, true);
         const auto addCategories = [this](const mCodeBaseDBd::Rows& categories) {
-            if (!categories)
+            if (!categories.found())
                 return;
             platform::RecordSet rows = *categories;
             for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
@@ -95,7 +95,8 @@ void wMain::sCategorySelected(const QString& category)
     } else {
         // Of several categories with this name the last one found decides.
         QString categoryKey;
-        if (auto categories = mCodeBaseDBd::fFetchCategoryByCategory(category)) {
+        if (auto categories = mCodeBaseDBd::fFetchCategoryByCategory(category);
+            categories.found()) {
             for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {
                 categoryKey = categories->field(1).toString();
                 pCatPK = categories->field(1).toInt();
@@ -140,7 +141,7 @@ void wMain::sDisplayVListHighlights()
 {
     const QMultiHash<qint32, int> rows = fRowsByKey(lstVItems);
     auto flags = mCodeBaseDBd::fFetchVItemListDataByPKs(rows.uniqueKeys());
-    if (!flags)
+    if (!flags.found())
         return;
     for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
         for (int row : rows.values(flags->field(4).toInt()))

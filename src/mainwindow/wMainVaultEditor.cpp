@@ -66,7 +66,7 @@ void wMain::sVItemSelected(const QString& key)
 {
     // A load that fails part-way stops there, quietly.
     try {
-        if (auto item = mCodeBaseDBd::fFetchVItemByPK(key)) {
+        if (auto item = mCodeBaseDBd::fFetchVItemByPK(key); item.found()) {
             for (item->moveFirst(); !item->eof(); item->moveNext()) {
                 const auto text = [&](int position) { return item->field(position).toString(); };
                 edtVPK->setText(text(1));

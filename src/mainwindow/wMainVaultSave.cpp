@@ -63,7 +63,7 @@ void wMain::sWrite_2V()
     // that failed tells nothing; the writer looks the category up again as it writes.
     if (!edtVCategoryPK->text().isEmpty()) {
         const mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchAllCategories4Export();
-        if (categories && !fKeyListed(categories, edtVCategoryPK->text())) {
+        if (!categories.failed() && !fKeyListed(categories, edtVCategoryPK->text())) {
             edtVCategoryPK->clear();
             popupCATEGORY->setListIndex(-1);
         }
@@ -162,15 +162,16 @@ bool wMain::fUpdateVaultItem(const QString& date, const QString& style, const QS
     return false;
 }
 
-bool wMain::fTitleFree(const std::optional<platform::RecordSet>& sameTitle,
-                       const QString& takenWarning)
+bool wMain::fTitleFree(const Rows& sameTitle, const QString& takenWarning)
 {
-    if (sameTitle) {
+    // A look-up that could not read says nothing of the title.
+    if (mCodeBaseDBd::fFetchFailed(sameTitle, 2))
+        return false;
+    if (sameTitle.found()) {
         mCodebaseStd::sDisplayWarningMessage(takenWarning);
         return false;
     }
-    // A look-up that could not read says nothing of the title.
-    return !mCodeBaseDBd::fLastFetchFailed(2);
+    return true;
 }
 
 bool wMain::fReportUpdate(qint32 result, qint32 key, const QString& accepted)

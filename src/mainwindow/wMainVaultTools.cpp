@@ -76,8 +76,7 @@ void wMain::avVItems_RemoveButtonPressed()
     // The guards read the editor, so they speak for the picked item only while it is there.
     if (pVItemSelected.isEmpty() || edtVPK->text() != pVItemSelected)
         return;
-    if (const auto tasks = mCodeBaseDBd::fFetchItemByVauPK(edtVPK->text());
-        tasks && tasks->recordCount() > 0) {
+    if (const auto tasks = mCodeBaseDBd::fFetchItemByVauPK(edtVPK->text()); tasks.found()) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Cannot Delete:  A Task is Connected ..."));
         return;
@@ -100,7 +99,7 @@ void wMain::sDeleteVItem()
     const QString key = edtVPK->text();
     // The delete reports success also for a key that names no item: only an item still
     // there counts as deleted.
-    if (!mCodeBaseDBd::fFetchVItemByPK(key) || !mCodeBaseDBd::fDeleteVItem(key.toInt())) {
+    if (!mCodeBaseDBd::fFetchVItemByPK(key).found() || !mCodeBaseDBd::fDeleteVItem(key.toInt())) {
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
         return;
     }

@@ -8,6 +8,11 @@ namespace {
 // Long enough that the pad and the main program never fail on each other's locks.
 int g_busyTimeoutMs = 5000;
 
+// The fault seam: statements counted since it was set, and the one to fail.
+int g_statementCount = 0;
+int g_faultAt = 0;
+int g_faultCode = SQLITE_BUSY;
+
 // Statements kept per connection; past this many (keys written into the text make each
 // text new) the oldest texts are let go all at once.
 constexpr int kKeptStatements = 64;
@@ -104,6 +109,26 @@ int SqlConnection::busyTimeout()
     return g_busyTimeoutMs;
 }
 
+void SqlConnection::setStatementFault(int nth, int code)
+{
+    g_statementCount = 0;
+    g_faultAt = nth;
+    g_faultCode = code;
+}
+
+int SqlConnection::statementCount()
+{
+    return g_statementCount;
+}
+
+bool SqlConnection::statementAllowed()
+{
+    if (++g_statementCount != g_faultAt)
+        return true;
+    setError(g_faultCode, QString::fromUtf8(sqlite3_errstr(g_faultCode)));
+    return false;
+}
+
 void SqlConnection::setDatabaseFile(const QString& localPath)
 {
     close();
@@ -151,6 +176,10 @@ bool SqlConnection::connectWith(int flags)
     if (!open(flags))
         return false;
     // The first read: a file that is not a database fails here, not at the first query.
+    if (!statementAllowed()) {
+        close();
+        return false;
+    }
     if (sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
         takeError();
@@ -171,6 +200,10 @@ bool SqlConnection::createDatabase()
     if (!open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return false;
     // SQLite creates the file lazily; a write lock makes it exist now, or fail now.
+    if (!statementAllowed()) {
+        close();
+        return false;
+    }
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
         takeError();
         close();
@@ -233,6 +266,8 @@ bool SqlConnection::execute(const QString& sql, const QVariantList& values)
         setError(SQLITE_MISUSE, QStringLiteral("not connected"));
         return false;
     }
+    if (!statementAllowed())
+        return false;
     StatementUse stmt{prepared(sql)};
     if (!stmt.handle)
         return false;
@@ -257,6 +292,8 @@ std::optional<RecordSet> SqlConnection::select(const QString& sql, const QVarian
         setError(SQLITE_MISUSE, QStringLiteral("not connected"));
         return std::nullopt;
     }
+    if (!statementAllowed())
+        return std::nullopt;
     StatementUse stmt{prepared(sql)};
     if (!stmt.handle)
         return std::nullopt;

@@ -30,6 +30,13 @@ public:
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
+    // Test seam: counting from now, the nth statement run on any connection (1 the next one)
+    // fails with the given SQLite code, as when another program holds the database; 0 sets no
+    // fault. Statements are every execute, select, transaction step and the read at connect.
+    static void setStatementFault(int nth, int code = 5);
+    // The statements run since the last setStatementFault.
+    static int statementCount();
+
     void setDatabaseFile(const QString& localPath);
     QString databaseFile() const { return m_path; }
 
@@ -70,6 +77,8 @@ private:
     sqlite3_stmt* prepared(const QString& sql);
     void takeError();
     void setError(int code, const QString& message);
+    // Counts the statement about to run; false (the error taken) when the seam fails it.
+    bool statementAllowed();
 
     QString m_path;
     sqlite3* m_db = nullptr;

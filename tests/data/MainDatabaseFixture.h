@@ -4,6 +4,7 @@
 
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "data/Rows.h"
 #include "data/mDatabase_SQLiteSchema.h"
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
@@ -84,11 +85,11 @@ public:
         return result;
     }
 
-    // One field of every row, or "nothing" when the fetch gave no record set.
-    static QStringList column(const std::optional<platform::RecordSet>& rows, const QString& name)
+    // One field of every row, or "failed" when the fetch could not read.
+    static QStringList column(const Rows& rows, const QString& name)
     {
-        if (!rows)
-            return {"nothing"};
+        if (rows.failed())
+            return {"failed"};
         QStringList values;
         platform::RecordSet set = *rows;
         for (set.moveFirst(); !set.eof(); set.moveNext())

@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(),
                  QStringList({"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26"
                               "  Message: FILE IS NOT A VOSKELPRO DATABASE"}));
-        QVERIFY(!fFetchAllHeadings());
+        QVERIFY(fFetchAllHeadings().failed());
         QCOMPARE(responder->texts().size(), 1);
         mCodeBaseUpd::sUpdates();
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(db->folder.filePath("new"), second));
         MainDatabaseFixture::setLastDB("[SQLite] " + platform::UrlPath::fromLocalFile(second));
         const QByteArray firstBefore = contents(db->path);
-        QVERIFY(!fFetchAllItems());
+        QVERIFY(fFetchAllItems().none());
         TaskRecord task;
         task.title = "In the second";
         task.active = 1;
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(second, db->path));
         QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the second"}));
         QVERIFY(QFile::remove(db->path));
-        QVERIFY(!fFetchAllItems());
+        QVERIFY(fFetchAllItems().failed());
         QVERIFY(responder->shown.isEmpty());
     }
 
@@ -260,13 +260,14 @@ private Q_SLOTS:
 
         QVERIFY(!fConnectLastDB());
         QCOMPARE(App()->GETpDatabaseType(), type);
-        QVERIFY(!fFetchAllHeadings());
-        QVERIFY(!fFetchHeadingByHeading("Personal"));
+        // No database set: nothing was read, and nothing failed.
+        QVERIFY(fFetchAllHeadings().none());
+        QVERIFY(fFetchHeadingByHeading("Personal").none());
         QCOMPARE(fInsertHeading("Virgin", "Garden"), 0);
         QCOMPARE(fUpdateMy("Virgin", "t", "d", 1, "now", 1), 0);
         QVERIFY(!fDeleteHeading(1));
         QCOMPARE(fCountItemsByP2("Next", "URGENCY"), 0);
-        QCOMPARE(fCountSys(), 0);
+        QCOMPARE(fCountSys(), std::optional<qint32>(0));
         QVERIFY(!fCreateDefaultRecords());
         QVERIFY(responder->shown.isEmpty());
         QCOMPARE(db->rows("SELECT * FROM bas_hdr_main"), before);
@@ -316,13 +317,13 @@ private Q_SLOTS:
 
     void countSys()
     {
-        QCOMPARE(fCountSys(), 0);
+        QCOMPARE(fCountSys(), std::nullopt);
         QCOMPARE(responder->texts(), QStringList({"WARNING:|Invalid SQL ...\nmDatabase_SQLite."
                                                   "fCountSys\nSELECT count(*) FROM bas_sys_main"}));
         db->exec("CREATE TABLE bas_sys_main (sys_pk INTEGER PRIMARY KEY, sys_updguid VARCHAR)");
-        QCOMPARE(fCountSys(), 0);
+        QCOMPARE(fCountSys(), std::optional<qint32>(0));
         db->exec("INSERT INTO bas_sys_main (sys_updguid) VALUES ('Virgin'), ('Virgin')");
-        QCOMPARE(fCountSys(), 2);
+        QCOMPARE(fCountSys(), std::optional<qint32>(2));
     }
 };
 

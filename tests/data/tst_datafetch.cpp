@@ -5,6 +5,7 @@
 #include "platform/ScriptedResponder.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <functional>
@@ -86,18 +87,18 @@ private Q_SLOTS:
                                    << QStringList{"Alpha", "Echo", "alpha", "Bravo"};
         QTest::newRow("urgency") << Fetch([] { return fFetchItemsByUrgency("Inbox"); })
                                  << "tdo_title" << QStringList{"Bravo", "alpha", "Alpha"};
-        QTest::newRow("urgency none") << Fetch([] { return fFetchItemsByUrgency("inbox"); })
-                                      << "tdo_title" << QStringList{"nothing"};
+        QTest::newRow("urgency none")
+            << Fetch([] { return fFetchItemsByUrgency("inbox"); }) << "tdo_title" << QStringList{};
         QTest::newRow("type") << Fetch([] { return fFetchItemsByType("Notes"); }) << "tdo_title"
                               << QStringList{"Alpha", "Bravo", "Echo"};
         QTest::newRow("heading") << Fetch([] { return fFetchItemsByHeading("1"); }) << "tdo_title"
                                  << QStringList{"Bravo", "Echo", "alpha"};
-        QTest::newRow("heading without tasks") << Fetch([] { return fFetchItemsByHeading("3"); })
-                                               << "tdo_title" << QStringList{"nothing"};
+        QTest::newRow("heading without tasks")
+            << Fetch([] { return fFetchItemsByHeading("3"); }) << "tdo_title" << QStringList{};
         QTest::newRow("task title is exact")
             << Fetch([] { return fFetchItemByTitle("Alpha"); }) << "tdo_pk" << QStringList{"3"};
-        QTest::newRow("inactive task title") << Fetch([] { return fFetchItemByTitle("Gone"); })
-                                             << "tdo_pk" << QStringList{"nothing"};
+        QTest::newRow("inactive task title")
+            << Fetch([] { return fFetchItemByTitle("Gone"); }) << "tdo_pk" << QStringList{};
         QTest::newRow("quick search any case")
             << Fetch([] { return fFetchItemsByQSearch("ALPHA"); }) << "tdo_title"
             << QStringList{"alpha", "Alpha"};
@@ -111,19 +112,19 @@ private Q_SLOTS:
         QTest::newRow("task by key")
             << Fetch([] { return fFetchItemByPK("3"); }) << "tdo_title" << QStringList{"Alpha"};
         QTest::newRow("inactive task by key")
-            << Fetch([] { return fFetchItemByPK("4"); }) << "tdo_title" << QStringList{"nothing"};
+            << Fetch([] { return fFetchItemByPK("4"); }) << "tdo_title" << QStringList{};
         QTest::newRow("task list flags") << Fetch([] { return fFetchItemListDataByPK(1); })
                                          << "tdo_underline" << QStringList{"1"};
-        QTest::newRow("inactive task flags") << Fetch([] { return fFetchItemListDataByPK(4); })
-                                             << "tdo_bold" << QStringList{"nothing"};
+        QTest::newRow("inactive task flags")
+            << Fetch([] { return fFetchItemListDataByPK(4); }) << "tdo_bold" << QStringList{};
         QTest::newRow("tasks of a vault item")
             << Fetch([] { return fFetchItemByVauPK("2"); }) << "tdo_title" << QStringList{"Echo"};
         QTest::newRow("all vault items") << Fetch([] { return fFetchAllVItems(); }) << "vau_title"
                                          << QStringList{"Xray", "yankee", "Zulu"};
         QTest::newRow("vault category") << Fetch([] { return fFetchVItemsByCategory("1"); })
                                         << "vau_title" << QStringList{"Zulu", "yankee"};
-        QTest::newRow("vault title is exact") << Fetch([] { return fFetchVItemByTitle("zulu"); })
-                                              << "vau_pk" << QStringList{"nothing"};
+        QTest::newRow("vault title is exact")
+            << Fetch([] { return fFetchVItemByTitle("zulu"); }) << "vau_pk" << QStringList{};
         QTest::newRow("vault quick search") << Fetch([] { return fFetchVItemsByQSearch("ULU"); })
                                             << "vau_title" << QStringList{"Zulu"};
         QTest::newRow("vault by key")
@@ -131,8 +132,8 @@ private Q_SLOTS:
         QTest::newRow("vault name by leading number")
             << Fetch([] { return fFetchVItemNameByPK("2abc"); }) << "vau_title"
             << QStringList{"yankee"};
-        QTest::newRow("vault name by empty key") << Fetch([] { return fFetchVItemNameByPK(""); })
-                                                 << "vau_title" << QStringList{"nothing"};
+        QTest::newRow("vault name by empty key")
+            << Fetch([] { return fFetchVItemNameByPK(""); }) << "vau_title" << QStringList{};
         QTest::newRow("vault list flags")
             << Fetch([] { return fFetchVItemListDataByPK(1); }) << "vau_italic" << QStringList{"1"};
         QTest::newRow("vault export") << Fetch([] { return fFetchAllVItems4Export(); }) << "vau_pk"
@@ -143,7 +144,7 @@ private Q_SLOTS:
             << Fetch([] { return fFetchHeadingByHeading(kOdd); }) << "hdr_pk" << QStringList{"3"};
         QTest::newRow("heading by other case")
             << Fetch([] { return fFetchHeadingByHeading("personal"); }) << "hdr_pk"
-            << QStringList{"nothing"};
+            << QStringList{};
         QTest::newRow("user categories")
             << Fetch([] { return fFetchAllCategorysNotCARET(); }) << "cat_category"
             << QStringList{"Cards", "Passwords", "banking"};
@@ -179,16 +180,17 @@ private Q_SLOTS:
         QFETCH(Fetch, fetch);
         QFETCH(QString, field);
         QFETCH(QStringList, expected);
-        QCOMPARE(MainDatabaseFixture::column(fetch(), field), expected);
+        const Rows rows = fetch();
+        QCOMPARE(MainDatabaseFixture::column(rows, field), expected);
         // Rows or none, the fetch read: no failure to tell.
-        QVERIFY(!fLastFetchFailed(2));
+        QVERIFY(!fFetchFailed(rows, 2));
         QVERIFY(responder->shown.isEmpty());
     }
 
     void allColumnsComeInStoredOrder()
     {
         const Rows task = fFetchItemByPK("3");
-        QVERIFY(task);
+        QVERIFY(task.found());
         QCOMPARE(task->fieldCount(), 28);
         QCOMPARE(task->field(14).toString(), QString("Alpha"));
         const Rows item = fFetchVItemByPK("1");
@@ -201,7 +203,7 @@ private Q_SLOTS:
     void recordSetOutlivesLaterCalls()
     {
         Rows first = fFetchAllItems();
-        QVERIFY(fFetchAllVItems());
+        QVERIFY(fFetchAllVItems().found());
         QVERIFY(fDeleteItem(1));
         QCOMPARE(MainDatabaseFixture::column(first, "tdo_pk"), QStringList({"3", "5", "2", "1"}));
     }
@@ -324,7 +326,7 @@ private Q_SLOTS:
         db->exec("UPDATE bas_tdo_main SET tdo_bold = 0, tdo_italic = 1, tdo_underline = 0, "
                  "tdo_complete = 1 WHERE tdo_pk = 8");
         const auto listed = [](const Rows& rows) {
-            return rows ? MainDatabaseFixture::dump(*rows) : QStringList{"nothing"};
+            return rows.failed() ? QStringList{"failed"} : MainDatabaseFixture::dump(*rows);
         };
         const QStringList ongoing = listed(fFetchItemsByUrgency("Ongoing", Columns::List));
         QCOMPARE(ongoing, QStringList({"7|Alpha|1|0|1|0", "6|Kilo|1|0|1|0", "8|Kilo|0|1|0|1",
@@ -337,19 +339,21 @@ private Q_SLOTS:
         QCOMPARE(overview.counts.missing, 0);
         QCOMPARE(overview.counts.value("URGENCY", "Ongoing"), 4);
         QCOMPARE(overview.counts.value("TYPE", "Calls"), 3);
-        QCOMPARE(listed(fFetchTaskOverview("Every Day").urgencyTasks), QStringList{"nothing"});
+        QCOMPARE(listed(fFetchTaskOverview("Every Day").urgencyTasks), QStringList{});
         QCOMPARE(fFetchTaskOverview("Every Day").counts.counts, counts.counts);
 
         mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
         overview = fFetchTaskOverview("Ongoing");
+        QVERIFY(overview.counts.failed);
         QCOMPARE(overview.counts.value("URGENCY", "Inbox"), -1);
-        QCOMPARE(listed(overview.urgencyTasks), QStringList{"nothing"});
+        QCOMPARE(listed(overview.urgencyTasks), QStringList{"failed"});
         mDatabase_SQLite::setConnectionProbe({});
-        // The counts cannot run, the list can.
+        // When the counts cannot be read, neither is the list taken from that read: both say
+        // they failed, and nothing is told yet.
         db->exec("ALTER TABLE bas_hdr_main RENAME COLUMN hdr_heading TO hdr_name");
         overview = fFetchTaskOverview("Ongoing");
-        QCOMPARE(overview.counts.value("URGENCY", "Ongoing"), 0);
-        QCOMPARE(listed(overview.urgencyTasks), ongoing);
+        QVERIFY(overview.counts.failed);
+        QCOMPARE(listed(overview.urgencyTasks), QStringList{"failed"});
         QVERIFY(responder->shown.isEmpty());
     }
 
@@ -481,9 +485,10 @@ private Q_SLOTS:
                                   "bas_doc_main", "bas_myy_main"})
             QVERIFY(empty.execute(QString("CREATE TABLE %1 (x)").arg(table)));
 
-        QVERIFY(!fetch());
+        const Rows rows = fetch();
+        QVERIFY(rows.failed());
         // A failure, told once: by the fetch's own warning.
-        QVERIFY(fLastFetchFailed(2));
+        QVERIFY(fFetchFailed(rows, 2));
         QCOMPARE(responder->shown.size(), 1);
         const QStringList lines = responder->texts().constFirst().split('\n');
         QCOMPARE(lines.mid(0, 2).join('\n'), "WARNING:|Invalid SQL ...\n" + label);
@@ -503,12 +508,13 @@ private Q_SLOTS:
         QFETCH(Fetch, fetch);
         QFETCH(bool, chart);
         MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
-        QVERIFY(!fetch());
+        const Rows rows = fetch();
+        QVERIFY(rows.failed());
         const QString told = "WARNING:|Warning:  Could Not Connect to Database (%1) ...\nCode: "
                              "14  Message: UNABLE TO OPEN DATABASE FILE";
         QCOMPARE(responder->texts(), chart ? QStringList{told.arg(12)} : QStringList{});
-        QVERIFY(fLastFetchFailed(2));
-        QVERIFY(fLastFetchFailed(2));
+        QVERIFY(fFetchFailed(rows, 2));
+        QVERIFY(fFetchFailed(rows, 2));
         QCOMPARE(responder->texts(), QStringList{told.arg(chart ? 12 : 2)});
         QVERIFY(!QFile::exists(db->path + "-gone"));
     }
@@ -519,22 +525,79 @@ private Q_SLOTS:
     {
         QFETCH(Fetch, fetch);
         mDatabase_SQLite::setConnectionProbe([] { throw std::runtime_error("probe"); });
-        QVERIFY(!fetch());
+        const Rows rows = fetch();
+        QVERIFY(rows.failed());
         QVERIFY(responder->shown.isEmpty());
-        QVERIFY(fLastFetchFailed(1));
+        QVERIFY(fFetchFailed(rows, 1));
         QCOMPARE(responder->texts(),
                  QStringList{"WARNING:|Warning:  Could Not Connect to Database (1) ...\nCode: "
-                             "0  Message: "});
+                             "1  Message: THE READ WAS INTERRUPTED"});
+    }
+
+    void heldDatabase_data()
+    {
+        QTest::addColumn<bool>("realLock");
+        QTest::newRow("another program holds it") << true;
+        QTest::newRow("statement fault") << false;
+    }
+
+    // A statement that meets a database another program holds is sound: the fetch fails
+    // without "Invalid SQL", and the caller tells it once, with SQLite's code and message.
+    void heldDatabase()
+    {
+        QFETCH(bool, realLock);
+        QVERIFY(fFetchAllHeadings().found());
+        platform::SqlConnection otherProgram(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        const auto restore = qScopeGuard([&] {
+            platform::SqlConnection::setBusyTimeout(busyTimeout);
+            platform::SqlConnection::setStatementFault(0);
+        });
+        platform::SqlConnection::setBusyTimeout(50);
+        if (realLock)
+            QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        else
+            platform::SqlConnection::setStatementFault(1);
+        const Rows rows = fFetchItemsByUrgency("Inbox");
+        QVERIFY(rows.failed() && !rows.found() && !rows.none());
+        QVERIFY(responder->shown.isEmpty());
+        QVERIFY(fFetchFailed(rows, 3));
+        QVERIFY(fFetchFailed(rows, 3));
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  "
+                             "Message: DATABASE IS LOCKED"});
+
+        otherProgram.rollback();
+        platform::SqlConnection::setStatementFault(0);
+        const Rows again = fFetchItemsByUrgency("Inbox");
+        QVERIFY(again.found());
+        QVERIFY(!fFetchFailed(again, 3));
+        QCOMPARE(responder->texts().size(), 1);
+    }
+
+    // The seam fails the statement it names and no other, and counts each one run.
+    void statementFaultCountsAndFailsOneStatement()
+    {
+        const auto restore = qScopeGuard([] { platform::SqlConnection::setStatementFault(0); });
+        QVERIFY(fFetchAllItems().found());
+        platform::SqlConnection::setStatementFault(0);
+        QVERIFY(fFetchAllItems().found());
+        const int one = platform::SqlConnection::statementCount();
+        QCOMPARE(one, 1);
+        platform::SqlConnection::setStatementFault(2);
+        QVERIFY(fFetchAllHeadings().found());
+        QVERIFY(fFetchAllItems().failed());
+        QVERIFY(fFetchAllItems().found());
+        QCOMPARE(platform::SqlConnection::statementCount(), 3);
     }
 
     void specificCategoryKeepsEmptyAnswerButNotAMissingDatabase()
     {
         const auto none = fFetchSpecificCategory("No Such Category");
-        QVERIFY(none);
-        QCOMPARE(none->recordCount(), 0);
+        QVERIFY(none.none());
 
         MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
-        QVERIFY(!fFetchSpecificCategory("^ Journal"));
+        QVERIFY(fFetchSpecificCategory("^ Journal").failed());
         QVERIFY(responder->shown.isEmpty());
     }
 };

@@ -292,7 +292,7 @@ private Q_SLOTS:
         const auto fields = [](const Rows& rows, const QStringList& columns) {
             QStringList values;
             for (const QString& column : columns)
-                values << (rows ? rows->field(column).toString() : QString("<no row>"));
+                values << (rows.found() ? rows->field(column).toString() : QString("<no row>"));
             return values;
         };
         QCOMPARE(fields(fFetchItemByPK("2"),
@@ -725,7 +725,7 @@ private Q_SLOTS:
                                      "c1.txt", "", 1),
                  3);
         auto names = [](const Rows& rows) {
-            return rows ? MainDatabaseFixture::dump(*rows) : QStringList{"nothing"};
+            return rows.failed() ? QStringList{"failed"} : MainDatabaseFixture::dump(*rows);
         };
         QCOMPARE(names(fFetchAllAttachmentsByHeader(1, 1)),
                  QStringList({"A.txt|d|file:///docs/c.txt|3",
@@ -733,7 +733,7 @@ private Q_SLOTS:
         for (qint32 vaultSource : {0, 2, -1})
             QCOMPARE(names(fFetchAllAttachmentsByHeader(1, vaultSource)),
                      QStringList({"B.txt|d|file:///docs/b.txt|2"}));
-        QCOMPARE(names(fFetchAllAttachmentsByHeader(2, 1)), QStringList({"nothing"}));
+        QCOMPARE(names(fFetchAllAttachmentsByHeader(2, 1)), QStringList());
         QCOMPARE(fFetchAllAttachments()->recordCount(), 3);
 
         const QStringList others = db->rows("SELECT * FROM bas_doc_main WHERE doc_pk <> 2");

@@ -350,7 +350,9 @@ private Q_SLOTS:
             new HookedResponder([&](const platform::MessageRequest&) { otherProgram.commit(); }));
         clickSave(sheet);
         QCOMPARE(responder->texts().size(), 1);
-        QVERIFY2(responder->texts().constFirst().startsWith("WARNING:|Invalid SQL ...\n"),
+        QVERIFY2(responder->texts().constFirst() ==
+                     "WARNING:|Warning:  Could Not Connect to Database (1) ...\nCode: 5  Message: "
+                     "DATABASE IS LOCKED",
                  qPrintable(responder->texts().join('\n')));
         QCOMPARE(db->value("SELECT count(*) FROM " + table() + " WHERE " +
                            (isCategory() ? "cat_category" : "hdr_heading") + " = 'Travel'"),

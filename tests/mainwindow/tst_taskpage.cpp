@@ -427,7 +427,7 @@ private Q_SLOTS:
     {
         QStringList expected;
         for (const QString& key : MainDatabaseFixture::column(rows, "tdo_pk")) {
-            if (key == "nothing")
+            if (key == "failed")
                 break;
             const auto task = mCodeBaseDBd::fFetchItemByPK(key);
             const auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt());

@@ -575,8 +575,10 @@ private Q_SLOTS:
             << false << "Record [%1] Update Aborted with Error ..."
             << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
                "5  Message: DATABASE IS LOCKED";
-        QTest::newRow("insert") << true << "Inserting ..."
-                                << "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemByTitle\n";
+        QTest::newRow("insert")
+            << true << "Inserting ..."
+            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+               "5  Message: DATABASE IS LOCKED";
     }
 
     // Another program holds the whole database, so nothing can be read or written: the save
@@ -651,7 +653,8 @@ private Q_SLOTS:
         QCOMPARE(taskCount(), before);
         QCOMPARE(responder->shown.size(), 1);
         QVERIFY2(responder->texts().constFirst().startsWith(
-                     "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemByTitle\n"),
+                     "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+                     "5  Message: DATABASE IS LOCKED"),
                  qPrintable(responder->texts().join('\n')));
         QCOMPARE(w->sttInfo->text(), QString("Inserting ..."));
         verifyEditorKeptTheTyping();

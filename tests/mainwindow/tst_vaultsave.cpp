@@ -397,7 +397,8 @@ private Q_SLOTS:
                "5  Message: DATABASE IS LOCKED";
         QTest::newRow("insert")
             << true << "Inserting ..."
-            << "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchVItemByTitle\n";
+            << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+               "5  Message: DATABASE IS LOCKED";
     }
 
     // Another program holds the whole database, so nothing can be read or written: the save
@@ -466,14 +467,15 @@ private Q_SLOTS:
         QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
         responder.reset();
         responder.reset(new HookedResponder([&](const platform::MessageRequest& request) {
-            if (request.text.contains("ByTitle"))
+            if (request.text.contains("DATABASE IS LOCKED"))
                 otherProgram.rollback();
         }));
         clickSave();
         clickSave();
         QCOMPARE(itemCount(), before);
         QVERIFY2(responder->texts().constLast().startsWith(
-                     "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchVItemByTitle\n"),
+                     "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+                     "5  Message: DATABASE IS LOCKED"),
                  qPrintable(responder->texts().join('\n')));
         QCOMPARE(w->sttInfo->text(), QString("Inserting ..."));
         verifyEditorKeptTheTyping();

@@ -108,7 +108,7 @@ int mainWriter(int count)
             return 1;
         }
         const auto rows = mCodeBaseDBd::fFetchItemByTitle(title);
-        if (!rows || rows->recordCount() != 1) {
+        if (!rows.found() || rows->recordCount() != 1) {
             say(QStringLiteral("not read back: ") + title);
             return 1;
         }
@@ -170,7 +170,7 @@ bool saveTask(int round)
     TaskRecord record = task(QStringLiteral("task %1").arg(round), text);
     record.key = mCodeBaseDBd::fInsertItem(record);
     const auto stored = mCodeBaseDBd::fFetchItemByPK(QString::number(record.key));
-    if (record.key <= 0 || !stored)
+    if (record.key <= 0 || !stored.found())
         return false;
     record.updGuid = stored->field(QStringLiteral("tdo_updguid")).toString();
     record.information = text + QStringLiteral(" edited");

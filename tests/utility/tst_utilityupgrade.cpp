@@ -139,11 +139,11 @@ private Q_SLOTS:
         // The main program reads the old rows by position and writes new ones.
         useAsMainDatabase(path);
         auto task = mCodeBaseDBd::fFetchItemByPK("7");
-        QVERIFY(task && task->recordCount() == 1);
+        QVERIFY(task.found() && task->recordCount() == 1);
         QCOMPARE(task->field(14).toString(), QString("Dig"));
         QCOMPARE(task->field(9).toString(), QString("Dig hEx27beds"));
         auto item = mCodeBaseDBd::fFetchVItemByPK("4");
-        QVERIFY(item && item->recordCount() == 1);
+        QVERIFY(item.found() && item->recordCount() == 1);
         QCOMPARE(item->field(10).toString(), QString("Bank"));
         TaskRecord update;
         update.key = 7;
