@@ -6,6 +6,7 @@
 #include "platform/FileWriter.h"
 #include "platform/Messages.h"
 #include "platform/SpecialFolders.h"
+#include "platform/TypingLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ bool fIsReadableFile(const QString& source)
 
 QString fFixStringLength(const QString& text, qint32 length, const QString& fill)
 {
-    QString fixed = text.left(qMax(length, 0));
+    QString fixed = platform::TypingLimit::fitted(text, length);
     while (fixed.size() < length && !fill.isEmpty())
         fixed += fill;
     return fixed;

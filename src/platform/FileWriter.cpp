@@ -47,11 +47,14 @@ ssize_t writeSome(int fd, const char* data, size_t size)
     return written;
 }
 
-// The writer's own names for new files: a dot, six letters or digits, ".part".
+// The writer's own names for new files, which no file of the user's is taken for: the
+// program's prefix, six letters or digits, ".part".
+constexpr QLatin1String kOwnPrefix(".voskelpro-writer-");
+
 QString temporaryName(const QString& folder)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = folder + QStringLiteral("/.");
+    QString name = folder + QLatin1Char('/') + kOwnPrefix;
     for (int i = 0; i < 6; ++i)
         name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
     return name + QStringLiteral(".part");
@@ -86,8 +89,10 @@ int openUnnamed(const QString& folder)
 // user's regular files are taken.
 void removeLeftovers(const QString& folder)
 {
-    static const QRegularExpression ownName(QStringLiteral("^\\.[A-Za-z0-9]{6}\\.part$"));
-    const QStringList names = QDir(folder).entryList({QStringLiteral(".??????.part")},
+    static const QRegularExpression ownName(
+        QStringLiteral("^%1[A-Za-z0-9]{6}\\.part$")
+            .arg(QRegularExpression::escape(QString(kOwnPrefix))));
+    const QStringList names = QDir(folder).entryList({kOwnPrefix + QStringLiteral("??????.part")},
                                                      QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (!ownName.match(name).hasMatch())

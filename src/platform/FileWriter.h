@@ -10,8 +10,9 @@ namespace platform {
 // have succeeded; until then, and after any failure, a file already there stays as it was.
 // A full disk often shows only when buffered data reaches the disk, so the flush is checked
 // like every write. The new file has no name until then where the file system allows, so
-// a process that dies mid-write leaves nothing behind; elsewhere it is a hidden named file.
-// Whatever hidden new file a dead writer did leave, the next writer in that folder removes.
+// a process that dies mid-write leaves nothing behind; elsewhere it is a hidden file of the
+// writer's own name (".voskelpro-writer-" and six letters or digits, ".part"). Whatever such
+// file a dead writer did leave, the next writer in that folder removes; no other file.
 class FileWriter
 {
 public:

@@ -15,6 +15,18 @@ int TypingLimit::of(const QLineEdit* field)
     return limit ? limit->m_limit : 0;
 }
 
+QString TypingLimit::fitted(const QString& text, qsizetype length)
+{
+    if (length >= text.size())
+        return text;
+    if (length <= 0)
+        return {};
+    // A surrogate pair is one character.
+    if (text.at(length).isLowSurrogate() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 TypingLimit::TypingLimit(QLineEdit* field, int limit)
     : QValidator(field), m_field(field), m_limit(limit), m_given(field->text().size()),
       m_before(field->text())
@@ -34,14 +46,15 @@ QValidator::State TypingLimit::validate(QString& input, int& position) const
     const qsizetype excess = input.size() - allowed;
     if (excess <= 0)
         return Acceptable;
-    // What was inserted ends at the cursor: keep as much of it as fits.
+    // What was inserted ends at the cursor: keep as much of it as fits, in whole characters.
     if (position < excess)
         return Invalid;
-    const QString kept = input.left(position - excess) + input.mid(position);
+    const QString head = fitted(input.left(position), position - excess);
+    const QString kept = head + input.mid(position);
     if (kept == m_before)
         return Invalid;
     input = kept;
-    position -= int(excess);
+    position = int(head.size());
     return Acceptable;
 }
 

@@ -19,6 +19,9 @@ public:
     static void set(QLineEdit* field, int limit);
     // The field's limit; 0 for a field without one.
     static int of(const QLineEdit* field);
+    // The longest start of the text within `length` UTF-16 units that splits no character:
+    // a character that does not fit whole is left out. Every length limit cuts with it.
+    static QString fitted(const QString& text, qsizetype length);
 
     State validate(QString& input, int& position) const override;
 

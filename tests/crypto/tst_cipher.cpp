@@ -213,6 +213,8 @@ private Q_SLOTS:
         QTest::newRow("unchanged") << "abcde" << 5 << "abcde";
         QTest::newRow("cut") << "abcdefg" << 5 << "abcde";
         QTest::newRow("zero") << "abc" << 0 << "";
+        QTest::newRow("a character that does not fit is left out whole")
+            << QStringLiteral("abcd\U0001F600") << 5 << "abcd*";
     }
     void fixStringLength()
     {

@@ -302,6 +302,28 @@ private Q_SLOTS:
         QCOMPARE(window->sttInfo->text(), QString("Files(s) Attached ..."));
     }
 
+    // A hidden ".part" file the user attached is the user's, however the writer of a later
+    // copy names its own new files: it stays, and its row can still be opened.
+    void aUsersPartFileOutlivesTheNextCopy()
+    {
+        openOnTask();
+        drop(window->lstAttach, {userFile(".secret.part", "only copy")});
+        window->rbDropActionTask->button(0)->click();
+        drop(window->lstAttach, {userFile("plan.pdf")});
+
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({".secret.part", "plan.pdf"}));
+        QCOMPARE(readFile(docs + "/.secret.part"), QByteArray("only copy"));
+        QVERIFY(responder->shown.isEmpty());
+
+        // The next start finds it there.
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openOnTask();
+        const int row = MainWindowDriver::rowOf(window->lstAttach, ".secret.part");
+        QCOMPARE(window->lstAttach->cell(row, 2), QString("Available"));
+    }
+
     // Right after the start both pages move what is dropped; the button moves whatever the
     // radio buttons say.
     void movingIsTheDefaultAndTheButtonAlwaysMoves()

@@ -137,6 +137,16 @@ class TestTaskSave : public QObject
         QCOMPARE(window->edtItem->toPlainText(), kTypedText);
     }
 
+    // A title of 200 characters, four times what the title field takes in typing.
+    static QString longTitle()
+    {
+        QString title;
+        for (int part = 1; title.size() < 200; ++part)
+            title += QString("Part %1 of the plan, ").arg(part);
+        title.truncate(200);
+        return title;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -672,10 +682,7 @@ private Q_SLOTS:
     // field's limit.
     void longTitleIsSavedWhole()
     {
-        QString title;
-        for (int part = 1; title.size() < 200; ++part)
-            title += QString("Part %1 of the plan, ").arg(part);
-        title.truncate(200);
+        const QString title = longTitle();
         const QString key = addTask(title, "Next");
         wMain* w = open();
         pick("Next");
@@ -693,6 +700,46 @@ private Q_SLOTS:
         w->sNewTask();
         QTest::keyClicks(w->edtTitle, title);
         QCOMPARE(w->edtTitle->text(), title.left(50));
+    }
+
+    // The long title itself edited: what is saved is the whole edited title. Typing never
+    // makes it longer than it was loaded.
+    void editedLongTitleIsSavedWhole_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("edited");
+        const QString title = longTitle();
+        QTest::newRow("last character deleted") << 200 << 1 << "" << title.chopped(1);
+        QTest::newRow("last character replaced") << 200 << 1 << "X" << title.chopped(1) + "X";
+        QTest::newRow("first character replaced") << 1 << 1 << "X"
+                                                  << "X" + title.mid(1);
+        QTest::newRow("a character added") << 100 << 0 << "X" << title;
+    }
+    void editedLongTitleIsSavedWhole()
+    {
+        QFETCH(int, position);
+        QFETCH(int, deleted);
+        QFETCH(QString, typed);
+        QFETCH(QString, edited);
+        const QString title = longTitle();
+        const QString key = addTask(title, "Next");
+        wMain* w = open();
+        pick("Next");
+        clickTask(title);
+        QCOMPARE(w->edtTitle->text(), title);
+        w->edtTitle->setFocus();
+        w->edtTitle->setCursorPosition(position);
+        for (int i = 0; i < deleted; ++i)
+            QTest::keyClick(w->edtTitle, Qt::Key_Backspace);
+        QTest::keyClicks(w->edtTitle, typed);
+        QCOMPARE(w->edtTitle->text(), edited);
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(stored(key, "tdo_title"), edited);
+        QCOMPARE(w->edtTitle->text(), edited);
     }
 
     void statusLineAfterSave_data()

@@ -109,6 +109,16 @@ class TestVaultSave : public QObject
         QCOMPARE(window->edtVItem->toPlainText(), kTypedText);
     }
 
+    // A title of 200 characters, four times what the title field takes in typing.
+    static QString longTitle()
+    {
+        QString title;
+        for (int part = 1; title.size() < 200; ++part)
+            title += QString("Part %1 of the card, ").arg(part);
+        title.truncate(200);
+        return title;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -493,10 +503,7 @@ private Q_SLOTS:
     // field's limit.
     void longTitleIsSavedWhole()
     {
-        QString title;
-        for (int part = 1; title.size() < 200; ++part)
-            title += QString("Part %1 of the card, ").arg(part);
-        title.truncate(200);
+        const QString title = longTitle();
         const QString key = addItem(title, "2");
         wMain* w = open();
         pick("Credit Cards");
@@ -513,6 +520,46 @@ private Q_SLOTS:
         w->sNewVault();
         QTest::keyClicks(w->edtVTitle, title);
         QCOMPARE(w->edtVTitle->text(), title.left(50));
+    }
+
+    // The long title itself edited: what is saved is the whole edited title. Typing never
+    // makes it longer than it was loaded.
+    void editedLongTitleIsSavedWhole_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("edited");
+        const QString title = longTitle();
+        QTest::newRow("last character deleted") << 200 << 1 << "" << title.chopped(1);
+        QTest::newRow("last character replaced") << 200 << 1 << "X" << title.chopped(1) + "X";
+        QTest::newRow("first character replaced") << 1 << 1 << "X"
+                                                  << "X" + title.mid(1);
+        QTest::newRow("a character added") << 100 << 0 << "X" << title;
+    }
+    void editedLongTitleIsSavedWhole()
+    {
+        QFETCH(int, position);
+        QFETCH(int, deleted);
+        QFETCH(QString, typed);
+        QFETCH(QString, edited);
+        const QString title = longTitle();
+        const QString key = addItem(title, "2");
+        wMain* w = open();
+        pick("Credit Cards");
+        pickItem(title);
+        QCOMPARE(w->edtVTitle->text(), title);
+        w->edtVTitle->setFocus();
+        w->edtVTitle->setCursorPosition(position);
+        for (int i = 0; i < deleted; ++i)
+            QTest::keyClick(w->edtVTitle, Qt::Key_Backspace);
+        QTest::keyClicks(w->edtVTitle, typed);
+        QCOMPARE(w->edtVTitle->text(), edited);
+        clickSave();
+        clickSave();
+        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(stored(key, "vau_title"), edited);
+        QCOMPARE(w->edtVTitle->text(), edited);
     }
 
     void statusLineAfterSave_data()

@@ -102,7 +102,7 @@ private Q_SLOTS:
     }
 
     // Where new files have names, the writer removes those that dead writers left in its
-    // folder, and nothing else: not a live writer's, not names that are not its own.
+    // folder, and nothing else: not a live writer's, not a link or a folder of its names.
     void namedFilesLeftBehindAreRemoved()
     {
         NamedFiles kind;
@@ -110,26 +110,47 @@ private Q_SLOTS:
         FileWriter live(dir.filePath("live.txt"));
         QVERIFY(live.open());
         QVERIFY(live.write("still being written"));
-        QStringList kept = {".aB3dE.part", ".aB3dE9.parts", "aB3dE9.part", ".aB-dE9.part",
-                            "notes.part"};
-        for (const QString& name : kept)
-            writeFile(dir.filePath(name), "someone else's");
-        writeFile(dir.filePath(".aB3dE9.part"), "left by a writer that died");
-        writeFile(dir.filePath(".Zz09yx.part"), "left by another");
-        QVERIFY(QFile::link(dir.filePath("notes.part"), dir.filePath(".link00.part")));
-        QVERIFY(QDir(dir.path()).mkdir(".folder.part"));
-        kept << ".link00.part"
-             << ".folder.part";
+        writeFile(dir.filePath(".voskelpro-writer-aB3dE9.part"), "left by a writer that died");
+        writeFile(dir.filePath(".voskelpro-writer-Zz09yx.part"), "left by another");
+        writeFile(dir.filePath("notes.txt"), "the user's");
+        QVERIFY(
+            QFile::link(dir.filePath("notes.txt"), dir.filePath(".voskelpro-writer-link00.part")));
+        QVERIFY(QDir(dir.path()).mkdir(".voskelpro-writer-folder.part"));
 
         QVERIFY(FileWriter::writeFile(dir.filePath("next.txt"), "next"));
         QVERIFY(live.commit());
         QCOMPARE(readAll(dir.filePath("live.txt")), QByteArray("still being written"));
-        kept << "live.txt"
-             << "next.txt";
-        kept.sort();
-        QStringList left = entries(dir.path());
-        left.sort();
-        QCOMPARE(left, kept);
+        QCOMPARE(readAll(dir.filePath("notes.txt")), QByteArray("the user's"));
+        QCOMPARE(entries(dir.path()),
+                 QStringList({".voskelpro-writer-folder.part", ".voskelpro-writer-link00.part",
+                              "live.txt", "next.txt", "notes.txt"}));
+    }
+
+    // A file of the user's keeps its place beside a writer, whatever it is named, while the
+    // writer's own leftover beside it goes.
+    void usersFilesStay_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {".secret.part", ".backup.part", ".mynote.part", ".notes1.part",
+                                 ".mydata.part", ".abc123.part", ".voskelpro-writer-aB3dE.part",
+                                 ".voskelpro-writer-aB3dE9.parts", "voskelpro-writer-aB3dE9.part",
+                                 ".voskelpro-writer-aB-dE9.part", ".voskelpro-aB3dE9.part"})
+            QTest::newRow(name) << QString(name);
+    }
+    void usersFilesStay()
+    {
+        QFETCH(QString, name);
+        for (const bool named : {false, true}) {
+            NamedFiles kind(named);
+            QTemporaryDir dir;
+            writeFile(dir.filePath(name), "the user's");
+            writeFile(dir.filePath(".voskelpro-writer-Zz09yx.part"), "left by a writer that died");
+            QVERIFY(FileWriter::writeFile(dir.filePath("next.txt"), "next"));
+            QCOMPARE(readAll(dir.filePath(name)), QByteArray("the user's"));
+            QStringList kept = {name, "next.txt"};
+            kept.sort();
+            QCOMPARE(entries(dir.path()), kept);
+        }
     }
 
     // A full disk fails a small file in the last flush and a large one part-way; either

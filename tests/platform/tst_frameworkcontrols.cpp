@@ -297,6 +297,28 @@ private Q_SLOTS:
                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
                })
             << "acdeb";
+        // One character in two UTF-16 units, typed in one key event as a keyboard or an
+        // input method sends it.
+        const QString emoji = QStringLiteral("\U0001F600");
+        const auto typeEmojiAfter = [emoji](const QString& typed) {
+            return FieldSteps([emoji, typed](QLineEdit* field) {
+                QTest::keyClicks(field, typed);
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, emoji, Qt::NoModifier);
+            });
+        };
+        QTest::newRow("a character that does not fit whole is not taken")
+            << "" << QLineEdit::Normal << typeEmojiAfter("abcd") << "abcd";
+        QTest::newRow("a secret character that does not fit whole is not taken")
+            << "" << QLineEdit::Password << typeEmojiAfter("abcd") << "abcd";
+        QTest::newRow("a character that fits is taken whole")
+            << "" << QLineEdit::Normal << typeEmojiAfter("abc") << "abc" + emoji;
+        QTest::newRow("a paste keeps no part of a character")
+            << "ab" << QLineEdit::Normal << FieldSteps([emoji](QLineEdit* field) {
+                   QGuiApplication::clipboard()->setText("cd" + emoji + "e");
+                   field->end(false);
+                   QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+               })
+            << "abcd";
     }
 
     // What the user types never makes the text longer than the limit or than the text the

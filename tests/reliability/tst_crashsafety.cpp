@@ -181,7 +181,7 @@ private Q_SLOTS:
             QFile::remove(QDir(platform::SpecialFolders::desktop()).filePath("plans.q73Enc"));
         }
 
-        static const QRegularExpression newFile("^\\.[A-Za-z0-9]{6}\\.part$");
+        static const QRegularExpression newFile("^\\.voskelpro-writer-[A-Za-z0-9]{6}\\.part$");
         const auto leftovers = [&] {
             return entries(f.folder.path()).filter(newFile) +
                    entries(home.filePath("Desktop")).filter(newFile);

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextEdit>
@@ -163,6 +164,24 @@ private Q_SLOTS:
         QCOMPARE(SettingsFile::lines(),
                  SettingsFile::linesFor(
                      {"r1", "r2", "FALSE", kLastDB, kFennarse, "TRUE", kDocs, "FALSE", "TRUE"}));
+    }
+
+    // A hidden ".part" file of the user's beside the settings file is no leftover of the
+    // save's writer.
+    void usersPartFileOutlivesTheSave()
+    {
+        writeSettings("FALSE", "FALSE", "FALSE", "FALSE");
+        QFile mine(QFileInfo(mGeneralSettings::settingsFilePath()).dir().filePath(".mydata.part"));
+        QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
+        mine.close();
+        wGeneralSettings* w = open();
+        w->chkHideToolbar->setChecked(true);
+        w->btnSave->click();
+        QCOMPARE(SettingsFile::lines(),
+                 SettingsFile::linesFor(
+                     {"r1", "r2", "FALSE", kLastDB, kFennarse, "FALSE", kDocs, "FALSE", "TRUE"}));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("mine"));
     }
 
     void chooseFolders_data()
