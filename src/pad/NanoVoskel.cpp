@@ -6,6 +6,7 @@
 #include "pad/mCodebaseStd.h"
 #include "pad/mGeneralSettings.h"
 #include "pad/myHotkey.h"
+#include "pad/wNanoVoskel.h"
 
 #include <QScopedValueRollback>
 
@@ -53,6 +54,9 @@ bool NanoVoskel::event(QEvent* event)
         return QApplication::event(event);
     // Quit closes every window first; the pad asks before a note it could not write is lost.
     const QScopedValueRollback quitting(m_quitting, true);
+    // A closed pad has no window to ask from: it shows again with the note, as at the hot key.
+    if (noteUnsaved)
+        wNanoVoskel::instance()->Show();
     return QApplication::event(event);
 }
 

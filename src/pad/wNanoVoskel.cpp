@@ -156,8 +156,10 @@ void wNanoVoskel::Show()
 void wNanoVoskel::closeEvent(QCloseEvent* event)
 {
     Event_Close();
-    // Closing keeps a note that could not be written in memory; quitting would lose it.
-    if (App()->noteUnsaved && App()->isQuitting() && !fQuitWithoutTheNote()) {
+    // Closing keeps a note that could not be written in memory; quitting would lose it, unless
+    // it has just gone to a text file.
+    if (App()->noteUnsaved && App()->isQuitting() && !m_quittingAfterTextFile &&
+        !fQuitWithoutTheNote()) {
         timAutoSave->setMode(platform::Timer::ModeMultiple);
         event->ignore();
         return;
@@ -265,8 +267,10 @@ void wNanoVoskel::sSave2File()
     const QString path = platform::Messages::chooseFile(request);
     if (path.isEmpty())
         return;
-    if (writeNote(path))
-        QCoreApplication::quit();
+    if (!writeNote(path))
+        return;
+    const QScopedValueRollback afterTextFile(m_quittingAfterTextFile, true);
+    QCoreApplication::quit();
 }
 
 void wNanoVoskel::sAutoSave()

@@ -56,7 +56,8 @@ private:
     bool fQuitWithoutTheNote();
 
     platform::Form* m_form;
-    bool m_warningOpen = false; // a failed write's warning is open
+    bool m_warningOpen = false;           // a failed write's warning is open
+    bool m_quittingAfterTextFile = false; // the note is in the file the user chose
     const QString pWindowName = QStringLiteral("NanoVoskel");
     static QPointer<wNanoVoskel> s_instance;
 };

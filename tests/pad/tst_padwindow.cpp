@@ -9,6 +9,7 @@
 #include "pad/mStd.h"
 #include "platform/Label.h"
 #include "platform/ProgramFolder.h"
+#include "platform/QuitSignal.h"
 #include "platform/SpellChecker.h"
 #include "platform/Timer.h"
 
@@ -21,6 +22,10 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <optional>
 
 using pad::wNanoVoskel;
 
@@ -45,6 +50,26 @@ public:
 
 private:
     platform::Timer* m_timer;
+};
+
+// Counts the quit requests that reach the application, and the pad windows shown, while it
+// lives.
+class AppEvents : public QObject
+{
+public:
+    AppEvents() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit)
+            ++quits;
+        if (event->type() == QEvent::Show && qobject_cast<wNanoVoskel*>(watched))
+            ++padsShown;
+        return false;
+    }
+
+    int quits = 0;
+    int padsShown = 0;
 };
 
 } // namespace
@@ -77,7 +102,11 @@ class TestPadWindow : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR); }
+    void initTestCase()
+    {
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        platform::QuitSignal::install();
+    }
 
     void init()
     {
@@ -289,21 +318,27 @@ private Q_SLOTS:
     }
 
     // Quitting while the note cannot be written warns, then asks; staying is what Return and
-    // Escape answer, and the pad stays open with its note. A written note quits unasked.
+    // Escape answer, and the pad stays open with its note. A written note quits unasked. A
+    // termination request (SIGTERM, as at logout) is the Quit command; with the pad closed on a
+    // note it kept, the pad shows again with the note to ask, and with nothing kept it quits.
     void quittingWithAnUnwrittenNote_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QString>("answer"); // a key pressed on the question, or its button
         QTest::addColumn<bool>("quits");
-        QTest::newRow("Return") << true << "Return" << false;
-        QTest::newRow("Escape") << true << "Escape" << false;
-        QTest::newRow("Cancel") << true << "Cancel" << false;
-        QTest::newRow("Quit") << true << "Quit" << true;
-        QTest::newRow("note written") << false << "" << true;
+        for (const char* way : {"File > Quit", "SIGTERM", "SIGTERM, pad closed"}) {
+            QTest::addRow("%s, Return", way) << way << true << "Return" << false;
+            QTest::addRow("%s, Escape", way) << way << true << "Escape" << false;
+            QTest::addRow("%s, Cancel", way) << way << true << "Cancel" << false;
+            QTest::addRow("%s, Quit", way) << way << true << "Quit" << true;
+            QTest::addRow("%s, note written", way) << way << false << "" << true;
+        }
     }
 
     void quittingWithAnUnwrittenNote()
     {
+        QFETCH(QString, way);
         QFETCH(bool, diskFull);
         QFETCH(QString, answer);
         QFETCH(bool, quits);
@@ -315,17 +350,23 @@ private Q_SLOTS:
         if (diskFull)
             full.fill(0);
 
-        // The real message boxes, answered as a user would: the warning by Return, the
-        // question by the key given (sent where the box has put the focus) or a click.
+        // The real message boxes, answered as a user would: a warning by Return, the question
+        // by the key given (sent where the box has put the focus) or a click.
         platform::Messages::setResponder(nullptr);
         auto back = qScopeGuard([&] { platform::Messages::setResponder(&f->responder); });
         QStringList seen;
+        std::unique_ptr<AppEvents> events;
         QTimer user;
         user.setInterval(10);
         connect(&user, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            if (!box || !box->isVisible()) {
+                // Once asked to quit, a loop still running with no question open stayed: 1
+                // when the pad refused, 2 when it closed without quitting.
+                if (events && events->quits > 0)
+                    QCoreApplication::exit(PadFixture::openPad() ? 1 : 2);
                 return;
+            }
             if (box->property("answered").toBool()) {
                 seen << "a box that the answer did not close";
                 box->done(0);
@@ -344,33 +385,40 @@ private Q_SLOTS:
                         button->click();
         });
         user.start();
-        // File > Quit from inside a running event loop, which ends with 0 only by quitting. A
-        // pad still open refused to quit; one closed without quitting ends the loop with 2.
-        QTimer notQuitting;
-        notQuitting.setSingleShot(true);
-        connect(&notQuitting, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        QTimer::singleShot(0, &notQuitting, [&] {
-            pad::mStd::instance()->item("FileQuit")->trigger();
-            if (PadFixture::openPad())
-                QCoreApplication::exit(1);
+        const bool padClosed = way == "SIGTERM, pad closed";
+        if (padClosed) {
+            pad->close();
+            QTRY_VERIFY(!pad);
+            QCOMPARE(seen.size(), diskFull ? 1 : 0);
+        }
+        events = std::make_unique<AppEvents>();
+        // The quit asked for from inside a running event loop, which ends with 0 only by
+        // quitting.
+        QTimer::singleShot(0, [&] {
+            if (way == "File > Quit")
+                pad::mStd::instance()->item("FileQuit")->trigger();
             else
-                notQuitting.start(0);
+                ::raise(SIGTERM);
         });
         QCOMPARE(QCoreApplication::exec(), quits ? 0 : 1);
 
         if (diskFull) {
-            QCOMPARE(seen.size(), 2);
-            QVERIFY2(seen[0].startsWith("WARNING:|The Note Could Not Be Saved ...\n" +
-                                        f->autoSaveFile() + "\n"),
-                     qPrintable(seen[0]));
-            QCOMPARE(seen[1], QString("WARNING:|Quit Without Saving the Note ?"));
+            QCOMPARE(seen.size(), padClosed ? 3 : 2);
+            for (const QString& warning : seen.mid(0, seen.size() - 1))
+                QVERIFY2(warning.startsWith("WARNING:|The Note Could Not Be Saved ...\n" +
+                                            f->autoSaveFile() + "\n"),
+                         qPrintable(warning));
+            QCOMPARE(seen.last(), QString("WARNING:|Quit Without Saving the Note ?"));
         } else {
             QCOMPARE(seen, QStringList());
             QCOMPARE(f->read(f->autoSaveFile()), note.toUtf8());
         }
+        // The closed pad comes back only to ask about a note it kept.
+        if (padClosed)
+            QCOMPARE(events->padsShown, diskFull ? 1 : 0);
         QCOMPARE(PadFixture::openPad() != nullptr, !quits);
         if (!quits) {
-            QCOMPARE(PadFixture::openPad(), pad);
+            pad = PadFixture::openPad();
             QCOMPARE(pad->edtText->toPlainText(), note);
             QCOMPARE(pad->timAutoSave->mode(), platform::Timer::ModeMultiple);
             QCOMPARE(f->read(f->autoSaveFile()), QByteArray("an older note"));
@@ -572,6 +620,60 @@ private Q_SLOTS:
         QVERIFY(request.filter.startsWith("text/plain ("));
         QVERIFY(request.filter.contains("*.txt"));
         QCOMPARE(f->read(target), QByteArray("line one\nline \xc3\xa9 two"));
+    }
+
+    // Written to the chosen file, the note is safe: the pad quits without asking about an
+    // auto-save that its own folder could not take (the warning still says so).
+    void saveToTextFileQuits_data()
+    {
+        QTest::addColumn<QString>("ownFolder");
+        QTest::newRow("room") << "room";
+        QTest::newRow("a folder in the auto-save's place") << "blocked";
+        QTest::newRow("full, small tmpfs") << "full";
+    }
+
+    void saveToTextFileQuits()
+    {
+        QFETCH(QString, ownFolder);
+        std::optional<FullDisk> full;
+        if (ownFolder == "full") {
+            full.emplace(FullDisk::SmallTmpfs);
+            if (!full->skipReason().isEmpty())
+                QSKIP(qPrintable(full->skipReason()));
+            platform::ProgramFolder::setPath(full->path());
+            ::mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        }
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(f->folder.path()); });
+        const QString autoSave = platform::ProgramFolder::filePath("Nano_Auto_Save.txt");
+        f->write(autoSave, "an older note");
+        QPointer<wNanoVoskel> pad = openPad();
+        const QString note = "kept in a file of my own; " + QString(6000, 'o');
+        pad->edtText->setPlainText(note);
+        if (ownFolder == "blocked")
+            QVERIFY(QFile::remove(autoSave) && QDir().mkdir(autoSave));
+        if (full)
+            full->fill(4096);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("note.txt");
+        f->responder.fileNames.enqueue(target);
+
+        // From inside a running event loop, which ends with 0 only by quitting.
+        QTimer::singleShot(0, [&] {
+            click(pad->butSaveFile);
+            if (PadFixture::openPad())
+                QCoreApplication::exit(1);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(f->read(target), note.toUtf8());
+        if (ownFolder == "room") {
+            QCOMPARE(f->responder.texts(), QStringList());
+            QCOMPARE(f->read(autoSave), note.toUtf8());
+        } else {
+            QCOMPARE(f->responder.shown.size(), 1);
+            QVERIFY2(f->responder.shown[0].text.startsWith("The Note Could Not Be Saved ...\n" +
+                                                           autoSave + "\n"),
+                     qPrintable(f->responder.texts().join('\n')));
+        }
     }
 
     // A full disk fails the text file part-way: the file it would replace stays whole, the
