@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/SpecialFolders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVersionNumber>
@@ -113,7 +115,9 @@ void cAutoUpdate::sOfferUpdate(const QString& page, QWidget* parent)
     platform::FileRequest save;
     save.kind = platform::FileDialogKind::SaveFile;
     save.title = QStringLiteral("Select the Save Location");
-    save.startPath = platform::SpecialFolders::desktop();
+    // Without a Desktop folder the dialog would open in the program's folder.
+    const QString desktop = platform::SpecialFolders::desktop();
+    save.startPath = QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
     save.suggestedName = m_updateKey + QStringLiteral(".zip");
     save.parent = parent;
     SaveItem = platform::Messages::chooseFile(save);

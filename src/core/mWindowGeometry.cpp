@@ -106,6 +106,15 @@ void sPlaceOnScreen(QWidget* window, const QRect& stored)
         window->setGeometry(placed);
 }
 
+void sCentreOnMainScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
 void sRestore(QWidget* window, const QString& windowName)
 {
     if (mGeneralSettings::isOn(mGeneralSettings::GETpSaveWindowSettings()))

@@ -17,6 +17,10 @@ namespace mWindowGeometry {
 // so a row left by an unplugged monitor or a damaged cache never hides a window.
 void sPlaceOnScreen(QWidget* window, const QRect& stored);
 
+// Centres the window on the main screen's available area, as a window manager may not: one
+// with a place of its own is put there (openbox put the About window in the top left corner).
+void sCentreOnMainScreen(QWidget* window);
+
 // While "Save Window Settings" is on: the cached geometry of the window name.
 void sRestore(QWidget* window, const QString& windowName);
 // Sheets: as sRestore. Where sheets hang from their window's title (the "M" platform letter)

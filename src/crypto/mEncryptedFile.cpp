@@ -76,6 +76,19 @@ public:
     // Puts the finished file in its place; false when that fails.
     bool complete() { return m_writer->commit(); }
 
+    // After a failed write or completion: the warning with the system's reason (a full
+    // disk, say) where it gave one.
+    void sWriteWarning(const QString& number) const
+    {
+        if (m_writer->error() == 0) {
+            sEngineWarning(number);
+            return;
+        }
+        mCodebaseStd::sDisplayWarningMessage(number + QStringLiteral("\rCould Not Write ") +
+                                             m_writer->path() + QStringLiteral(" ...\r") +
+                                             m_writer->errorString());
+    }
+
 private:
     std::optional<platform::FileWriter> m_writer;
 };
@@ -158,14 +171,18 @@ bool fEncrypt(const QString& source, const QString& secret)
     if (!result.start(fOutputName(name)))
         return false;
 
+    const QString warning = QStringLiteral("Encryption Warning: 1001");
     bool written = true;
     while (written && !input.atEnd()) {
         const QByteArray block = input.read(kPlainBlock);
-        written =
-            input.error() == QFileDevice::NoError && result.write(cipher.encryptToBase64(block));
+        if (input.error() != QFileDevice::NoError) {
+            sEngineWarning(warning);
+            return false;
+        }
+        written = result.write(cipher.encryptToBase64(block));
     }
     if (!written || !result.write(*trailer) || !result.complete()) {
-        sEngineWarning(QStringLiteral("Encryption Warning: 1001"));
+        result.sWriteWarning(warning);
         return false;
     }
     return true;
@@ -218,12 +235,12 @@ bool fDecrypt(const QString& source, const QString& secret)
             return false;
         }
         if (!result.write(*plain)) {
-            sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+            result.sWriteWarning(QStringLiteral("Decryption Warning: 1002"));
             return false;
         }
     }
     if (!result.complete()) {
-        sEngineWarning(QStringLiteral("Decryption Warning: 1002"));
+        result.sWriteWarning(QStringLiteral("Decryption Warning: 1002"));
         return false;
     }
     return true;

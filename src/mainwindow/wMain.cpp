@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -101,11 +100,7 @@ void wMain::placeOnMainScreen()
 {
     layout()->activate();
     resize(minimumSize());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    mWindowGeometry::sCentreOnMainScreen(this);
 }
 
 void wMain::bindControlEvents()

@@ -373,6 +373,14 @@ private:
     void sCopyOut(const AttachmentSide& side);
     void sDeleteSelectedRecord(const AttachmentSide& side, int row);
     bool lstAttach_CellBackgroundPaint(QPainter& g, int row);
+    // Points the records whose files lay in the folder most of them name to the attachments
+    // folder set now.
+    void pbUpdate_Action();
+    // The folder most records' files lie in; empty without records, no value when the
+    // records could not be read.
+    std::optional<QString> fAttachmentsFolderInUse();
+    // Rewrites every record's folder URL from the old base to the new one.
+    void sRelocateAttachments(const QString& oldBase, const QString& newBase);
 
     // The quick search
     friend class TestQuickSearch;

@@ -13,6 +13,7 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "data/mCodeBaseDBd.h"
+#include "data/mDatabase_SQLite.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -25,8 +26,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
 
@@ -136,6 +139,7 @@ void wMain::bindAttachmentEvents()
             [this] { sCopyOut(attachmentSide(kTaskSource)); });
     connect(pilCopyOut, &PillButton::ButtonAction, this,
             [this] { sCopyOut(attachmentSide(kVaultSource)); });
+    connect(pbUpdate, &QPushButton::clicked, this, &wMain::pbUpdate_Action);
     for (const auto& [radios, property] : {std::pair{rbDropActionTask, &pDropActionTask},
                                            std::pair{rbDropAction, &pDropAction}}) {
         QString* action = property;
@@ -416,4 +420,56 @@ void wMain::sDeleteDocumentandAttachmentRecord()
     }
     sDeleteSelectedRecord(*side, row);
     side->pathField->clear();
+}
+
+// Records that already name the attachments folder set now are written back as they are.
+void wMain::pbUpdate_Action()
+{
+    QString newBase = mGeneralSettings::GETpDocsPath();
+    // Without a folder to point to, the records would lose theirs.
+    if (newBase.isEmpty()) {
+        mCodebaseStd::sDisplayInformationMessage(kNoAttachmentsFolder);
+        return;
+    }
+    if (!newBase.endsWith(QLatin1Char('/')))
+        newBase += QLatin1Char('/');
+    const std::optional<QString> oldBase = fAttachmentsFolderInUse();
+    if (oldBase)
+        sRelocateAttachments(*oldBase, newBase);
+}
+
+std::optional<QString> wMain::fAttachmentsFolderInUse()
+{
+    auto records = mCodeBaseDBd::fFetchAllAttachments();
+    if (!records)
+        return mCodeBaseDBd::fLastFetchFailed(3) ? std::nullopt : std::optional(QString());
+    QHash<QString, int> counts;
+    QString most;
+    for (records->moveFirst(); !records->eof(); records->moveNext()) {
+        const QString url = records->field(QStringLiteral("doc_directory")).toString();
+        const QString folder = url.left(url.lastIndexOf(QLatin1Char('/')) + 1);
+        // On a tie the folder met first, in view-name order, stays.
+        if (!folder.isEmpty() && ++counts[folder] > counts.value(most))
+            most = folder;
+    }
+    return most;
+}
+
+void wMain::sRelocateAttachments(const QString& oldBase, const QString& newBase)
+{
+    auto records = mCodeBaseDBd::fFetchAllAttachments();
+    if (!records && mCodeBaseDBd::fLastFetchFailed(3))
+        return;
+    if (records) {
+        for (records->moveFirst(); !records->eof(); records->moveNext()) {
+            QString directory = records->field(QStringLiteral("doc_directory")).toString();
+            // An empty old base would be found between every two characters.
+            if (!oldBase.isEmpty())
+                directory.replace(oldBase, newBase);
+            mDatabase_SQLite::sUpdateAttachDirectory(
+                directory, records->field(QStringLiteral("doc_pk")).toInt());
+        }
+    }
+    mCodebaseStd::sDisplayInformationMessage(QStringLiteral("UPDATE:") + QChar(13) +
+                                             QStringLiteral("Complete ..."));
 }

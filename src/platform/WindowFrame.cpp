@@ -55,6 +55,8 @@ void WindowFrame::restore()
         if (window && window->isMinimized())
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     }
+    // The window manager gives the focus back to neither: keys typed next would go nowhere.
+    m_window->activateWindow();
 }
 
 } // namespace platform

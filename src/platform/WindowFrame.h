@@ -10,7 +10,8 @@ namespace platform {
 // The frame a window shows: its kind and exactly the buttons of its title bar. A window
 // manager that draws every button all the same (openbox does) can still minimise a window
 // that has no minimise button, and with it the window it belongs to; such a window comes
-// straight back with that window, so that neither is left out of reach.
+// straight back with that window, and takes the keyboard, so that neither is left out of
+// reach.
 class WindowFrame : public QObject
 {
     Q_OBJECT

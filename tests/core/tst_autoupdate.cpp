@@ -284,6 +284,31 @@ private Q_SLOTS:
         QCOMPARE(server->requests, QStringList{kPagePath});
     }
 
+    // The save dialog opens on the Desktop; without one, in the home folder, never in the
+    // program's folder where the dialog would start by itself.
+    void saveDialogStartsOnTheDesktopOrAtHome_data()
+    {
+        QTest::addColumn<bool>("desktopThere");
+        QTest::newRow("Desktop there") << true;
+        QTest::newRow("no Desktop") << false;
+    }
+
+    void saveDialogStartsOnTheDesktopOrAtHome()
+    {
+        QFETCH(bool, desktopThere);
+        const QString desktop = platform::SpecialFolders::desktop();
+        if (!desktopThere)
+            QVERIFY(QDir(desktop).removeRecursively());
+        server->setAnswer(kPagePath, {200, page(newerVersion(), server->address() + "/f.zip")});
+        responder->answers << 0;
+        responder->fileNames << QString();
+        QVERIFY(ended(mCodebaseStd::sCheckForUpdates(false, nullptr)));
+        QDir().mkpath(desktop);
+        QCOMPARE(responder->fileRequests.size(), 1);
+        QCOMPARE(responder->fileRequests.first().startPath,
+                 desktopThere ? desktop : QDir::homePath());
+    }
+
     void downloadShowsProgressThenHowToInstall()
     {
         const QByteArray body(2 * kMB, 'z');

@@ -257,7 +257,7 @@ private Q_SLOTS:
     }
 
     // A full Desktop fails the result part-way, in the last flush: the file it was to replace
-    // stays whole, the user is told, and nothing else is left.
+    // stays whole, the user is told why, and nothing else is left.
     void aFullDesktopKeepsTheEarlierFile_data()
     {
         QTest::addColumn<int>("disk");
@@ -294,11 +294,11 @@ private Q_SLOTS:
         else
             QVERIFY(!mEncryptedFile::fEncrypt(input, kSecret));
         QCOMPARE(responder.texts().size(), 2);
+        // The system's reason, not a puzzle.
         QCOMPARE(responder.texts().last(),
-                 decrypting ? "WARNING:|Decryption Warning: 1002\rYou Attempted an Unsupported "
-                              "Operation ..."
-                            : "WARNING:|Encryption Warning: 1001\rYou Attempted an Unsupported "
-                              "Operation ...");
+                 QString("WARNING:|") +
+                     (decrypting ? "Decryption Warning: 1002" : "Encryption Warning: 1001") +
+                     "\rCould Not Write " + target + " ...\rNo space left on device");
         QCOMPARE(readAll(target), QByteArray("kept on the desktop"));
         QStringList left = desktopEntries();
         left.removeAll(".filler");

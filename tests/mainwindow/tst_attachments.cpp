@@ -8,6 +8,7 @@
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mMenu.h"
+#include "data/mDatabase_SQLite.h"
 #include "mainwindow/wMain.h"
 #include "platform/Label.h"
 #include "platform/ProgramFolder.h"
@@ -22,6 +23,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -1220,6 +1222,90 @@ private Q_SLOTS:
         const QString wrong = ListBoxLook::misplaced(list);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(ListBoxLook::firstRow(list), before);
+    }
+
+    // The hidden Update button points the records from the folder most of them name to the
+    // attachments folder set now; each record keeps the rest of its own URL, and one outside
+    // that folder (a folder whose name merely begins alike included) is written back as it is.
+    void relocatingTheRecords()
+    {
+        const QString old = platform::UrlPath::fromLocalFolder(db->folder.filePath("Old Place"));
+        const QString copy =
+            platform::UrlPath::fromLocalFolder(db->folder.filePath("Old Place Copy"));
+        const QString elsewhere = platform::UrlPath::fromLocalFolder(outside->path());
+        const QString docsFolder = platform::UrlPath::fromLocalFolder(docs);
+        const qint64 vaultItem = db->addVaultItem("Passwords");
+        const QList<std::pair<QString, QString>> stored{
+            {old + "b%20b.txt", docsFolder + "b%20b.txt"},
+            {copy + "c.txt", copy + "c.txt"},
+            {old + "Notes/a.txt", docsFolder + "Notes/a.txt"},
+            {elsewhere + "d.txt", elsewhere + "d.txt"},
+            {old + "e.txt", docsFolder + "e.txt"}};
+        QList<qint64> keys;
+        for (int i = 0; i < stored.size(); ++i)
+            keys << addRecord(i % 2 ? vaultItem : task, QString("view %1").arg(stored.size() - i),
+                              stored.at(i).first, i % 2 ? 0 : 1);
+        window = MainWindowDriver::open();
+        QVERIFY(window->pbUpdate->isHidden() && !window->pbUpdate->isEnabled());
+
+        Q_EMIT window->pbUpdate->clicked();
+
+        QCOMPARE(responder->texts(), QStringList{"INFORMATION:|UPDATE:\rComplete ..."});
+        responder->clear();
+        QStringList expected;
+        for (int i = 0; i < stored.size(); ++i)
+            expected << QString::number(keys.at(i)) + '|' + stored.at(i).second;
+        QCOMPARE(db->rows("SELECT doc_pk, doc_directory FROM bas_doc_main ORDER BY doc_pk"),
+                 expected);
+        QVERIFY(window->pbUpdate->isHidden() && !window->pbUpdate->isEnabled());
+    }
+
+    // A read that failed is told, and is not taken for a table with nothing to point
+    // elsewhere: no "Complete", nothing written. With no records there is nothing to do.
+    void relocationThatCannotRead_data()
+    {
+        QTest::addColumn<int>("failingConnection");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("database gone")
+            << 1
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 14  Message: "
+               "UNABLE TO OPEN DATABASE FILE";
+        QTest::newRow("relocation's own read fails")
+            << 2 << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 0  Message: ";
+        QTest::newRow("no records, nothing to do") << 0 << "INFORMATION:|UPDATE:\rComplete ...";
+    }
+
+    void relocationThatCannotRead()
+    {
+        QFETCH(int, failingConnection);
+        QFETCH(QString, told);
+        const QString old = platform::UrlPath::fromLocalFolder(db->folder.filePath("Old Place"));
+        if (failingConnection != 0) {
+            addRecord(task, "a.txt", old + "a.txt");
+            addRecord(task, "b.txt", old + "b.txt");
+        }
+        window = MainWindowDriver::open();
+        const QStringList before = records();
+        int connections = 0;
+        if (failingConnection == 1) {
+            mGeneralSettings::sSavePrefs({}, {}, "FALSE", "[SQLite] " + db->url + "-gone", {},
+                                         "FALSE", platform::UrlPath::fromLocalFolder(docs), "FALSE",
+                                         "FALSE");
+        } else if (failingConnection == 2) {
+            mDatabase_SQLite::setConnectionProbe([&connections] {
+                if (++connections >= 2)
+                    throw std::runtime_error("probe");
+            });
+        }
+
+        Q_EMIT window->pbUpdate->clicked();
+
+        mDatabase_SQLite::setConnectionProbe({});
+        QCOMPARE(responder->texts(), QStringList{told});
+        responder->clear();
+        if (failingConnection == 2)
+            QCOMPARE(connections, 2);
+        QCOMPARE(records(), before);
     }
 
     void rowColours_data()

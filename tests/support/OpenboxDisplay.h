@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/types.h>
+
+// An X server of the test's own, managed by openbox, for what a real window manager does to
+// our windows. Define one before the application object, which then connects to it; without
+// Xvfb or openbox the application runs offscreen and skipReason() says why. Both end with
+// this object.
+class OpenboxDisplay
+{
+public:
+    OpenboxDisplay();
+    ~OpenboxDisplay();
+    OpenboxDisplay(const OpenboxDisplay&) = delete;
+    OpenboxDisplay& operator=(const OpenboxDisplay&) = delete;
+
+    QString skipReason() const { return m_skipReason; }
+
+private:
+    bool startServer();
+    bool startOpenbox();
+
+    QTemporaryDir m_dir;
+    pid_t m_server = -1;
+    pid_t m_openbox = -1;
+    QString m_skipReason;
+};
