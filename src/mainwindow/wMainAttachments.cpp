@@ -441,8 +441,8 @@ void wMain::pbUpdate_Action()
 std::optional<QString> wMain::fAttachmentsFolderInUse()
 {
     auto records = mCodeBaseDBd::fFetchAllAttachments();
-    if (!records)
-        return mCodeBaseDBd::fLastFetchFailed(3) ? std::nullopt : std::optional(QString());
+    if (mCodeBaseDBd::fFetchFailed(records, 3))
+        return std::nullopt;
     QHash<QString, int> counts;
     QString most;
     for (records->moveFirst(); !records->eof(); records->moveNext()) {
@@ -458,17 +458,15 @@ std::optional<QString> wMain::fAttachmentsFolderInUse()
 void wMain::sRelocateAttachments(const QString& oldBase, const QString& newBase)
 {
     auto records = mCodeBaseDBd::fFetchAllAttachments();
-    if (!records && mCodeBaseDBd::fLastFetchFailed(3))
+    if (mCodeBaseDBd::fFetchFailed(records, 3))
         return;
-    if (records) {
-        for (records->moveFirst(); !records->eof(); records->moveNext()) {
-            QString directory = records->field(QStringLiteral("doc_directory")).toString();
-            // An empty old base would be found between every two characters.
-            if (!oldBase.isEmpty())
-                directory.replace(oldBase, newBase);
-            mDatabase_SQLite::sUpdateAttachDirectory(
-                directory, records->field(QStringLiteral("doc_pk")).toInt());
-        }
+    for (records->moveFirst(); !records->eof(); records->moveNext()) {
+        QString directory = records->field(QStringLiteral("doc_directory")).toString();
+        // An empty old base would be found between every two characters.
+        if (!oldBase.isEmpty())
+            directory.replace(oldBase, newBase);
+        mDatabase_SQLite::sUpdateAttachDirectory(directory,
+                                                 records->field(QStringLiteral("doc_pk")).toInt());
     }
     mCodebaseStd::sDisplayInformationMessage(QStringLiteral("UPDATE:") + QChar(13) +
                                              QStringLiteral("Complete ..."));
