@@ -88,11 +88,64 @@ inline QString run(const QProcessEnvironment& env, const QString& program,
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// Gives the window the keyboard (there is no window manager to do it) and presses the keys.
+// What sqlite3 prints for the statement; it waits while a program holds the database locked.
+// A statement that failed reads as "sqlite3 failed: " and its error, never as an empty answer,
+// and its error goes to stderr as well.
+inline QString query(const QString& database, const QString& sql)
+{
+    QProcess sqlite;
+    sqlite.start("sqlite3", {"-bail", "-cmd", ".timeout 5000", database, sql});
+    const bool finished = sqlite.waitForFinished(20000);
+    const QString errors = QString::fromLocal8Bit(sqlite.readAllStandardError()).trimmed();
+    if (finished && sqlite.exitStatus() == QProcess::NormalExit && sqlite.exitCode() == 0 &&
+        errors.isEmpty())
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    const QString failure =
+        "sqlite3 failed: " +
+        (finished ? errors + " (exit code " + QString::number(sqlite.exitCode()) + ')'
+                  : "no answer within 20 s: " + sqlite.errorString());
+    std::fputs(qPrintable(failure + " on " + database + ": " + sql + '\n'), stderr);
+    return failure;
+}
+
+// The top-most window the server shows. Only that one takes clicks and keys for sure: one under
+// a chooser or a message is blocked, and one under a completion list loses its next click to
+// closing the list, which holds the pointer.
+inline QString topWindow(const QProcessEnvironment& env)
+{
+    return run(env, "xdotool", {"search", "--maxdepth", "1", "--onlyvisible", "--name", ""})
+        .section('\n', -1);
+}
+
+// Whether the window comes to the top within 30 s; when not, the running test fails.
+inline bool cameToTop(const QProcessEnvironment& env, const QString& window)
+{
+    if (QTest::qWaitFor([&] { return topWindow(env) == window; }, 30000))
+        return true;
+    QTest::qFail(
+        qPrintable(window + " never came to the top; " + topWindow(env) + " stays over it"),
+        __FILE__, __LINE__);
+    return false;
+}
+
+// Once the window is the top-most one, gives it the keyboard (there is no window manager to do
+// it) and presses the keys.
 inline void keys(const QProcessEnvironment& env, const QString& window, const QStringList& pressed)
 {
+    if (!cameToTop(env, window))
+        return;
     run(env, "xdotool", {"windowfocus", "--sync", window});
     run(env, "xdotool", QStringList{"key", "--clearmodifiers"} + pressed);
+}
+
+// Once the window is the top-most one, clicks at that point of it.
+inline void click(const QProcessEnvironment& env, const QString& window, int x, int y)
+{
+    if (!cameToTop(env, window))
+        return;
+    const QString left = QString::number(x);
+    const QString top = QString::number(y);
+    run(env, "xdotool", {"mousemove", "--sync", "--window", window, left, top, "click", "1"});
 }
 
 // Fails the running test unless the program ended normally with success. What it wrote to
@@ -169,7 +222,40 @@ public:
 
     QString query(const QString& database, const QString& sql) const
     {
-        return run("sqlite3", {database, sql});
+        return E2ESupport::query(database, sql);
+    }
+
+    void keys(const QString& window, const QStringList& pressed) const
+    {
+        E2ESupport::keys(environment(), window, pressed);
+    }
+
+    void click(const QString& window, int x, int y) const
+    {
+        E2ESupport::click(environment(), window, x, y);
+    }
+
+    // Once the window is the top-most one, gives it the keyboard and types the text.
+    void type(const QString& window, const QString& text) const
+    {
+        if (!cameToTop(environment(), window))
+            return;
+        run("xdotool", {"windowfocus", "--sync", window});
+        run("xdotool", {"type", "--delay", "20", text});
+    }
+
+    // Presses the keys on the window until done() holds. A program reads keys only a moment
+    // after its window first shows: when done() does not hold within 5 s, the keys are pressed
+    // again while the window is still the top-most one.
+    bool pressUntil(const QString& window, const QStringList& pressed,
+                    const std::function<bool()>& done) const
+    {
+        for (int press = 0; press < 6 && !done(); ++press) {
+            if (topWindow(environment()) == window)
+                keys(window, pressed);
+            static_cast<void>(QTest::qWaitFor(done, 5000));
+        }
+        return done();
     }
 
     // What the server shows, a line per visible window with its id and title, how the
@@ -212,23 +298,18 @@ public:
         QVERIFY(program.waitForStarted());
     }
 
-    // Types the folder into the "Find Directory" chooser and accepts it, again until the chooser
-    // is gone: keys typed while it is still settling can be lost. Each try waits a while for
-    // the chooser to go, since keys meant for it that come after it has gone reach the window
-    // below (where a blank presses the focused button).
+    // Types the folder into the "Find Directory" chooser and accepts it. The folder ends in a
+    // slash, so the chooser's completion list has nothing to offer (the folders the tests choose
+    // hold no folder): a list that came late, when the chooser has gone, would take the next
+    // click meant for the window below.
     void chooseFolder(const QString& chooser, const QString& folder) const
     {
-        const auto closed = [&] {
-            return run("xdotool", {"search", "--onlyvisible", "--name", "^Find Directory$"})
-                .isEmpty();
-        };
-        for (int attempt = 0; attempt < 8 && !closed(); ++attempt) {
-            keys(environment(), chooser, {"ctrl+a"});
-            run("xdotool", {"type", "--delay", "20", folder});
-            keys(environment(), chooser, {"Return"});
-            static_cast<void>(QTest::qWaitFor(closed, 5000));
-        }
-        QVERIFY(closed());
+        keys(chooser, {"ctrl+a"});
+        type(chooser, folder + '/');
+        keys(chooser, {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run("xdotool", {"search", "--onlyvisible", "--name", "^Find Directory$"}).isEmpty(),
+            30000);
     }
 };
 

@@ -11,29 +11,12 @@ class TestE2EDatabase : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
 
-    QString query(const QString& database, const QString& sql) const
-    {
-        return run("sqlite3", {database, sql});
-    }
-
     // The visible windows of that exact title.
     QStringList windows(const QString& title) const
     {
         const QString found =
             run("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
         return found.isEmpty() ? QStringList() : found.split('\n');
-    }
-
-    // Gives the window the keyboard (there is no window manager to do it) and presses the keys.
-    void keys(const QString& window, const QStringList& pressed) const
-    {
-        E2ESupport::keys(environment(), window, pressed);
-    }
-
-    void typeText(const QString& window, const QString& text) const
-    {
-        run("xdotool", {"windowfocus", "--sync", window});
-        run("xdotool", {"type", "--delay", "20", text});
     }
 
     QString settings() const
@@ -75,9 +58,11 @@ private Q_SLOTS:
         QDir().mkpath(first);
         QDir().mkpath(second);
         QVERIFY(QFile::copy(programs.filePath("Voskelpro_DB"), first + "/Voskelpro_DB"));
-        query(first + "/Voskelpro_DB",
-              "INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, tdo_urgency, tdo_active, "
-              "tdo_information) VALUES ('Virgin', 'Task of the first', 'Inbox', 1, 'text')");
+        QCOMPARE(
+            query(first + "/Voskelpro_DB",
+                  "INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, tdo_urgency, tdo_active, "
+                  "tdo_information) VALUES ('Virgin', 'Task of the first', 'Inbox', 1, 'text')"),
+            QString());
         const auto url = [](const QString& path) {
             return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
         };
@@ -99,27 +84,17 @@ private Q_SLOTS:
         QString main;
         start(program, main);
         QStringList sheet;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (keys(main, {"ctrl+o"}),
-             !(sheet = windows("Select / Create New Voskelpro Database")).isEmpty()),
-            20000);
+        QVERIFY(pressUntil(main, {"ctrl+o"}, [&] {
+            return !(sheet = windows("Select / Create New Voskelpro Database")).isEmpty();
+        }));
         QStringList chooser;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (keys(sheet.first(), {"space"}), !(chooser = windows("Find Directory")).isEmpty()),
-            20000);
+        QVERIFY(pressUntil(sheet.first(), {"space"},
+                           [&] { return !(chooser = windows("Find Directory")).isEmpty(); }));
         chooseFolder(chooser.first(), second);
-        // Return presses Proceed; again while the sheet is still there some seconds later,
-        // should the press have come before the sheet took keys again after the chooser.
-        const auto stored = [&] {
-            return settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<");
-        };
-        for (int press = 0; press < 4 && !stored(); ++press) {
-            if (windows("Select / Create New Voskelpro Database").isEmpty())
-                break;
-            keys(sheet.first(), {"Return"});
-            static_cast<void>(QTest::qWaitFor(stored, 5000));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(stored(), 5000);
+        // Return presses Proceed once the sheet is the top-most window again.
+        keys(sheet.first(), {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
+                                 20000);
         QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));
         E2ESupport::quit(program, [&] { keys(main, {"ctrl+q"}); });
         if (QTest::currentTestFailed())
@@ -128,10 +103,10 @@ private Q_SLOTS:
         // The next start connects the new database: what Quick Entry stores goes there.
         start(program, main);
         QStringList entry;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (keys(main, {"ctrl+k"}), (entry = windows("Voskelpro")).size() > 1), 20000);
+        QVERIFY(pressUntil(main, {"ctrl+k"},
+                           [&] { return (entry = windows("Voskelpro")).size() > 1; }));
         entry.removeAll(main);
-        typeText(entry.first(), "Typed after the restart");
+        type(entry.first(), "Typed after the restart");
         keys(entry.first(), {"ctrl+s"});
         QTRY_COMPARE_WITH_TIMEOUT(query(newFile, "SELECT tdo_information || '|' || tdo_urgency "
                                                  "FROM bas_tdo_main"),

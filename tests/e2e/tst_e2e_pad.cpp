@@ -11,19 +11,6 @@ class TestE2EPad : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
 
-    QString query(const QString& sql) const
-    {
-        return run("sqlite3", {programs.filePath("Voskelpro_DB"), sql});
-    }
-
-    void start(QProcess& program, const QString& name) const
-    {
-        program.setProcessEnvironment(environment());
-        program.setWorkingDirectory(home.path());
-        program.start(programs.filePath(name), {});
-        QVERIFY(program.waitForStarted());
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -70,8 +57,7 @@ private Q_SLOTS:
             30000);
         window = window.section('\n', 0, 0);
 
-        run("xdotool", {"windowfocus", "--sync", window});
-        run("xdotool", {"type", "--window", window, "Note from the pad's hot key"});
+        type(window, "Note from the pad's hot key");
         // Save to the Inbox: the first of the three buttons, anchored to the bottom right.
         const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", window});
         int width = 0, height = 0;
@@ -82,11 +68,11 @@ private Q_SLOTS:
                 height = line.mid(7).toInt();
         }
         QVERIFY(width >= 470 && height >= 351);
-        run("xdotool", {"mousemove", "--window", window, QString::number(width - 32),
-                        QString::number(height - 148), "click", "1"});
+        click(window, width - 32, height - 148);
 
         QTRY_COMPARE_WITH_TIMEOUT(
-            query("SELECT tdo_information || '|' || tdo_urgency || '|' || tdo_active FROM "
+            query(programs.filePath("Voskelpro_DB"),
+                  "SELECT tdo_information || '|' || tdo_urgency || '|' || tdo_active FROM "
                   "bas_tdo_main WHERE tdo_title LIKE '% < NanoVoskel'"),
             QString("Note from the padhEx27s hot key|Inbox|1"), 30000);
         // The pad closes once the task is stored, keeping an empty note; it keeps running.
@@ -97,9 +83,8 @@ private Q_SLOTS:
         QVERIFY(autoSave.open(QIODevice::ReadOnly));
         QCOMPARE(autoSave.readAll(), QByteArray());
         // Its place is kept in the main program's cache, under its own name.
-        QCOMPARE(run("sqlite3", {programs.filePath("Voskelpro_Cache.q73"),
-                                 "SELECT win_width >= 470 FROM csh_win_main "
-                                 "WHERE win_name = 'NanoVoskel'"}),
+        QCOMPARE(query(programs.filePath("Voskelpro_Cache.q73"),
+                       "SELECT win_width >= 470 FROM csh_win_main WHERE win_name = 'NanoVoskel'"),
                  QString("1"));
         // The pad never rewrites the main program's settings file.
         QFile after(settings.fileName());

@@ -23,14 +23,6 @@ class TestE2EStartup : public QObject
         QVERIFY(program.waitForStarted());
     }
 
-    static QString query(const QString& database, const QString& sql)
-    {
-        QProcess sqlite;
-        sqlite.start("sqlite3", {database, sql});
-        sqlite.waitForFinished();
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    }
-
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -72,12 +64,14 @@ private Q_SLOTS:
         file.close();
         const QString database = databases + "/Voskelpro_DB";
         start(program, home.path(), programs.path());
-        QTRY_COMPARE_WITH_TIMEOUT(query(database, "SELECT sys_lastupdateid FROM bas_sys_main"),
-                                  QString("160"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            E2ESupport::query(database, "SELECT sys_lastupdateid FROM bas_sys_main"),
+            QString("160"), 20000);
         E2ESupport::terminate(program);
-        QCOMPARE(query(database, "SELECT count(*) FROM bas_sys_main"), QString("1"));
-        QCOMPARE(query(database, "SELECT cat_category FROM bas_cat_main WHERE cat_category "
-                                 "LIKE '^%' ORDER BY cat_category"),
+        QCOMPARE(E2ESupport::query(database, "SELECT count(*) FROM bas_sys_main"), QString("1"));
+        QCOMPARE(E2ESupport::query(database,
+                                   "SELECT cat_category FROM bas_cat_main WHERE cat_category "
+                                   "LIKE '^%' ORDER BY cat_category"),
                  QString("^ Journal\n^ Snippets"));
         QVERIFY(read(settings).contains("<pLastDB>[SQLite] file://"));
     }

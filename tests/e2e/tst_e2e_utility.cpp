@@ -56,17 +56,6 @@ class TestE2EUtility : public QObject, public E2ESupport::Session
         return size;
     }
 
-    void click(const QString& id, int x, int y) const
-    {
-        run("xdotool", {"mousemove", "--sync", "--window", id, QString::number(x),
-                        QString::number(y), "click", "1"});
-    }
-
-    void keys(const QString& id, const QStringList& pressed) const
-    {
-        E2ESupport::keys(environment(), id, pressed);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
