@@ -1271,7 +1271,9 @@ private Q_SLOTS:
             << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 14  Message: "
                "UNABLE TO OPEN DATABASE FILE";
         QTest::newRow("relocation's own read fails")
-            << 2 << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 0  Message: ";
+            << 2
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 1  Message: THE "
+               "READ WAS INTERRUPTED";
         QTest::newRow("no records, nothing to do") << 0 << "INFORMATION:|UPDATE:\rComplete ...";
     }
 
