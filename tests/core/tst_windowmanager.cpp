@@ -53,17 +53,18 @@ class TestWindowManager : public QObject
 {
     Q_OBJECT
 
-    const QString m_skipReason;
+    const QString m_fault;
     QScopedPointer<TempProgramFolder> folder;
 
 public:
-    explicit TestWindowManager(const QString& skipReason) : m_skipReason(skipReason) {}
+    explicit TestWindowManager(const QString& fault) : m_fault(fault) {}
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!m_skipReason.isEmpty())
-            QSKIP(qPrintable(m_skipReason));
+        // The set-up installs every tool these tests need: one missing is a failure.
+        if (!m_fault.isEmpty())
+            QFAIL(qPrintable(m_fault));
         mCodebaseStd::sSetFileNameConstants();
         platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
         mCodeBaseGlv::SETpPlatform("L");
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
     TestHome home;
     OpenboxDisplay display;
     Voskelpro app(argc, argv);
-    TestWindowManager test(display.skipReason());
+    TestWindowManager test(display.fault());
     return QTest::qExec(&test, argc, argv);
 }
 

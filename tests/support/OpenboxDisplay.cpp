@@ -53,12 +53,12 @@ OpenboxDisplay::OpenboxDisplay()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        m_skipReason = QStringLiteral("Xvfb, openbox and xdotool are needed");
+        m_fault = QStringLiteral("Xvfb, openbox and xdotool are needed");
     else if (!startServer())
-        m_skipReason = QStringLiteral("the X server did not start");
+        m_fault = QStringLiteral("the X server did not start");
     else if (!startOpenbox())
-        m_skipReason = QStringLiteral("openbox did not start");
-    qputenv("QT_QPA_PLATFORM", m_skipReason.isEmpty() ? "xcb" : "offscreen");
+        m_fault = QStringLiteral("openbox did not start");
+    qputenv("QT_QPA_PLATFORM", m_fault.isEmpty() ? "xcb" : "offscreen");
     qunsetenv("WAYLAND_DISPLAY");
 }
 

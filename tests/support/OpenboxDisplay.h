@@ -7,7 +7,7 @@
 
 // An X server of the test's own, managed by openbox, for what a real window manager does to
 // our windows. Define one before the application object, which then connects to it; without
-// Xvfb or openbox the application runs offscreen and skipReason() says why. Both end with
+// Xvfb or openbox the application runs offscreen and fault() says why. Both end with
 // this object.
 class OpenboxDisplay
 {
@@ -17,7 +17,7 @@ public:
     OpenboxDisplay(const OpenboxDisplay&) = delete;
     OpenboxDisplay& operator=(const OpenboxDisplay&) = delete;
 
-    QString skipReason() const { return m_skipReason; }
+    QString fault() const { return m_fault; }
 
 private:
     bool startServer();
@@ -26,5 +26,5 @@ private:
     QTemporaryDir m_dir;
     pid_t m_server = -1;
     pid_t m_openbox = -1;
-    QString m_skipReason;
+    QString m_fault;
 };
