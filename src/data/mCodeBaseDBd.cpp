@@ -353,6 +353,13 @@ qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
     return mDatabase_SQLite::fUpdateMySortByPK(sortValue, key);
 }
 
+qint32 fUpdateMySorts(const QList<qint32>& keys)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateMySorts(keys);
+}
+
 Rows fFetchVItemByPK(const QString& key)
 {
     if (!sqliteSelected())
@@ -467,6 +474,20 @@ bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
         return true;
     db.rollback();
     return false;
+}
+
+Rows fFetchSchemaParts()
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fFetchSchemaParts();
+}
+
+Rows fFetchSystemRecords()
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fFetchSystemRecords();
 }
 
 std::optional<qint32> fCountSys()

@@ -83,6 +83,8 @@ Rows fFetchMyByTitle(const QString& title);
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
                  std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key);
 qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
+// The My Life list's order in one write, all or none; -1 after the warning (3).
+qint32 fUpdateMySorts(const QList<qint32>& keys);
 Rows fFetchVItemByPK(const QString& key);
 Rows fFetchItemByPK(const QString& key);
 Rows fFetchVItemNameByPK(const QString& key);
@@ -103,6 +105,9 @@ bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
 Rows fFetchSpecificCategory(const QString& category);
 // The number of system records; no value when they cannot be counted.
 std::optional<qint32> fCountSys();
+// What the start-up's schema steps look for, in one row (see mDatabase_SQLite).
+Rows fFetchSchemaParts();
+Rows fFetchSystemRecords();
 Rows fFetchAllVItems4Export();
 Rows fFetchAllCategories4Export();
 
