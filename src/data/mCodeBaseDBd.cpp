@@ -6,6 +6,8 @@
 #include "data/mDatabase_SQLiteSchema.h"
 #include "platform/SqlConnection.h"
 
+#include <algorithm>
+
 namespace mCodeBaseDBd {
 namespace {
 
@@ -467,10 +469,18 @@ bool fIsMainDatabase(const QString& urlPath)
 
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
 {
+    return f_SQL_Standard_Execute_Return_Boo(QStringList{statement});
+}
+
+bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements)
+{
     platform::SqlConnection db;
     if (!mDatabase_SQLite::openConnection(db))
         return false;
-    if (db.beginImmediate() && db.execute(statement) && db.commit())
+    if (db.beginImmediate() &&
+        std::all_of(statements.begin(), statements.end(),
+                    [&db](const QString& statement) { return db.execute(statement); }) &&
+        db.commit())
         return true;
     db.rollback();
     return false;

@@ -102,6 +102,8 @@ P2Counts fCountVaultItemsByP2All();
 // Runs one statement that returns no rows on the database setting's file, whatever the
 // back end; False when the file cannot be opened or the statement fails. No message.
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
+// The same for statements that belong together: one transaction, all or none.
+bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements);
 Rows fFetchSpecificCategory(const QString& category);
 // The number of system records; no value when they cannot be counted.
 std::optional<qint32> fCountSys();
