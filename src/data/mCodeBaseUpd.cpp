@@ -34,10 +34,9 @@ void s000_RunUpdates()
         if (mCodeBaseDBd::fFetchFailed(records, 3))
             return;
         found.systemRecords = records->recordCount();
-        const int step = records->position(QStringLiteral("sys_lastupdateid"));
+        // A table without the column reads as one whose records lack the number.
         for (records->moveFirst(); !records->eof(); records->moveNext()) {
-            if (step == 0 || records->field(step).isNull() ||
-                records->field(step).toInt() != kLastStep)
+            if (records->field(QStringLiteral("sys_lastupdateid")).toInt() != kLastStep)
                 found.stepRecorded = false;
         }
     }
