@@ -6,6 +6,8 @@
 #include "data/mDatabase_SQLiteSchema.h"
 #include "platform/SqlConnection.h"
 
+#include <algorithm>
+
 namespace mCodeBaseDBd {
 namespace {
 
@@ -353,6 +355,13 @@ qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
     return mDatabase_SQLite::fUpdateMySortByPK(sortValue, key);
 }
 
+qint32 fUpdateMySorts(const QList<qint32>& keys)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fUpdateMySorts(keys);
+}
+
 Rows fFetchVItemByPK(const QString& key)
 {
     if (!sqliteSelected())
@@ -460,13 +469,35 @@ bool fIsMainDatabase(const QString& urlPath)
 
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
 {
+    return f_SQL_Standard_Execute_Return_Boo(QStringList{statement});
+}
+
+bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements)
+{
     platform::SqlConnection db;
     if (!mDatabase_SQLite::openConnection(db))
         return false;
-    if (db.beginImmediate() && db.execute(statement) && db.commit())
+    if (db.beginImmediate() &&
+        std::all_of(statements.begin(), statements.end(),
+                    [&db](const QString& statement) { return db.execute(statement); }) &&
+        db.commit())
         return true;
     db.rollback();
     return false;
+}
+
+Rows fFetchSchemaParts()
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fFetchSchemaParts();
+}
+
+Rows fFetchSystemRecords()
+{
+    if (!sqliteSelected())
+        return {};
+    return mDatabase_SQLite::fFetchSystemRecords();
 }
 
 std::optional<qint32> fCountSys()

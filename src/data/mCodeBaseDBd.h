@@ -83,6 +83,8 @@ Rows fFetchMyByTitle(const QString& title);
 qint32 fUpdateMy(const QString& loadedToken, const QString& title, const QString& description,
                  std::optional<qint32> sortOrder, const QString& dateUpdated, qint32 key);
 qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
+// The My Life list's order in one write, all or none; -1 after the warning (3).
+qint32 fUpdateMySorts(const QList<qint32>& keys);
 Rows fFetchVItemByPK(const QString& key);
 Rows fFetchItemByPK(const QString& key);
 Rows fFetchVItemNameByPK(const QString& key);
@@ -100,9 +102,14 @@ P2Counts fCountVaultItemsByP2All();
 // Runs one statement that returns no rows on the database setting's file, whatever the
 // back end; False when the file cannot be opened or the statement fails. No message.
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
+// The same for statements that belong together: one transaction, all or none.
+bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements);
 Rows fFetchSpecificCategory(const QString& category);
 // The number of system records; no value when they cannot be counted.
 std::optional<qint32> fCountSys();
+// What the start-up's schema steps look for, in one row (see mDatabase_SQLite).
+Rows fFetchSchemaParts();
+Rows fFetchSystemRecords();
 Rows fFetchAllVItems4Export();
 Rows fFetchAllCategories4Export();
 

@@ -8,11 +8,7 @@ namespace {
 
 using mCodeBaseDBd::f_SQL_Standard_Execute_Return_Boo;
 
-void addSystemCategoryIfMissing(const QString& category, const QString& insert)
-{
-    if (mCodeBaseDBd::fFetchSpecificCategory(category).none())
-        f_SQL_Standard_Execute_Return_Boo(insert);
-}
+constexpr qint32 kLastStep = 160;
 
 } // namespace
 
@@ -21,41 +17,69 @@ void sUpdates()
     s000_RunUpdates();
 }
 
+// Every start runs the steps, mostly on a database that has every part already: the parts
+// are read first and only what is missing is written, so a database another program holds
+// for writing delays nothing. A read that failed writes nothing.
 void s000_RunUpdates()
 {
-    s120_Update();
-    s160_Update();
+    const mCodeBaseDBd::Rows parts = mCodeBaseDBd::fFetchSchemaParts();
+    if (mCodeBaseDBd::fFetchFailed(parts, 3) || !parts.found())
+        return;
+    SchemaParts found{parts->field(QStringLiteral("sys_table")).toInt() > 0,
+                      parts->field(QStringLiteral("doc_source")).toInt() > 0,
+                      parts->field(QStringLiteral("journal")).toInt() > 0,
+                      parts->field(QStringLiteral("snippets")).toInt() > 0};
+    if (found.systemTable) {
+        mCodeBaseDBd::Rows records = mCodeBaseDBd::fFetchSystemRecords();
+        if (mCodeBaseDBd::fFetchFailed(records, 3))
+            return;
+        found.systemRecords = records->recordCount();
+        // A table without the column reads as one whose records lack the number.
+        for (records->moveFirst(); !records->eof(); records->moveNext()) {
+            if (records->field(QStringLiteral("sys_lastupdateid")).toInt() != kLastStep)
+                found.stepRecorded = false;
+        }
+    }
+    s120_Update(found);
+    s160_Update(found);
 }
 
-void s120_Update()
+void s120_Update(const SchemaParts& found)
 {
-    // Fails harmlessly once the table exists.
-    f_SQL_Standard_Execute_Return_Boo(QStringLiteral(
-        "CREATE TABLE bas_sys_main (sys_pk INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,"
-        "sys_updguid VARCHAR(50) NOT NULL,sys_sticky INTEGER DEFAULT 1,"
-        "sys_id VARCHAR(10) DEFAULT NULL,sys_lastupdateid INTEGER DEFAULT NULL)"));
-    // Records made before the column existed belong to vault items.
-    if (f_SQL_Standard_Execute_Return_Boo(
-            QStringLiteral("ALTER TABLE bas_doc_main ADD COLUMN doc_source INTEGER"))) {
-        f_SQL_Standard_Execute_Return_Boo(
-            QStringLiteral("UPDATE bas_doc_main SET doc_source = 0 WHERE doc_source IS NULL"));
+    if (!found.systemTable) {
+        f_SQL_Standard_Execute_Return_Boo(QStringLiteral(
+            "CREATE TABLE bas_sys_main (sys_pk INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,"
+            "sys_updguid VARCHAR(50) NOT NULL,sys_sticky INTEGER DEFAULT 1,"
+            "sys_id VARCHAR(10) DEFAULT NULL,sys_lastupdateid INTEGER DEFAULT NULL)"));
+    }
+    // Records made before the column existed belong to vault items. Both in one write: a
+    // column added without them would be found at the next start and they would stay unset.
+    if (!found.sourceColumn) {
+        f_SQL_Standard_Execute_Return_Boo(QStringList{
+            QStringLiteral("ALTER TABLE bas_doc_main ADD COLUMN doc_source INTEGER"),
+            QStringLiteral("UPDATE bas_doc_main SET doc_source = 0 WHERE doc_source IS NULL")});
     }
 }
 
-void s160_Update()
+void s160_Update(const SchemaParts& found)
 {
-    addSystemCategoryIfMissing(
-        QStringLiteral("^ Journal"),
-        QStringLiteral("INSERT INTO bas_cat_main (cat_category) VALUES ('^ Journal')"));
-    addSystemCategoryIfMissing(
-        QStringLiteral("^ Snippets"),
-        QStringLiteral("INSERT INTO bas_cat_main (cat_category) VALUES ('^ Snippets')"));
-    if (mCodeBaseDBd::fCountSys() == std::optional<qint32>(0)) {
+    // The missing system categories in one write, so they always get their keys in this order.
+    QStringList categories;
+    if (!found.journal)
+        categories << QStringLiteral(
+            "INSERT INTO bas_cat_main (cat_category) VALUES ('^ Journal')");
+    if (!found.snippets)
+        categories << QStringLiteral(
+            "INSERT INTO bas_cat_main (cat_category) VALUES ('^ Snippets')");
+    if (!categories.isEmpty())
+        f_SQL_Standard_Execute_Return_Boo(categories);
+    if (found.systemRecords == 0) {
         f_SQL_Standard_Execute_Return_Boo(
             QStringLiteral("INSERT INTO bas_sys_main (sys_updguid, sys_id, sys_sticky) "
                            "VALUES ('Virgin','1','1')"));
     }
-    s000_UpdateTheUpdateID(160);
+    if (found.systemRecords == 0 || !found.stepRecorded)
+        s000_UpdateTheUpdateID(kLastStep);
 }
 
 void s000_UpdateTheUpdateID(qint32 step)

@@ -932,6 +932,26 @@ Rows fCountSys()
                          QStringLiteral("SELECT count(*) FROM bas_sys_main"));
 }
 
+// Names no table that may be missing, so it reads on any main database.
+Rows fFetchSchemaParts()
+{
+    return fetchLabelled(
+        QStringLiteral("fFetchSchemaParts"),
+        QStringLiteral(
+            "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+            "'bas_sys_main') AS sys_table, (SELECT count(*) FROM pragma_table_info('bas_doc_main') "
+            "WHERE name = 'doc_source') AS doc_source, (SELECT count(*) FROM bas_cat_main WHERE "
+            "cat_category = '^ Journal') AS journal, (SELECT count(*) FROM bas_cat_main WHERE "
+            "cat_category = '^ Snippets') AS snippets"));
+}
+
+// Names no column: it reads a system table of any layout.
+Rows fFetchSystemRecords()
+{
+    return fetchLabelled(QStringLiteral("fFetchSystemRecords"),
+                         QStringLiteral("SELECT * FROM bas_sys_main"));
+}
+
 Rows fFetchAllVItems4Export()
 {
     return fetchLabelled(
@@ -1157,6 +1177,12 @@ qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key)
 {
     return writeSortPosition(QStringLiteral("bas_myy_main"), QStringLiteral("myy_pk"), key,
                              QStringLiteral("myy_sortorder"), sortValue);
+}
+
+qint32 fUpdateMySorts(const QList<qint32>& keys)
+{
+    return writeSortPositions(QStringLiteral("bas_myy_main"), QStringLiteral("myy_pk"),
+                              QStringLiteral("myy_sortorder"), keys);
 }
 
 void sUpdateAttachDirectory(const QString& directory, qint32 key)

@@ -83,6 +83,11 @@ Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns = Column
 Rows fFetchItemByVauPK(const QString& vaultKey);
 Rows fFetchSpecificCategory(const QString& category);
 Rows fCountSys();
+// One row: whether the system table (sys_table), the attachment source column (doc_source)
+// and the system categories (journal, snippets) are there, as counts.
+Rows fFetchSchemaParts();
+// Every system record with every column it has.
+Rows fFetchSystemRecords();
 Rows fFetchAllVItems4Export();
 Rows fFetchAllCategories4Export();
 
@@ -128,6 +133,8 @@ qint32 fUpdateItemSorts(const QList<qint32>& keys, qint32 which);
 qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which);
 // A My Life page's place in its list; no token test.
 qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
+// The My Life list's order, as fUpdateItemSorts stores a task list's.
+qint32 fUpdateMySorts(const QList<qint32>& keys);
 // Reports nothing in any case.
 void sUpdateAttachDirectory(const QString& directory, qint32 key);
 

@@ -288,6 +288,7 @@ private:
     };
     RowOrder m_itemsBeforeDrag;
     RowOrder m_vaultBeforeDrag;
+    RowOrder m_myBeforeDrag;
     // lstVItems shows search results, whose order is never stored.
     bool pVItemsSearched = false;
     bool pMyReordered = false;
@@ -417,8 +418,6 @@ private:
                               const QString& titleField, const QString& keyField,
                               bool withHighlights = false,
                               const std::function<void(platform::ListBoxRow&)>& look = {});
-    static void sWriteRowPositions(const platform::ListBox* list,
-                                   const std::function<qint32(qint32, qint32)>& write);
     static RowOrder fRowOrder(const platform::ListBox* list);
     static void sStoreRowOrder(platform::ListBox* list, const RowOrder& beforeDrag,
                                const std::function<qint32(const QList<qint32>&)>& write);
@@ -489,9 +488,11 @@ private:
 
     // The My Life page
     friend class TestMyLifePage;
+    friend class TestOrderFaults;
     void bindMyLifeEvents();
     void lstMy_Change();
-    void sMyItemSelected(const QString& title);
+    // False when the page could not be read (told): the editor was left as it was.
+    bool sMyItemSelected(const QString& title);
     void sGetMyWriteStatus();
     void pilWriteMy_ButtonAction();
     void sWrite_1My();

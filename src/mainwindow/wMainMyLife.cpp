@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 // The picture of each page, found by its title. The seeded page is "My Inspiration"; the
@@ -63,12 +65,15 @@ void wMain::bindMyLifeEvents()
     }
 }
 
-// The editor keeps showing the last page, without its key.
+// The editor keeps showing the last page, without its key. Pages that could not be read
+// leave the list and the editor as they were.
 void wMain::sRefreshMyWindow()
 {
+    const Rows pages = mCodeBaseDBd::fFetchAllMyRecords();
+    if (mCodeBaseDBd::fFetchFailed(pages, 3))
+        return;
     sClearMyScreen();
-    sFillItemList(lstMy, 0, mCodeBaseDBd::fFetchAllMyRecords(), QStringLiteral("myy_title"),
-                  QStringLiteral("myy_pk"));
+    sFillItemList(lstMy, 0, pages, QStringLiteral("myy_title"), QStringLiteral("myy_pk"));
 }
 
 void wMain::sClearMyScreen()
@@ -88,20 +93,27 @@ void wMain::lstMy_Change()
     if (row < 0 || row >= lstMy->rowCount() || lstMy->rowTag(row).toString().isEmpty())
         return;
     const QString title = lstMy->cell(row, 0);
+    // A page that could not be read keeps the one loaded, picked in the list.
+    if (!sMyItemSelected(title)) {
+        const QSignalBlocker noSelectionHandling(lstMy);
+        lstMy->setListIndex(fRowTagged(lstMy, edtMyPK->text()));
+        return;
+    }
     if (title.isEmpty())
         canMyImages->setBackdrop(QImage());
     else if (const QImage* picture = pictureOfPage(title))
         canMyImages->setBackdrop(*picture);
     pMyItemSelected = title;
-    sMyItemSelected(pMyItemSelected);
 }
 
 // Loads the page by its title; a title that finds no page leaves the editor as it was.
-void wMain::sMyItemSelected(const QString& title)
+bool wMain::sMyItemSelected(const QString& title)
 {
-    if (auto page = mCodeBaseDBd::fFetchMyByTitle(
-            QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(title)));
-        page.found()) {
+    auto page =
+        mCodeBaseDBd::fFetchMyByTitle(QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(title)));
+    if (mCodeBaseDBd::fFetchFailed(page, 3))
+        return false;
+    if (page.found()) {
         for (page->moveFirst(); !page->eof(); page->moveNext()) {
             edtMyPK->setText(page->field(1).toString());
             pMyUpdGUID = page->field(2).toString();
@@ -115,6 +127,7 @@ void wMain::sMyItemSelected(const QString& title)
     sShowLockState(edtMyDescription, canLockMy);
     if (edtMyDescription->toPlainText().isEmpty())
         edtMyDescription->setPlainText(QStringLiteral("..."));
+    return true;
 }
 
 void wMain::sGetMyWriteStatus()
@@ -147,10 +160,17 @@ void wMain::sWrite_2My()
     }
     sGetMyWriteStatus();
     const QString title = QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(edtMyTitle->text()));
-    if (pMyWrite == 0 && mCodeBaseDBd::fFetchMyByTitle(title).found()) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("An Item With this Title Already Exists ..."));
-        return;
+    if (pMyWrite == 0) {
+        const Rows sameTitle = mCodeBaseDBd::fFetchMyByTitle(title);
+        if (mCodeBaseDBd::fFetchFailed(sameTitle, 3)) {
+            sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
+            return;
+        }
+        if (sameTitle.found()) {
+            mCodebaseStd::sDisplayWarningMessage(
+                QStringLiteral("An Item With this Title Already Exists ..."));
+            return;
+        }
     }
     sGetMyWriteStatus();
     if (pMyWrite == 1) {
@@ -170,8 +190,11 @@ void wMain::sWrite_2My()
 }
 
 // The list moves the dropped row itself; its order is stored when the pointer leaves it.
+// The order before the first drop is kept, to go back to when the new one cannot be stored.
 bool wMain::lstMy_DragReorderRows(int, int)
 {
+    if (!pMyReordered)
+        m_myBeforeDrag = fRowOrder(lstMy);
     pMyReordered = true;
     return false;
 }
@@ -185,7 +208,7 @@ void wMain::lstMy_MouseExit()
 void wMain::sWriteMyRowReorder()
 {
     pMyReordered = false;
-    sWriteRowPositions(lstMy, &mCodeBaseDBd::fUpdateMySortByPK);
+    sStoreRowOrder(lstMy, std::exchange(m_myBeforeDrag, {}), &mCodeBaseDBd::fUpdateMySorts);
 }
 
 bool wMain::lstMy_CellBackgroundPaint(QPainter& g, int row, int)

@@ -143,17 +143,6 @@ void wMain::sStoreRowOrder(platform::ListBox* list, const RowOrder& beforeDrag,
         restoreRowOrder(list, beforeDrag.tags);
 }
 
-// Positions 0, 1, 2 ... of the rows as they stand, one write for each row's key. A failed
-// write has shown its warning; the rows after it would only repeat it.
-void wMain::sWriteRowPositions(const platform::ListBox* list,
-                               const std::function<qint32(qint32, qint32)>& write)
-{
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (write(row, list->rowTag(row).toString().toInt()) == -1)
-            return;
-    }
-}
-
 void wMain::bindTaskToolEvents()
 {
     connect(abItems, &ActionBar::AddButtonPressed, this, &wMain::abItems_AddButtonPressed);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 namespace utility::mCodeBaseUpd {
 namespace {
 
@@ -45,13 +47,14 @@ Step columnStep(const QString& table, const QString& column, int step)
             failureText(step)};
 }
 
-// The table's columns in stored order; none when it does not exist.
-QStringList columnsOf(SqlConnection& db, const QString& table)
+// The table's columns in stored order, none when it does not exist; no value when they
+// could not be read.
+std::optional<QStringList> columnsOf(SqlConnection& db, const QString& table)
 {
-    QStringList columns;
     auto rows = db.select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     if (!rows)
-        return columns;
+        return std::nullopt;
+    QStringList columns;
     for (rows->moveFirst(); !rows->eof(); rows->moveNext())
         columns << rows->field(1).toString();
     return columns;
@@ -89,7 +92,14 @@ void runUpgrade(SqlConnection& db, const QList<Step>& steps, const QString& comp
     }
     bool changed = false;
     for (const Step& step : steps) {
-        const QStringList columns = columnsOf(db, step.table);
+        // A layout that could not be read is no missing part: nothing is written.
+        const std::optional<QStringList> read = columnsOf(db, step.table);
+        if (!read) {
+            notChanged(db);
+            db.rollback();
+            return;
+        }
+        const QStringList& columns = *read;
         const bool present = step.column.isEmpty()
                                  ? !columns.isEmpty()
                                  : columns.contains(step.column, Qt::CaseInsensitive);

@@ -1,4 +1,5 @@
 #include "MainDatabaseFixture.h"
+#include "StatementFaults.h"
 
 #include "data/mCodeBaseDBd.h"
 #include "data/mCodeBaseUpd.h"
@@ -270,6 +271,95 @@ private Q_SLOTS:
                  QStringList({"^ journal", "^ Journal", "^ Snippets"}));
         QCOMPARE(db->rows("SELECT sys_updguid, sys_lastupdateid FROM bas_sys_main"),
                  QStringList({"Virgin|160", "Second|160"}));
+    }
+
+    // Another program holding the file for writing delays no start: a database that has every
+    // part is only read.
+    void currentSchemaUnderAHeldWriteLockIsOnlyRead()
+    {
+        // The second run finds the file as its connection left it: no new connection is made.
+        mCodeBaseUpd::sUpdates();
+        mCodeBaseUpd::sUpdates();
+        const QStringList current = everything();
+        platform::SqlConnection otherProgram(db->path);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN IMMEDIATE"));
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        platform::SqlConnection::setBusyTimeout(50);
+        platform::SqlConnection::setStatementFault(0);
+        mCodeBaseUpd::sUpdates();
+        const int statements = platform::SqlConnection::statementCount();
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
+        otherProgram.rollback();
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
+        // The parts, then the system records: no write was begun.
+        QCOMPARE(statements, 2);
+        QCOMPARE(everything(), current);
+    }
+
+    // A read of the steps that fails writes nothing and is told once; a write that fails is
+    // passed over as before; the next start brings the database up whole.
+    void schemaStepsWithEachStatementFailing_data()
+    {
+        QTest::addColumn<bool>("current");
+        QTest::newRow("current database") << true;
+        QTest::newRow("earlier database") << false;
+    }
+
+    void schemaStepsWithEachStatementFailing()
+    {
+        QFETCH(bool, current);
+        if (current) {
+            mCodeBaseUpd::sUpdates();
+        } else {
+            db->exec("DROP TABLE bas_doc_main");
+            db->exec("CREATE TABLE bas_doc_main (doc_pk INTEGER PRIMARY KEY AUTOINCREMENT NOT "
+                     "NULL , doc_updguid VARCHAR, doc_header VARCHAR, doc_hdr_pk INTEGER, "
+                     "doc_date VARCHAR, doc_directory VARCHAR, doc_viewname VARCHAR, "
+                     "doc_diskname VARCHAR, doc_freetext VARCHAR)");
+            db->exec("INSERT INTO bas_doc_main (doc_viewname) VALUES ('a'), ('b')");
+        }
+        db->keep("before steps");
+        const QStringList before = everything();
+        QStringList after;
+        // A kept copy is another file: the connection is made again (two statements) before
+        // the parts are read, and on a current database the system records after them.
+        const int reads = current ? 4 : 3;
+        const int statements = runWithEachStatementFailing(
+            {[&] {
+                 db->restore("before steps");
+                 responder->clear();
+             },
+             [] { mCodeBaseUpd::s000_RunUpdates(); },
+             [&](int nth) {
+                 if (nth <= reads) {
+                     QCOMPARE(everything(), before);
+                     QCOMPARE(responder->shown.size(), 1);
+                     QVERIFY2(responder->shown.first().text.startsWith(
+                                  "Warning:  Could Not Connect to Database (3) ...\nCode: 5"),
+                              qPrintable(responder->shown.first().text));
+                 } else {
+                     QVERIFY(responder->shown.size() <= 1);
+                 }
+                 responder->clear();
+             },
+             [&] {
+                 QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
+                 if (after.isEmpty())
+                     after = everything();
+                 QCOMPARE(everything(), after);
+                 QCOMPARE(db->rows("SELECT sys_updguid, sys_lastupdateid FROM bas_sys_main"),
+                          QStringList("Virgin|160"));
+                 QCOMPARE(db->rows("SELECT cat_category FROM bas_cat_main WHERE cat_category "
+                                   "LIKE '^ %' ORDER BY 1"),
+                          QStringList({"^ Journal", "^ Snippets"}));
+                 QCOMPARE(db->rows("SELECT name FROM pragma_table_info('bas_doc_main')").last(),
+                          "doc_source");
+             }});
+        QVERIFY(statements > 0);
+        if (current)
+            QCOMPARE(everything(), before);
+        qInfo("start-up schema steps on %s database: %d statements",
+              current ? "a current" : "an earlier", statements);
     }
 
     void systemRecordThatCannotBeWrittenWarnsOnce()

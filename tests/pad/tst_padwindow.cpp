@@ -1,6 +1,7 @@
 #include "FullDisk.h"
 #include "PadFixture.h"
 #include "SpellingProbe.h"
+#include "StatementFaults.h"
 #include "WindowFrames.h"
 
 #include "controls/AutoButton.h"
@@ -566,6 +567,67 @@ private Q_SLOTS:
         QCOMPARE(pad->edtText->toPlainText(), QString("  "));
         QVERIFY(!QFile::exists(f->path) ||
                 f->value("SELECT count(*) FROM bas_tdo_main") == QString("0"));
+    }
+
+    // With any statement of the Inbox save failing, no task is stored, the pad stays open with
+    // the note after one warning, and saving again stores the task.
+    void inboxSaveWithEachStatementFailing()
+    {
+        const QString note = "Inbox note";
+        f->keep("no task");
+        // The task's insert time is in two of its fields.
+        const auto tasks = [this] {
+            return f->rows("SELECT * FROM bas_tdo_main")
+                .replaceInStrings(QRegularExpression(kLongDate), "<now>");
+        };
+        const QStringList before = tasks();
+        QStringList after;
+        const int statements = runWithEachStatementFailing(
+            {[&] {
+                 f->restore("no task");
+                 if (!PadFixture::openPad())
+                     PadFixture::pressHotKey();
+                 QVERIFY(PadFixture::openPad());
+                 PadFixture::openPad()->edtText->setPlainText(note);
+                 f->responder.clear();
+             },
+             [] {
+                 // A save stored before its failure has closed the pad: nothing to repeat.
+                 if (wNanoVoskel* pad = PadFixture::openPad())
+                     click(pad->butSaveVoskel);
+             },
+             [&](int nth) {
+                 // The save's own statements come first: the connection's two, BEGIN, the
+                 // insert and COMMIT; then the closing pad writes its place in its cache.
+                 if (nth > 5) {
+                     QTRY_VERIFY(!PadFixture::openPad());
+                     QCOMPARE(tasks().size(), 1);
+                     QVERIFY(f->responder.shown.size() <= 1);
+                     f->responder.clear();
+                     return;
+                 }
+                 QCOMPARE(tasks(), before);
+                 QCOMPARE(f->responder.shown.size(), 1);
+                 QVERIFY2(f->responder.shown.first().text.startsWith(
+                              "Warning:  Could Not Connect to Database (2) ...\nCode: 5"),
+                          qPrintable(f->responder.shown.first().text));
+                 f->responder.clear();
+                 QVERIFY(PadFixture::openPad());
+                 QCOMPARE(PadFixture::openPad()->edtText->toPlainText(), note);
+             },
+             [&] {
+                 QTRY_VERIFY(!PadFixture::openPad());
+                 QVERIFY2(f->responder.shown.isEmpty(), qPrintable(f->responder.texts().join("/")));
+                 if (after.isEmpty())
+                     after = tasks();
+                 QCOMPARE(tasks(), after);
+                 QCOMPARE(
+                     f->rows("SELECT tdo_information, tdo_urgency, tdo_title FROM bas_tdo_main")
+                         .replaceInStrings(QRegularExpression(kLongDate), "<now>"),
+                     QStringList(note + "|Inbox|<now> < NanoVoskel"));
+             }});
+        QVERIFY(statements > 0);
+        qInfo("pad's Inbox save: %d statements", statements);
     }
 
     // The main program writing tasks at the same time costs the pad nothing, and the

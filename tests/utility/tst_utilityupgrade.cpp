@@ -1,4 +1,5 @@
 #include "OldLayouts.h"
+#include "StatementFaults.h"
 #include "TestEnvironment.h"
 
 #include "core/mCodebaseStd.h"
@@ -49,6 +50,17 @@ QStringList layoutOf(const QString& path)
     layout << rowsOf(path, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND "
                            "name NOT LIKE 'sqlite%' ORDER BY name");
     return layout;
+}
+
+// The layout and every table's rows.
+QStringList contentsOf(const QString& path)
+{
+    QStringList contents = layoutOf(path);
+    for (const QString& table :
+         rowsOf(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                      "'sqlite%' ORDER BY name"))
+        contents << table << rowsOf(path, "SELECT * FROM " + table + " ORDER BY 1");
+    return contents;
 }
 
 } // namespace
@@ -315,6 +327,76 @@ private Q_SLOTS:
         QVERIFY(
             responder.shown.first().text.startsWith("The Database Was Not Changed ...\rCode: 5"));
         QCOMPARE(layoutOf(path), layout);
+    }
+
+    // With any statement of an upgrade failing, the file ends as it was, with a warning, and
+    // the upgrade run again brings it up whole.
+    void upgradeWithEachStatementFailing_data()
+    {
+        QTest::addColumn<bool>("first");
+        QTest::newRow("earlier product upgrade") << true;
+        QTest::newRow("1.1.0 upgrade") << false;
+    }
+
+    void upgradeWithEachStatementFailing()
+    {
+        QFETCH(bool, first);
+        const auto action =
+            first ? utility::mCodeBaseUpd::sFree2ProUpdate : utility::mCodeBaseUpd::su112;
+        const QString completion =
+            first ? "UPDATE NOTIFICATION:|Updates are Complete ...\rThe Database is now useable "
+                    "only with Voskelpro\rPlease RENAME Voskel_DB to Voskelpro_DB ..."
+                  : "UPDATE NOTIFICATION:|Update Complete ...";
+        QScopedPointer<SqlConnection> tool;
+        platform::ScriptedResponder responder;
+        QStringList before;
+        QStringList after;
+        const int statements = runWithEachStatementFailing(
+            {[&] {
+                 tool.reset();
+                 QFile::remove(path);
+                 if (first) {
+                     OldLayouts::makeEarlierProduct(path);
+                 } else {
+                     mDatabase_SQLiteSchema::fCreateDBIfNotExists(
+                         platform::UrlPath::fromLocalFile(path));
+                     SqlConnection db(path);
+                     QVERIFY(db.connect());
+                     OldLayouts::exec(db, "ALTER TABLE bas_tdo_main DROP COLUMN tdo_vau_pk");
+                     OldLayouts::exec(
+                         db, "INSERT INTO bas_tdo_main (tdo_title, tdo_srt_type) VALUES ('A', 5)");
+                 }
+                 before = contentsOf(path);
+                 tool.reset(new SqlConnection(path));
+                 QVERIFY(tool->connect());
+                 responder.clear();
+             },
+             [&] { action(*tool); },
+             [&](int nth) {
+                 QCOMPARE(contentsOf(path), before);
+                 QCOMPARE(responder.shown.size(), 1);
+                 QCOMPARE(responder.shown.first().heading, QString("WARNING:"));
+                 // BEGIN, then each step's read of its table and its own statement, then
+                 // COMMIT: a step refused says which; any other statement, that nothing changed.
+                 const bool stepRefused = nth % 2 == 1 && nth > 1 && nth < (first ? 26 : 4);
+                 QVERIFY2(
+                     responder.shown.first().text.startsWith(
+                         stepRefused ? "Update " : "The Database Was Not Changed ...\rCode: 5"),
+                     qPrintable(responder.shown.first().text));
+                 responder.clear();
+             },
+             [&] {
+                 QCOMPARE(responder.texts(), QStringList(completion));
+                 responder.clear();
+                 if (after.isEmpty())
+                     after = contentsOf(path);
+                 QVERIFY(after != before);
+                 QCOMPARE(contentsOf(path), after);
+             }});
+        tool.reset();
+        QVERIFY(statements > 0);
+        qInfo("tool's %s: %d statements", first ? "earlier product upgrade" : "1.1.0 upgrade",
+              statements);
     }
 
     void deleteBlanksDeletesExactlyTheBlankTitles()
