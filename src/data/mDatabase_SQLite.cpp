@@ -457,11 +457,22 @@ qint32 insertRow(int warningNumber, const QString& table, Assignments assignment
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    if (!db.execute(sql, values) || !db.commit()) {
+    if (!db.execute(sql, values)) {
         abandonWrite(db, warningNumber);
         return -1;
     }
-    return fReturnLastRowID(db);
+    // The key is read before the commit: a row whose key could not be read is not stored, as
+    // the caller that gets no key believes. Its look-up has told why.
+    const qint32 key = fReturnLastRowID(db);
+    if (key <= 0) {
+        db.rollback();
+        return -1;
+    }
+    if (!db.commit()) {
+        abandonWrite(db, warningNumber);
+        return -1;
+    }
+    return key;
 }
 
 QString selectRowByKey(const QString& table, const QString& keyColumn, qint32 key)
@@ -495,7 +506,12 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         return -1;
     }
     const Selected row = db.select(selectRowByKey(table, keyColumn, key));
-    if (!row || row->recordCount() < 1) {
+    // A row that could not be read may well be there: the save fails, it is not gone.
+    if (!row) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    if (row->recordCount() < 1) {
         db.rollback();
         return 0;
     }

@@ -436,6 +436,8 @@ private:
     friend class TestVaultPage;
     void bindVaultEvents();
     bool sCategorySelected(const QString& category);
+    bool fListVItems(const QString& category, QString& categoryKey);
+    void sClearVEditorFor(const QString& category, const QString& categoryKey);
     void sSortJournals();
     void sRebuildVPopups();
     void sDisplayVListHighlights();
@@ -458,6 +460,7 @@ private:
 
     // Saving the vault item
     friend class TestVaultSave;
+    friend class TestVaultFaults;
     void bindVaultSaveEvents();
     void pilVaultSave_ButtonAction();
     void sWrite_1V();

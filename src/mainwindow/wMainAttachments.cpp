@@ -290,8 +290,10 @@ qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName,
             const QSignalBlocker noSelectionHandling(list);
             list->removeRow(row);
         }
-        mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Record Insert Aborted with Error ..."));
+        // A write that failed has told why.
+        if (key == 0)
+            mCodebaseStd::sDisplayInformationMessage(
+                QStringLiteral("Record Insert Aborted with Error ..."));
         return -1;
     }
     list->setCell(row, 2, QStringLiteral("Uploaded"));

@@ -105,13 +105,35 @@ void wMain::lst2nd_Change()
 }
 
 // Lists the category's vault items, or every vault item for "HEADINGS". The editor is
-// emptied but keeps the category, so a new item goes into the one listed. Everything is read
-// before the page changes: a read that failed is told and leaves the page as it was (false).
+// emptied but keeps the category, so a new item goes into the one listed. A read that
+// failed is told and leaves the page as it was (false).
 bool wMain::sCategorySelected(const QString& category)
 {
-    const bool allItems = sameText(category, kHeadings);
-    // Of several categories with this name the last one found decides.
     QString categoryKey;
+    if (!fListVItems(category, categoryKey))
+        return false;
+    sClearVEditorFor(category, categoryKey);
+    return true;
+}
+
+// Empties the editor for a new item in the category listed.
+void wMain::sClearVEditorFor(const QString& category, const QString& categoryKey)
+{
+    sClearVScreen();
+    sSetupVDisplayDefaults();
+    if (!sameText(category, kHeadings)) {
+        if (!categoryKey.isEmpty())
+            pCatPK = categoryKey.toInt();
+        edtVCategoryPK->setText(categoryKey);
+    }
+    sRebuildVPopups();
+}
+
+// Fills the item list as sCategorySelected describes, the editor untouched, and gives the
+// category's key. Everything is read before the list changes.
+bool wMain::fListVItems(const QString& category, QString& categoryKey)
+{
+    const bool allItems = sameText(category, kHeadings);
     mCodeBaseDBd::Rows items;
     if (allItems) {
         items = mCodeBaseDBd::fFetchAllVItems(Columns::List);
@@ -119,6 +141,7 @@ bool wMain::sCategorySelected(const QString& category)
         auto categories = mCodeBaseDBd::fFetchCategoryByCategory(category);
         if (mCodeBaseDBd::fFetchFailed(categories, 3))
             return false;
+        // Of several categories with this name the last one found decides.
         for (categories->moveFirst(); !categories->eof(); categories->moveNext())
             categoryKey = categories->field(1).toString();
         items = mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List);
@@ -126,22 +149,14 @@ bool wMain::sCategorySelected(const QString& category)
     if (mCodeBaseDBd::fFetchFailed(items, 3))
         return false;
 
-    sClearVScreen();
-    sSetupVDisplayDefaults();
     pCategoryString = category;
     pVItemsSearched = false;
-    if (!allItems) {
-        if (!categoryKey.isEmpty())
-            pCatPK = categoryKey.toInt();
-        edtVCategoryPK->setText(categoryKey);
-    }
     sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"), true);
     const QString heading =
         allItems ? QStringLiteral("All Vault Items [%1]") : QStringLiteral("Vault Items [%1]");
     lstVItems->setHeading(0, heading.arg(lstVItems->rowCount()));
     if (sameText(pVCatName, kJournal))
         sSortJournals();
-    sRebuildVPopups();
     return true;
 }
 

@@ -231,13 +231,18 @@ bool wMain::fReportUpdate(qint32 result, qint32 key, const QString& accepted)
 }
 
 // Reloads the list it was saved from and picks the item again, as a click on its row would:
-// the editor then shows the item as stored, with its current token.
+// the editor then shows the item as stored, with its current token. An item filed elsewhere
+// leaves the editor empty for the next item of the list. A read that failed leaves the
+// editor with the item as saved.
 void wMain::sReselectSavedVItem()
 {
     const QString key = edtVPK->text();
-    if (!sCategorySelected(pCategoryString))
+    QString categoryKey;
+    if (!fListVItems(pCategoryString, categoryKey))
         return;
     const int row = fRowTagged(lstVItems, key);
     if (row >= 0)
         lstVItems->setListIndex(row);
+    else
+        sClearVEditorFor(pCategoryString, categoryKey);
 }

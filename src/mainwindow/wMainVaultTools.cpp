@@ -10,6 +10,7 @@
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -69,9 +70,18 @@ void wMain::sDeleteCategory(qint32 catPK)
     // Nothing typed next may be filed under the category just removed.
     if (edtVCategoryPK->text() == QString::number(catPK))
         edtVCategoryPK->clear();
-    // A rebuild that could not read leaves the page marked for the next one.
+    // A rebuild that could not read leaves the page marked for the next one, and the removed
+    // category out of its lists all the same.
     App()->SETpVDirtyWindow(true);
-    sRefreshVWindow();
+    if (!sRefreshVWindow()) {
+        const QSignalBlocker noSelectionHandling(lst2nd);
+        lst2nd->removeRow(lst2nd->listIndex());
+        const QSignalBlocker noChoice(popupCATEGORY);
+        for (int row = popupCATEGORY->listCount() - 1; row >= 0; --row) {
+            if (popupCATEGORY->rowTag(row).toString() == QString::number(catPK))
+                popupCATEGORY->removeItem(row);
+        }
+    }
     sClearVScreen();
     // Said after the rebuild, which empties the status line.
     sttInfo->setText(QStringLiteral("Category Deleted ..."));
