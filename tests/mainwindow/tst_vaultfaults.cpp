@@ -414,17 +414,11 @@ private Q_SLOTS:
         qInfo("%s: %d statements", qPrintable(name), statements);
     }
 
-    // Another program holds the database while the user deletes a vault item a task links
-    // to, and lets go just after the link check: that check could not read, so the item
-    // stays, with the warning. Once the database is free the link refuses the removal.
-    void heldDatabaseKeepsALinkedItem()
+    // Runs the action while another program holds the whole database, which lets go as soon
+    // as the action goes on past its first statement: a first read that failed and was taken
+    // for an answer lets the rest of the action run on the database set free.
+    void actWhileHeldForOneStatement(const std::function<void()>& act)
     {
-        window = MainWindowDriver::open();
-        window->tp1->setValue(1);
-        pickCategory("Passwords");
-        pickItem("Key");
-        const QStringList rowsBefore = db->rows("SELECT * FROM bas_vau_main");
-
         platform::SqlConnection otherProgram(db->path);
         platform::SqlConnection::setBusyTimeout(50);
         QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
@@ -435,9 +429,23 @@ private Q_SLOTS:
                 std::this_thread::yield();
             otherProgram.rollback();
         });
-        Q_EMIT window->avVItems->RemoveButtonPressed();
+        act();
         acted = true;
         other.join();
+    }
+
+    // The user deletes a vault item a task links to while another program holds the
+    // database: the link check could not read, so the item stays, with the warning. Once the
+    // database is free the link refuses the removal.
+    void heldDatabaseKeepsALinkedItem()
+    {
+        window = MainWindowDriver::open();
+        window->tp1->setValue(1);
+        pickCategory("Passwords");
+        pickItem("Key");
+        const QStringList rowsBefore = db->rows("SELECT * FROM bas_vau_main");
+
+        actWhileHeldForOneStatement([this] { Q_EMIT window->avVItems->RemoveButtonPressed(); });
         QCOMPARE(db->rows("SELECT * FROM bas_vau_main"), rowsBefore);
         QCOMPARE(responder->texts(),
                  QStringList{"WARNING:|Warning:  Could Not Connect to Database (14) ...\nCode: "
@@ -450,6 +458,28 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(),
                  QStringList{"WARNING:|Cannot Delete:  A Task is Connected ..."});
         QCOMPARE(db->rows("SELECT * FROM bas_vau_main"), rowsBefore);
+    }
+
+    // The save's check of its category could not read: the save stops there, told once,
+    // with nothing stored and the editor as typed.
+    void heldDatabaseStopsTheSaveAtItsCategoryCheck()
+    {
+        window = MainWindowDriver::open();
+        window->tp1->setValue(1);
+        pickCategory("Credit Cards");
+        Q_EMIT window->avVItems->AddButtonPressed();
+        type("Diners", "card text");
+        const QStringList rowsBefore = db->rows("SELECT * FROM bas_vau_main");
+
+        actWhileHeldForOneStatement([] { QVERIFY(mMenu::instance()->dispatch("FileSave")); });
+        QCOMPARE(db->rows("SELECT * FROM bas_vau_main"), rowsBefore);
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
+                             "5  Message: DATABASE IS LOCKED"});
+        QCOMPARE(window->sttInfo->text(), QString("Record Insert Aborted with Error ..."));
+        QCOMPARE(window->edtVTitle->text(), QString("Diners"));
+        QCOMPARE(window->edtVItem->toPlainText(), QString("card text"));
+        QCOMPARE(window->edtVCategoryPK->text(), QString("2"));
     }
 
     void categoryRemovedWhileTheSaveWaits_data()
