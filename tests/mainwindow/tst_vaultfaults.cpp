@@ -10,6 +10,7 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mMenu.h"
 #include "dialogs/DialogOpeners.h"
+#include "dialogs/wExportVault.h"
 #include "dialogs/wNewCategory.h"
 #include "mainwindow/ItemDialogs.h"
 #include "mainwindow/wMain.h"
@@ -412,6 +413,42 @@ private Q_SLOTS:
         const int statements = runWithEachStatementFailing(run);
         QVERIFY(statements > 0);
         qInfo("%s: %d statements", qPrintable(name), statements);
+    }
+
+    // The export lists every vault item with the categories they are filed under, or, when
+    // either could not be read, neither: items exported without their categories would land
+    // under none. No count is shown for what was not read.
+    void exportListsAllOrNothing()
+    {
+        window = MainWindowDriver::open();
+        QPointer<wExportVault> exporter;
+        const auto closeExporter = [&] {
+            if (exporter)
+                exporter->close(); // deleted on close
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!exporter);
+        };
+        const StatementFaultRun run{
+            [&] {
+                closeExporter();
+                responder->clear();
+            },
+            [&] { exporter = wExportVault::instance(); },
+            [&](int) {
+                QCOMPARE(responder->texts().size(), 1);
+                QVERIFY(kLockWarning.match(responder->texts().first()).hasMatch());
+                QCOMPARE(exporter->lstExport->rowCount(), 0);
+                QCOMPARE(exporter->lstCategory->rowCount(), 0);
+                QVERIFY(!exporter->windowTitle().contains("Records"));
+                closeExporter();
+                responder->clear();
+            },
+            [&] {
+                QCOMPARE(exporter->windowTitle(),
+                         QString("Vault Records: 3   Category Records: 3"));
+                QVERIFY(responder->shown.isEmpty());
+            }};
+        QVERIFY(runWithEachStatementFailing(run) > 0);
     }
 
     // Runs the action while another program holds the whole database, which lets go as soon
