@@ -71,7 +71,7 @@ class TestVaultFaults : public QObject
         // state it must come to).
         std::function<void()> shownDone;
         // The status line when the action was not done, besides the line as it was before.
-        QString notDone;
+        QString notDone = {};
     };
 
     QScopedPointer<MainDatabaseFixture> db;
