@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// What a vault item's insert or update returns when the item's category is gone by the time
+// it is written: nothing was written (the key, -1, -2 and 0 keep their meanings).
+inline constexpr qint32 kVaultCategoryGone = -3;
+
 // One vault item row as the vault writers take it, field by field, so no two values can
 // trade places on the way to their columns.
 struct VaultRecord

@@ -58,6 +58,8 @@ Rows fFetchVItemsByQSearch(const QString& search);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);
 qint32 fInsertItem(const TaskRecord& task);
+// The vault writers return kVaultCategoryGone (VaultRecord.h), writing nothing, when the
+// item's category is gone by the time it is written.
 qint32 fInsertVItem(const VaultRecord& item);
 qint32 fUpdateItem(const TaskRecord& task);
 qint32 fUpdateVItem(const VaultRecord& item);

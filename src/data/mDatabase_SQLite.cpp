@@ -91,15 +91,19 @@ const FieldColumn<VaultRecord> kVaultColumns[] = {
 };
 
 // A column that files a row under a row of another table, by that row's key held as text.
+// A required parent that is gone stops the write; any other is filed under none.
 struct ParentKey
 {
     const char* column;
     const char* table;
     const char* keyColumn;
+    bool required;
 };
 
-const ParentKey kTaskHeading{"tdo_hdr_pk", "bas_hdr_main", "hdr_pk"};
-const ParentKey kVaultCategory{"vau_cat_pk", "bas_cat_main", "cat_pk"};
+// A task whose heading went is listed under its urgency; a vault item has no list but its
+// category's.
+const ParentKey kTaskHeading{"tdo_hdr_pk", "bas_hdr_main", "hdr_pk", false};
+const ParentKey kVaultCategory{"vau_cat_pk", "bas_cat_main", "cat_pk", true};
 
 template <typename Record, std::size_t N>
 Assignments assignmentsOf(const Record& record, const FieldColumn<Record> (&columns)[N],
@@ -379,13 +383,20 @@ P2Counts groupedCounts(const QString& sql, const QVariantList& values = {})
     return counts;
 }
 
+enum class Filing
+{
+    Filed,
+    Unread,
+    ParentGone
+};
+
 // Run inside the write's transaction, so that nothing removes the parent row before this one
 // is written: a key that names no row (any more) is stored empty, filing the row under none
-// rather than under a key that names nothing. False when the parent could not be read.
-bool fileUnderExistingParent(SqlConnection& db, Assignments& assignments, const ParentKey* parent)
+// rather than under a key that names nothing, unless the parent is required.
+Filing fileUnderExistingParent(SqlConnection& db, Assignments& assignments, const ParentKey* parent)
 {
     if (!parent)
-        return true;
+        return Filing::Filed;
     for (auto& [column, value] : assignments) {
         if (column != QLatin1String(parent->column) || value.toString().isEmpty())
             continue;
@@ -394,11 +405,34 @@ bool fileUnderExistingParent(SqlConnection& db, Assignments& assignments, const 
                           .arg(QLatin1String(parent->table), QLatin1String(parent->keyColumn)),
                       {value});
         if (!row)
-            return false;
-        if (row->recordCount() < 1)
+            return Filing::Unread;
+        if (row->recordCount() < 1) {
+            if (parent->required)
+                return Filing::ParentGone;
             value = QString();
+        }
     }
-    return true;
+    return Filing::Filed;
+}
+
+// Whether the write may go on under its parent; otherwise the transaction is ended and
+// `result` says why: -1 after the warning, kVaultCategoryGone without one.
+bool fParentAllowsWrite(SqlConnection& db, Assignments& assignments, const ParentKey* parent,
+                        int warningNumber, qint32& result)
+{
+    switch (fileUnderExistingParent(db, assignments, parent)) {
+    case Filing::Filed:
+        return true;
+    case Filing::Unread:
+        abandonWrite(db, warningNumber);
+        result = -1;
+        return false;
+    case Filing::ParentGone:
+        db.rollback();
+        result = kVaultCategoryGone;
+        return false;
+    }
+    return false;
 }
 
 qint32 insertRow(int warningNumber, const QString& table, Assignments assignments,
@@ -406,11 +440,12 @@ qint32 insertRow(int warningNumber, const QString& table, Assignments assignment
 {
     MainConnection lease;
     SqlConnection& db = lease.db();
-    if (!lease.connected() || !db.beginImmediate() ||
-        !fileUnderExistingParent(db, assignments, parent)) {
+    if (!lease.connected() || !db.beginImmediate()) {
         abandonWrite(db, warningNumber);
         return -1;
     }
+    if (qint32 refused = 0; !fParentAllowsWrite(db, assignments, parent, warningNumber, refused))
+        return refused;
     QStringList columns;
     QStringList markers;
     QVariantList values;
@@ -422,11 +457,22 @@ qint32 insertRow(int warningNumber, const QString& table, Assignments assignment
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    if (!db.execute(sql, values) || !db.commit()) {
+    if (!db.execute(sql, values)) {
         abandonWrite(db, warningNumber);
         return -1;
     }
-    return fReturnLastRowID(db);
+    // The key is read before the commit: a row whose key could not be read is not stored, as
+    // the caller that gets no key believes. Its look-up has told why.
+    const qint32 key = fReturnLastRowID(db);
+    if (key <= 0) {
+        db.rollback();
+        return -1;
+    }
+    if (!db.commit()) {
+        abandonWrite(db, warningNumber);
+        return -1;
+    }
+    return key;
 }
 
 QString selectRowByKey(const QString& table, const QString& keyColumn, qint32 key)
@@ -460,7 +506,12 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         return -1;
     }
     const Selected row = db.select(selectRowByKey(table, keyColumn, key));
-    if (!row || row->recordCount() < 1) {
+    // A row that could not be read may well be there: the save fails, it is not gone.
+    if (!row) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    if (row->recordCount() < 1) {
         db.rollback();
         return 0;
     }
@@ -478,10 +529,8 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
 
     if (g_tokenCheckProbe)
         g_tokenCheckProbe();
-    if (!fileUnderExistingParent(db, assignments, parent)) {
-        abandonWrite(db, 3);
-        return -1;
-    }
+    if (qint32 refused = 0; !fParentAllowsWrite(db, assignments, parent, 3, refused))
+        return refused;
     const QString token = QString::number(freshToken(storedToken));
     QStringList sets{tokenColumn + QStringLiteral(" = ?")};
     QVariantList values{token};

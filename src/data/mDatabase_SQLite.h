@@ -103,8 +103,9 @@ P2Counts fCountItemsByP2All();
 TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 
-// Inserts. A task or vault item whose heading or category key names no row is filed under
-// none; the key is looked up in the write's own transaction.
+// Inserts. A task whose heading key names no row is filed under none; a vault item whose
+// category key names no row is not written, which its insert and update return as
+// kVaultCategoryGone (VaultRecord.h). The key is looked up in the write's own transaction.
 qint32 fReturnLastRowID(platform::SqlConnection& db);
 qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);

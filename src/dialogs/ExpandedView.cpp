@@ -104,9 +104,12 @@ void ExpandedView::sGetWindowPosition()
 void ExpandedView::sSortTheList()
 {
     lstAttach->deleteAllRows();
-    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(),
-                                                                m_member.attachmentKind);
-        files.found()) {
+    // Files that could not be read are told; the list shows none of them.
+    auto files =
+        mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(), m_member.attachmentKind);
+    if (mCodeBaseDBd::fFetchFailed(files, 3))
+        return;
+    if (files.found()) {
         for (files->moveFirst(); !files->eof(); files->moveNext()) {
             const int row =
                 lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace mItemGuard {
 namespace {
 
@@ -16,26 +18,37 @@ bool isEncrypted(const QString& text)
     return wMain::sameText(text.left(15), QStringLiteral("***ENCRYPTED***"));
 }
 
-// The stored text of the item the page's editor holds; empty for an item not stored yet.
-QString storedText(wMain* w)
+// The stored text of the item the page's editor holds; empty for an item not stored yet,
+// none when it could not be read (told as warning 3, of the link left unsaved).
+std::optional<QString> storedText(wMain* w)
 {
     switch (w->tp1->value()) {
-    case 0:
-        if (auto row = mCodeBaseDBd::fFetchItemByPK(w->edtPK->text()); row.found())
+    case 0: {
+        auto row = mCodeBaseDBd::fFetchItemByPK(w->edtPK->text());
+        if (mCodeBaseDBd::fFetchFailed(row, 3))
+            return std::nullopt;
+        if (row.found())
             return row->field(QStringLiteral("tdo_information")).toString();
         break;
-    case 1:
-        if (auto row = mCodeBaseDBd::fFetchVItemByPK(w->edtVPK->text()); row.found())
+    }
+    case 1: {
+        auto row = mCodeBaseDBd::fFetchVItemByPK(w->edtVPK->text());
+        if (mCodeBaseDBd::fFetchFailed(row, 3))
+            return std::nullopt;
+        if (row.found())
             return row->field(QStringLiteral("vau_information")).toString();
         break;
-    case 2:
-        if (auto rows = mCodeBaseDBd::fFetchAllMyRecords(); rows.found()) {
-            for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
-                if (rows->field(QStringLiteral("myy_pk")).toString() == w->edtMyPK->text())
-                    return rows->field(QStringLiteral("myy_description")).toString();
-            }
+    }
+    case 2: {
+        auto rows = mCodeBaseDBd::fFetchAllMyRecords();
+        if (mCodeBaseDBd::fFetchFailed(rows, 3))
+            return std::nullopt;
+        for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+            if (rows->field(QStringLiteral("myy_pk")).toString() == w->edtMyPK->text())
+                return rows->field(QStringLiteral("myy_description")).toString();
         }
         break;
+    }
     }
     return QString();
 }
@@ -56,7 +69,13 @@ QString editorText(wMain* w)
 
 bool fRefuseDecryptedSave(wMain* window)
 {
-    if (isEncrypted(editorText(window)) || !isEncrypted(storedText(window)))
+    if (isEncrypted(editorText(window)))
+        return false;
+    // A stored text that could not be read may be encrypted: the link waits.
+    const std::optional<QString> stored = storedText(window);
+    if (!stored)
+        return true;
+    if (!isEncrypted(*stored))
         return false;
     mCodebaseStd::sDisplayInformationMessage(
         QStringLiteral("Please Encrypt the Item Again Before Linking it ..."));

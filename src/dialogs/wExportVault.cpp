@@ -132,8 +132,14 @@ void wExportVault::closeEvent(QCloseEvent* event)
 void wExportVault::Event_Open()
 {
     sGetWindowPosition();
-    sBuildVaultItems();
-    sBuildCategoryItems();
+    // Items without the categories they are filed under would be exported under none: a
+    // list that could not be read is told and leaves both empty, with no count shown.
+    if (!sBuildVaultItems() || !sBuildCategoryItems()) {
+        lstExport->deleteAllRows();
+        lstCategory->deleteAllRows();
+        return;
+    }
+    sShowWindowTitle();
 }
 
 void wExportVault::Event_Close()
@@ -161,10 +167,13 @@ bool wExportVault::lstCategory_CellBackgroundPaint(QPainter& g, int row, int)
     return DialogForm::paintStripes(g, row, kStripe);
 }
 
-void wExportVault::sBuildVaultItems()
+bool wExportVault::sBuildVaultItems()
 {
     lstExport->deleteAllRows();
-    if (auto items = mCodeBaseDBd::fFetchAllVItems4Export(); items.found()) {
+    auto items = mCodeBaseDBd::fFetchAllVItems4Export();
+    if (mCodeBaseDBd::fFetchFailed(items, 3))
+        return false;
+    if (items.found()) {
         QList<platform::ListBoxRow> rows;
         rows.reserve(items->recordCount());
         for (items->moveFirst(); !items->eof(); items->moveNext()) {
@@ -177,13 +186,16 @@ void wExportVault::sBuildVaultItems()
         }
         lstExport->addRows(std::move(rows));
     }
-    sShowWindowTitle();
+    return true;
 }
 
-void wExportVault::sBuildCategoryItems()
+bool wExportVault::sBuildCategoryItems()
 {
     lstCategory->deleteAllRows();
-    if (auto categories = mCodeBaseDBd::fFetchAllCategories4Export(); categories.found()) {
+    auto categories = mCodeBaseDBd::fFetchAllCategories4Export();
+    if (mCodeBaseDBd::fFetchFailed(categories, 3))
+        return false;
+    if (categories.found()) {
         for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {
             const QString key = categories->field(QStringLiteral("cat_pk")).toString();
             const int row = lstCategory->addRow(
@@ -192,7 +204,7 @@ void wExportVault::sBuildCategoryItems()
             lstCategory->setRowTag(row, key);
         }
     }
-    sShowWindowTitle();
+    return true;
 }
 
 void wExportVault::sShowWindowTitle()

@@ -45,8 +45,8 @@ private:
     void Event_Close();
     void sGetWindowPosition();
     void sSetWindowPosition();
-    void sBuildVaultItems();
-    void sBuildCategoryItems();
+    bool sBuildVaultItems();
+    bool sBuildCategoryItems();
     void sShowWindowTitle();
     void pbSelect_Action();
     void pbExport_Action();

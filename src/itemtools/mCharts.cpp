@@ -40,19 +40,20 @@ QFont chartFont(int pixels)
     return font;
 }
 
-void sCreateChartData(int which, mCodeBaseDBd::Rows rows)
+// A read that failed is told and leaves the chart as it was.
+bool sCreateChartData(int which, mCodeBaseDBd::Rows rows)
 {
+    if (mCodeBaseDBd::fFetchFailed(rows, 3))
+        return false;
     ChartData& chart = g_chart[which];
     chart = ChartData();
-    // A failed read has told its warning; the chart stays empty.
-    if (!rows.found())
-        return;
     for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
         chart.pLabels << rows->field(QStringLiteral("LAB")).toString();
         const double count = rows->field(QStringLiteral("QTY")).toString().toDouble();
         chart.pData << count;
         chart.pDataCopy << count;
     }
+    return true;
 }
 
 bool isChart(int which)
@@ -62,14 +63,14 @@ bool isChart(int which)
 
 } // namespace
 
-void sCreateChartData_0()
+bool sCreateChartData_0()
 {
-    sCreateChartData(0, mCodeBaseDBd::fFetchHeadingsChartData());
+    return sCreateChartData(0, mCodeBaseDBd::fFetchHeadingsChartData());
 }
 
-void sCreateChartData_1()
+bool sCreateChartData_1()
 {
-    sCreateChartData(1, mCodeBaseDBd::fFetchCategoryChartData());
+    return sCreateChartData(1, mCodeBaseDBd::fFetchCategoryChartData());
 }
 
 std::unique_ptr<QChart> fBuildChart(int which, qint32 counter)

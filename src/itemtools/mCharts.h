@@ -16,9 +16,10 @@ namespace mCharts {
 
 const qint32 kFullLength = 1000;
 
-// Loads the labels and counts of the chart from the database; nothing loaded leaves it empty.
-void sCreateChartData_0();
-void sCreateChartData_1();
+// Loads the labels and counts of the chart from the database. False when they could not be
+// read: told, and the chart keeps what it had.
+bool sCreateChartData_0();
+bool sCreateChartData_1();
 
 // The chart as it stands at the counter, ready to be drawn; which is 0 or 1.
 std::unique_ptr<QChart> fBuildChart(int which, qint32 counter);

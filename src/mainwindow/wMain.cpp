@@ -303,7 +303,7 @@ void wMain::Event_Activate()
     else if (lst1st->rowCount() > 0)
         sCountTasksList();
     if (App()->GETpVDirtyWindow())
-        sRefreshVWindow();
+        sRefreshVWindow(false);
     else if (lst2nd->rowCount() > 0)
         sCountVaultItemsList();
 }

@@ -159,7 +159,8 @@ private:
     void sRefreshWindow();
     // The same with the ongoing list's tasks and every entry's count read beforehand.
     void sRefreshWindow(const TaskOverview& overview);
-    void sRefreshVWindow();
+    // False when a read failed: the page is left as it was, the failure told only when asked.
+    bool sRefreshVWindow(bool tellFailure = true);
     void sRefreshMyWindow();
     void sCountVaultItemsList();
     void sClearMyScreen();
@@ -345,8 +346,10 @@ private:
 
 public:
     // Fills an owner's attachment list from its records (source 1 a task, 0 a vault item),
-    // each row marked by whether its file is there.
-    void sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source);
+    // each row marked by whether its file is there. False when the records could not be read:
+    // the failure is told and the list kept as it was.
+    bool sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source);
+    static void sShowAttachmentList(platform::ListBox* list, const Rows& files);
 
 private:
     // One page's attachment controls: the Tasks page's (source 1) or the Vault page's (0).
@@ -439,7 +442,9 @@ private:
     // The Vault page: categories, vault items and the vault editor
     friend class TestVaultPage;
     void bindVaultEvents();
-    void sCategorySelected(const QString& category);
+    bool sCategorySelected(const QString& category);
+    bool fListVItems(const QString& category, QString& categoryKey);
+    void sClearVEditorFor(const QString& category, const QString& categoryKey);
     void sSortJournals();
     void sRebuildVPopups();
     void sDisplayVListHighlights();
@@ -449,8 +454,8 @@ private:
     bool lst2nd_CellBackgroundPaint(QPainter& g, int row, int column);
     void lstVItems_Change();
     void lstVDummy_Change();
-    void sVaultRowSelected(const platform::ListBox* list, bool linked);
-    void sVItemSelected(const QString& key);
+    void sVaultRowSelected(platform::ListBox* list, bool linked);
+    bool sVItemSelected(const QString& key);
     void sClearVScreen();
     void avVItems_AddButtonPressed();
     void edtVTitle_TextChange();
@@ -462,6 +467,7 @@ private:
 
     // Saving the vault item
     friend class TestVaultSave;
+    friend class TestVaultFaults;
     void bindVaultSaveEvents();
     void pilVaultSave_ButtonAction();
     void sWrite_1V();
@@ -474,6 +480,11 @@ private:
     bool fUpdateVaultItem(const QString& date, const QString& style, const QString& information,
                           const QString& title);
     void sReselectSavedVItem();
+    // The editor's category is gone: the user picks another.
+    void sForgetVCategory();
+    void sRefuseGoneVCategory();
+    // A save that stopped before it wrote says so on the status line.
+    void sReportVSaveAborted();
 
     // Removing vault items and categories, and the vault items' order
     void bindVaultToolEvents();
@@ -481,7 +492,7 @@ private:
     void adCats_RemoveButtonPressed();
     void sDeleteCategory(qint32 catPK);
     void avVItems_RemoveButtonPressed();
-    void sDeleteVItem();
+    bool sDeleteVItem();
     bool lstVItems_DragReorderRows(int newPosition, int parentRow);
     void lstVItems_MouseExit();
     void sWriteVRowReorder();

@@ -159,14 +159,26 @@ bool wMain::lstAttach_CellBackgroundPaint(QPainter& g, int row)
     return false;
 }
 
-void wMain::sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source)
+// A read that failed is told and leaves the list as it was: a list emptied by it would let
+// its owner be deleted as though it had no files.
+bool wMain::sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source)
+{
+    const auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source);
+    if (mCodeBaseDBd::fFetchFailed(files, 3))
+        return false;
+    sShowAttachmentList(list, files);
+    return true;
+}
+
+void wMain::sShowAttachmentList(platform::ListBox* list, const Rows& files)
 {
     list->deleteAllRows();
-    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source); files.found()) {
-        for (files->moveFirst(); !files->eof(); files->moveNext()) {
-            const int row = list->addRow({files->field(1).toString(), files->field(2).toString()});
-            list->setCell(row, kKeyColumn, files->field(4).toString());
-            list->setRowTag(row, files->field(3).toString());
+    if (files.found()) {
+        platform::RecordSet rows = *files;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            const int row = list->addRow({rows.field(1).toString(), rows.field(2).toString()});
+            list->setCell(row, kKeyColumn, rows.field(4).toString());
+            list->setRowTag(row, rows.field(3).toString());
         }
     }
     for (int row = 0; row < list->rowCount(); ++row) {
@@ -282,8 +294,10 @@ qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName,
             const QSignalBlocker noSelectionHandling(list);
             list->removeRow(row);
         }
-        mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Record Insert Aborted with Error ..."));
+        // A write that failed has told why.
+        if (key == 0)
+            mCodebaseStd::sDisplayInformationMessage(
+                QStringLiteral("Record Insert Aborted with Error ..."));
         return -1;
     }
     list->setCell(row, 2, QStringLiteral("Uploaded"));

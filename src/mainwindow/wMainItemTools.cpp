@@ -73,17 +73,20 @@ void wMain::sEmail()
     QDesktopServices::openUrl(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
 }
 
-// Each chart is drawn at full length from fresh data, then grows again from nothing.
+// Each chart is drawn at full length from fresh data, then grows again from nothing. Data
+// that could not be read is told once and leaves the charts as they were.
 void wMain::sDrawCharts()
 {
+    if (!mCharts::sCreateChartData_0())
+        return;
     slideAnimate0->setValue(slideAnimate0->maximum());
-    mCharts::sCreateChartData_0();
     sChartRedraw(0);
     slideAnimate0->setValue(0);
     timAnimation0->setMode(platform::Timer::ModeMultiple);
 
+    if (!mCharts::sCreateChartData_1())
+        return;
     slideAnimate1->setValue(slideAnimate1->maximum());
-    mCharts::sCreateChartData_1();
     sChartRedraw(1);
     slideAnimate1->setValue(0);
     timAnimation1->setMode(platform::Timer::ModeMultiple);

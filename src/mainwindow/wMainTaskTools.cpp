@@ -320,7 +320,8 @@ bool wMain::fIsSelectedEntry(const platform::ListBox* list,
     if (row < 0)
         return false;
     auto records = fetchByName(fEntryName(list, row));
-    if (!records.found())
+    // Only removals ask; a look-up that could not read names no record and is told.
+    if (mCodeBaseDBd::fFetchFailed(records, 14))
         return false;
     for (records->moveFirst(); !records->eof(); records->moveNext()) {
         if (records->field(1).toInt() == key)
@@ -629,8 +630,11 @@ void wMain::pilVAV_ButtonAction()
         mCodebaseStd::sDisplayPlainMessage(QStringLiteral("This Task is Not Attached to a Vault Item ..."));
         return;
     }
-    tp1->setValue(1);
+    // An item that could not be read leaves the page and the vault editor as they were.
     auto item = mCodeBaseDBd::fFetchVItemByPK(edt_VauPK->text());
+    if (mCodeBaseDBd::fFetchFailed(item, 3))
+        return;
+    tp1->setValue(1);
     lstVDummy->deleteAllRows();
     if (!item.found())
         return;

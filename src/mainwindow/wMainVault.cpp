@@ -33,9 +33,23 @@ void wMain::bindVaultEvents()
 }
 
 // Rebuilds the category list and the category pop-up: the system categories (named "^ ...")
-// first, then the others. The editor is emptied; the item list keeps its rows.
-void wMain::sRefreshVWindow()
+// first, then the others. The editor is emptied; the item list keeps its rows. A read that
+// failed leaves both as they were and the page marked for a rebuild; it is told to the user
+// when `tellFailure`, never in a refresh the user did not ask for.
+bool wMain::sRefreshVWindow(bool tellFailure)
 {
+    const mCodeBaseDBd::Rows systemCategories = mCodeBaseDBd::fFetchCARETCategories();
+    if (systemCategories.failed()) {
+        if (tellFailure)
+            mCodeBaseDBd::fFetchFailed(systemCategories, 3);
+        return false;
+    }
+    const mCodeBaseDBd::Rows otherCategories = mCodeBaseDBd::fFetchAllCategorysNotCARET();
+    if (otherCategories.failed()) {
+        if (tellFailure)
+            mCodeBaseDBd::fFetchFailed(otherCategories, 3);
+        return false;
+    }
     {
         // Emptying the list must not run a category pick of its own.
         const QSignalBlocker noSelectionHandling(lst2nd);
@@ -56,12 +70,12 @@ void wMain::sRefreshVWindow()
                 lst2nd->addRows({fNamedRow(storedName)});
             }
         };
-        addCategories(mCodeBaseDBd::fFetchCARETCategories());
+        addCategories(systemCategories);
         popupCATEGORY->addRow(QString(), QString());
         lst2nd->addRow({});
         pVHeadingsRow = lst2nd->addRow({kHeadings});
         lst2nd->setCellBold(pVHeadingsRow, 0, true);
-        addCategories(mCodeBaseDBd::fFetchAllCategorysNotCARET());
+        addCategories(otherCategories);
         // The pop-up keeps showing the editor's category.
         sRebuildVPopups();
     }
@@ -70,47 +84,80 @@ void wMain::sRefreshVWindow()
     sClearVScreen();
     sSetupVDisplayDefaults();
     App()->SETpVDirtyWindow(false);
+    return true;
 }
 
+// A pick whose reads failed puts the selection back on the category the page still shows.
 void wMain::lst2nd_Change()
 {
     const int row = lst2nd->listIndex();
+    const QString shown = pVCatName;
     pVCatName = row < 0 ? QString() : fEntryName(lst2nd, row);
-    sCategorySelected(pVCatName);
+    if (sCategorySelected(pVCatName))
+        return;
+    pVCatName = shown;
+    const QSignalBlocker noSelectionHandling(lst2nd);
+    lst2nd->setListIndex(-1);
+    for (int entry = 0; entry < lst2nd->rowCount(); ++entry) {
+        if (!shown.isEmpty() && fEntryName(lst2nd, entry) == shown)
+            lst2nd->setListIndex(entry);
+    }
 }
 
 // Lists the category's vault items, or every vault item for "HEADINGS". The editor is
-// emptied but keeps the category, so a new item goes into the one listed.
-void wMain::sCategorySelected(const QString& category)
+// emptied but keeps the category, so a new item goes into the one listed. A read that
+// failed is told and leaves the page as it was (false).
+bool wMain::sCategorySelected(const QString& category)
+{
+    QString categoryKey;
+    if (!fListVItems(category, categoryKey))
+        return false;
+    sClearVEditorFor(category, categoryKey);
+    return true;
+}
+
+// Empties the editor for a new item in the category listed.
+void wMain::sClearVEditorFor(const QString& category, const QString& categoryKey)
 {
     sClearVScreen();
     sSetupVDisplayDefaults();
+    if (!sameText(category, kHeadings)) {
+        if (!categoryKey.isEmpty())
+            pCatPK = categoryKey.toInt();
+        edtVCategoryPK->setText(categoryKey);
+    }
+    sRebuildVPopups();
+}
+
+// Fills the item list as sCategorySelected describes, the editor untouched, and gives the
+// category's key. Everything is read before the list changes.
+bool wMain::fListVItems(const QString& category, QString& categoryKey)
+{
+    const bool allItems = sameText(category, kHeadings);
+    mCodeBaseDBd::Rows items;
+    if (allItems) {
+        items = mCodeBaseDBd::fFetchAllVItems(Columns::List);
+    } else {
+        auto categories = mCodeBaseDBd::fFetchCategoryByCategory(category);
+        if (mCodeBaseDBd::fFetchFailed(categories, 3))
+            return false;
+        // Of several categories with this name the last one found decides.
+        for (categories->moveFirst(); !categories->eof(); categories->moveNext())
+            categoryKey = categories->field(1).toString();
+        items = mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List);
+    }
+    if (mCodeBaseDBd::fFetchFailed(items, 3))
+        return false;
+
     pCategoryString = category;
     pVItemsSearched = false;
-
-    if (sameText(category, kHeadings)) {
-        sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchAllVItems(Columns::List),
-                      QStringLiteral("vau_title"), QStringLiteral("vau_pk"), true);
-        lstVItems->setHeading(0, QStringLiteral("All Vault Items [%1]").arg(lstVItems->rowCount()));
-    } else {
-        // Of several categories with this name the last one found decides.
-        QString categoryKey;
-        if (auto categories = mCodeBaseDBd::fFetchCategoryByCategory(category);
-            categories.found()) {
-            for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {
-                categoryKey = categories->field(1).toString();
-                pCatPK = categories->field(1).toInt();
-            }
-        }
-        edtVCategoryPK->setText(categoryKey);
-        sFillItemList(lstVItems, 0,
-                      mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List),
-                      QStringLiteral("vau_title"), QStringLiteral("vau_pk"), true);
-        lstVItems->setHeading(0, QStringLiteral("Vault Items [%1]").arg(lstVItems->rowCount()));
-    }
+    sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"), true);
+    const QString heading =
+        allItems ? QStringLiteral("All Vault Items [%1]") : QStringLiteral("Vault Items [%1]");
+    lstVItems->setHeading(0, heading.arg(lstVItems->rowCount()));
     if (sameText(pVCatName, kJournal))
         sSortJournals();
-    sRebuildVPopups();
+    return true;
 }
 
 // Journal titles begin with their date and time, so the newest entry comes first.
@@ -141,7 +188,8 @@ void wMain::sDisplayVListHighlights()
 {
     const QMultiHash<qint32, int> rows = fRowsByKey(lstVItems);
     auto flags = mCodeBaseDBd::fFetchVItemListDataByPKs(rows.uniqueKeys());
-    if (!flags.found())
+    // The rows keep the look they were filled with.
+    if (mCodeBaseDBd::fFetchFailed(flags, 3))
         return;
     for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
         for (int row : rows.values(flags->field(4).toInt()))
@@ -151,8 +199,11 @@ void wMain::sDisplayVListHighlights()
 
 void wMain::sCountVaultItemsList()
 {
-    // One grouped query counts every category.
+    // One grouped query counts every category. Counts that could not be read leave those
+    // shown, quietly: a warning would bring the window back and count again.
     const P2Counts counts = mCodeBaseDBd::fCountVaultItemsByP2All();
+    if (counts.failed)
+        return;
     sWriteCounts(lst2nd, {kSpecial, kHeadings}, [&counts](const QString& category) {
         return fCountVaultItems(counts, category);
     });

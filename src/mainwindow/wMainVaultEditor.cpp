@@ -45,8 +45,9 @@ void wMain::lstVDummy_Change()
     sVaultRowSelected(lstVDummy, true);
 }
 
-// Unsaved edits are replaced without asking.
-void wMain::sVaultRowSelected(const platform::ListBox* list, bool linked)
+// Unsaved edits are replaced without asking. A pick whose reads failed puts the selection
+// back on the item the editor still shows, which the guards go on speaking for.
+void wMain::sVaultRowSelected(platform::ListBox* list, bool linked)
 {
     const int row = list->listIndex();
     if (row < 0 || row >= list->rowCount() || list->rowTag(row).toString().isEmpty())
@@ -55,18 +56,33 @@ void wMain::sVaultRowSelected(const platform::ListBox* list, bool linked)
         pVItemSelected.clear();
         return;
     }
+    const QString shownItem = pVItemSelected;
+    const bool shownLinked = pVaultItemLinked;
     pVItemSelected = list->rowTag(row).toString();
     pVaultItemLinked = linked;
-    sVItemSelected(pVItemSelected);
+    if (sVItemSelected(pVItemSelected))
+        return;
+    pVItemSelected = shownItem;
+    pVaultItemLinked = shownLinked;
+    const QSignalBlocker noSelectionHandling(list);
+    list->setListIndex(fRowTagged(list, edtVPK->text()));
 }
 
 // An item that is gone leaves the editor as it was; its category, lock state and files are
-// shown afresh all the same.
-void wMain::sVItemSelected(const QString& key)
+// shown afresh all the same. The item and its files are read before the editor changes: a
+// read that failed is told and leaves the editor and its files as they were (false).
+bool wMain::sVItemSelected(const QString& key)
 {
     // A load that fails part-way stops there, quietly.
     try {
-        if (auto item = mCodeBaseDBd::fFetchVItemByPK(key); item.found()) {
+        auto item = mCodeBaseDBd::fFetchVItemByPK(key);
+        if (mCodeBaseDBd::fFetchFailed(item, 3))
+            return false;
+        const QString owner = item.found() ? key : edtVPK->text();
+        const auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(owner.toInt(), 0);
+        if (mCodeBaseDBd::fFetchFailed(files, 3))
+            return false;
+        if (item.found()) {
             for (item->moveFirst(); !item->eof(); item->moveNext()) {
                 const auto text = [&](int position) { return item->field(position).toString(); };
                 edtVPK->setText(text(1));
@@ -90,9 +106,11 @@ void wMain::sVItemSelected(const QString& key)
         }
         sRebuildVPopups();
         sShowLockState(edtVItem, canLockV);
-        sFillAttachmentList(lstVAttach, edtVPK->text().toInt(), 0);
+        sShowAttachmentList(lstVAttach, files);
     } catch (...) {
+        return false;
     }
+    return true;
 }
 
 // Empties the editor and its record fields for a new item in the category last chosen. The

@@ -60,13 +60,15 @@ void wMain::sGetVWriteStatus()
 void wMain::sWrite_2V()
 {
     // A category removed since it was chosen is no category: the user picks another. A read
-    // that failed tells nothing; the writer looks the category up again as it writes.
+    // that failed says nothing of it and stops the save.
     if (!edtVCategoryPK->text().isEmpty()) {
         const mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchAllCategories4Export();
-        if (!categories.failed() && !fKeyListed(categories, edtVCategoryPK->text())) {
-            edtVCategoryPK->clear();
-            popupCATEGORY->setListIndex(-1);
+        if (mCodeBaseDBd::fFetchFailed(categories, edtVPK->text().isEmpty() ? 2 : 3)) {
+            sReportVSaveAborted();
+            return;
         }
+        if (!fKeyListed(categories, edtVCategoryPK->text()))
+            sForgetVCategory();
     }
     if (edtVCategoryPK->text().isEmpty() || edtVTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
@@ -79,23 +81,54 @@ void wMain::sWrite_2V()
     const QString title = storedForm(edtVTitle->text());
     // A title in use, or a look-up that could not read, stops the save; the editor keeps
     // everything.
-    if (pVWrite == 0 &&
-        !fTitleFree(mCodeBaseDBd::fFetchVItemByTitle(title),
-                    QStringLiteral("A Vault Item With this Title Already Exists ...")))
-        return;
+    if (pVWrite == 0) {
+        const mCodeBaseDBd::Rows sameTitle = mCodeBaseDBd::fFetchVItemByTitle(title);
+        if (!fTitleFree(sameTitle,
+                        QStringLiteral("A Vault Item With this Title Already Exists ..."))) {
+            if (sameTitle.failed())
+                sReportVSaveAborted();
+            return;
+        }
+    }
     const QString date = mCodebaseStd::fGetLongDateDisplay();
     const QString style = fStyleString(vaultStyle());
     const QString information = storedForm(mEncryptionINT::fStoredForm(edtVItem->toPlainText()));
     const bool written = pVWrite == 0 ? fInsertVaultItem(date, style, information, title)
                                       : fUpdateVaultItem(date, style, information, title);
-    // After a failure the editor is left as it is, so nothing typed is lost. An item opened
-    // through a task's link stays in the editor as saved.
-    if (written && !pVaultItemLinked)
+    // After a failure the editor is left as it is, so nothing typed is lost, and no further
+    // read is made. An item opened through a task's link stays in the editor as saved.
+    if (!written)
+        return;
+    if (!pVaultItemLinked)
         sReselectSavedVItem();
     if (sameText(pVCatName, QStringLiteral("^ Journal")))
         sSortJournals();
     sShowLockState(edtVItem, canLockV);
     sCountVaultItemsList();
+}
+
+void wMain::sForgetVCategory()
+{
+    edtVCategoryPK->clear();
+    popupCATEGORY->setListIndex(-1);
+}
+
+// Removed by another program while the save waited: refused as a category removed before.
+void wMain::sRefuseGoneVCategory()
+{
+    sReportVSaveAborted();
+    sForgetVCategory();
+    mCodebaseStd::sDisplayInformationMessage(
+        QStringLiteral("Please Populate the Title and Category Fields ..."));
+}
+
+void wMain::sReportVSaveAborted()
+{
+    if (edtVPK->text().isEmpty())
+        sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
+    else
+        sttInfo->setText(
+            QStringLiteral("Record [%1] Update Aborted with Error ...").arg(edtVPK->text()));
 }
 
 // What the vault editor shows, as the insert and the update both store it.
@@ -127,10 +160,13 @@ bool wMain::fInsertVaultItem(const QString& date, const QString& style, const QS
     item.dateInserted = date;
     item.dateUpdated = QStringLiteral("N/A");
     const qint32 key = mCodeBaseDBd::fInsertVItem(item);
+    if (key == kVaultCategoryGone) {
+        sRefuseGoneVCategory();
+        return false;
+    }
     // With no database set the insert gives 0: no row was written either.
     if (key <= 0) {
-        edtVPK->clear();
-        sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
+        sReportVSaveAborted();
         return false;
     }
     edtVPK->setText(QString::number(key));
@@ -149,6 +185,10 @@ bool wMain::fUpdateVaultItem(const QString& date, const QString& style, const QS
     item.updGuid = pVUpdGuid;
     item.dateUpdated = date;
     const qint32 result = mCodeBaseDBd::fUpdateVItem(item);
+    if (result == kVaultCategoryGone) {
+        sRefuseGoneVCategory();
+        return false;
+    }
     if (fReportUpdate(result, key, QStringLiteral("Record [%1] Updated Successfully ...").arg(key)))
         return true;
     if (result != -1 && result != -2) {
@@ -191,12 +231,18 @@ bool wMain::fReportUpdate(qint32 result, qint32 key, const QString& accepted)
 }
 
 // Reloads the list it was saved from and picks the item again, as a click on its row would:
-// the editor then shows the item as stored, with its current token.
+// the editor then shows the item as stored, with its current token. An item filed elsewhere
+// leaves the editor empty for the next item of the list. A read that failed leaves the
+// editor with the item as saved.
 void wMain::sReselectSavedVItem()
 {
     const QString key = edtVPK->text();
-    sCategorySelected(pCategoryString);
+    QString categoryKey;
+    if (!fListVItems(pCategoryString, categoryKey))
+        return;
     const int row = fRowTagged(lstVItems, key);
     if (row >= 0)
         lstVItems->setListIndex(row);
+    else
+        sClearVEditorFor(pCategoryString, categoryKey);
 }

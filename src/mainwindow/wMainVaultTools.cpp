@@ -5,10 +5,12 @@
 #include "ItemDialogs.h"
 
 #include "controls/ActionBar.h"
+#include "core/Voskelpro.h"
 #include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
+#include "platform/PopupMenu.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,22 +36,26 @@ void wMain::adCats_AddButtonPressed()
         dialogs->showNewCategory();
 }
 
+// The rebuild after a removal brings the counts.
 void wMain::adCats_RemoveButtonPressed()
 {
     sDeleteCategory(pCatPK);
-    sCountVaultItemsList();
 }
 
 // Removes the selected ordinary category while no vault item is filed under it; the items
-// that stand in the way are listed.
+// that stand in the way are listed. Items that could not be read stop the removal.
 void wMain::sDeleteCategory(qint32 catPK)
 {
     if (lst2nd->listIndex() <= pVHeadingsRow ||
         !fIsSelectedEntry(lst2nd, &mCodeBaseDBd::fFetchCategoryByCategory, catPK))
         return;
     sttInfo->setText(QStringLiteral("Checking ..."));
-    sFillItemList(lstVItems, 0, mCodeBaseDBd::fFetchVItemsByCategory(QString::number(catPK)),
-                  QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
+    const auto items = mCodeBaseDBd::fFetchVItemsByCategory(QString::number(catPK));
+    if (mCodeBaseDBd::fFetchFailed(items, 14)) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Category ..."));
+        return;
+    }
+    sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
     pVItemsSearched = false;
     if (lstVItems->rowCount() > 0) {
         mCodebaseStd::sDisplayWarningMessage(
@@ -64,7 +70,18 @@ void wMain::sDeleteCategory(qint32 catPK)
     // Nothing typed next may be filed under the category just removed.
     if (edtVCategoryPK->text() == QString::number(catPK))
         edtVCategoryPK->clear();
-    sRefreshVWindow();
+    // A rebuild that could not read leaves the page marked for the next one, and the removed
+    // category out of its lists all the same.
+    App()->SETpVDirtyWindow(true);
+    if (!sRefreshVWindow()) {
+        const QSignalBlocker noSelectionHandling(lst2nd);
+        lst2nd->removeRow(lst2nd->listIndex());
+        const QSignalBlocker noChoice(popupCATEGORY);
+        for (int row = popupCATEGORY->listCount() - 1; row >= 0; --row) {
+            if (popupCATEGORY->rowTag(row).toString() == QString::number(catPK))
+                popupCATEGORY->removeItem(row);
+        }
+    }
     sClearVScreen();
     // Said after the rebuild, which empties the status line.
     sttInfo->setText(QStringLiteral("Category Deleted ..."));
@@ -76,7 +93,13 @@ void wMain::avVItems_RemoveButtonPressed()
     // The guards read the editor, so they speak for the picked item only while it is there.
     if (pVItemSelected.isEmpty() || edtVPK->text() != pVItemSelected)
         return;
-    if (const auto tasks = mCodeBaseDBd::fFetchItemByVauPK(edtVPK->text()); tasks.found()) {
+    // Links that could not be read may hold the item: it stays.
+    const auto tasks = mCodeBaseDBd::fFetchItemByVauPK(edtVPK->text());
+    if (mCodeBaseDBd::fFetchFailed(tasks, 14)) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
+        return;
+    }
+    if (tasks.found()) {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Cannot Delete:  A Task is Connected ..."));
         return;
@@ -88,20 +111,23 @@ void wMain::avVItems_RemoveButtonPressed()
     }
     if (chk_vausticky->isChecked())
         return;
-    sDeleteVItem();
-    sCountVaultItemsList();
+    if (sDeleteVItem())
+        sCountVaultItemsList();
 }
 
-// Deletes the item in the editor and takes its row off the list.
-void wMain::sDeleteVItem()
+// Deletes the item in the editor and takes its row off the list; false when nothing was
+// deleted.
+bool wMain::sDeleteVItem()
 {
     sttInfo->setText(QStringLiteral("Deleting Item ..."));
     const QString key = edtVPK->text();
     // The delete reports success also for a key that names no item: only an item still
-    // there counts as deleted.
-    if (!mCodeBaseDBd::fFetchVItemByPK(key).found() || !mCodeBaseDBd::fDeleteVItem(key.toInt())) {
+    // there counts as deleted. A look-up that could not read is told as such.
+    const auto item = mCodeBaseDBd::fFetchVItemByPK(key);
+    if (mCodeBaseDBd::fFetchFailed(item, 14) || !item.found() ||
+        !mCodeBaseDBd::fDeleteVItem(key.toInt())) {
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
-        return;
+        return false;
     }
     if (const int row = fRowTagged(lstVItems, key); row >= 0) {
         const QSignalBlocker noSelectionHandling(lstVItems);
@@ -111,6 +137,7 @@ void wMain::sDeleteVItem()
     sClearVScreen();
     // Said after clearing, which empties the status line.
     sttInfo->setText(QStringLiteral("Record Deleted ..."));
+    return true;
 }
 
 // The list moves the dropped row itself; its order is stored when the pointer leaves it.

@@ -140,7 +140,7 @@ qint32 updateVaultItem(const QString& token, qint32 key = 1, const QString& titl
     item.dateUpdated = "2025/06/07 08:09:10";
     item.metadata = "meta2";
     item.information = "new secret";
-    item.categoryKey = "6";
+    item.categoryKey = "1";
     item.title = title;
     item.contactKey = 18;
     item.contactName = "Cy";
@@ -246,8 +246,8 @@ private Q_SLOTS:
     }
 
     // Text that looks like SQL or markup, or holds control characters, is stored as given in
-    // every text column of every writer, and changes no statement; as a heading or category
-    // key it names no row, so the row is filed under none.
+    // every text column of every writer, and changes no statement; as a heading key it names
+    // no row, so the task is filed under none.
     void hostileTextIsStoredAsGiven_data()
     {
         QTest::addColumn<QString>("text");
@@ -274,9 +274,10 @@ private Q_SLOTS:
                                &task.urgency, &task.title, &task.contactName})
             *field = next();
         VaultRecord item = newVaultItem();
+        // A vault item is written only under a category that exists.
+        item.categoryKey = "1";
         for (QString* field : {&item.updGuid, &item.user, &item.dateInserted, &item.dateUpdated,
-                               &item.metadata, &item.information, &item.categoryKey, &item.title,
-                               &item.contactName})
+                               &item.metadata, &item.information, &item.title, &item.contactName})
             *field = next();
         const QStringList other{next(), next(), next(), next(), next(), next(), next(),
                                 next(), next(), next()};
@@ -302,13 +303,11 @@ private Q_SLOTS:
                  QStringList({task.updGuid, task.user, task.dateInserted, task.dateUpdated,
                               task.metadata, task.information, QString(), task.type,
                               task.urgency, task.title, task.contactName}));
-        QCOMPARE(fields(fFetchVItemByPK("2"),
-                        {"vau_updguid", "vau_user", "vau_dateinserted", "vau_dateupdated",
-                         "vau_metadata", "vau_information", "vau_cat_pk", "vau_title",
-                         "vau_contact_name"}),
+        QCOMPARE(fields(fFetchVItemByPK("2"), {"vau_updguid", "vau_user", "vau_dateinserted",
+                                               "vau_dateupdated", "vau_metadata", "vau_information",
+                                               "vau_cat_pk", "vau_title", "vau_contact_name"}),
                  QStringList({item.updGuid, item.user, item.dateInserted, item.dateUpdated,
-                              item.metadata, item.information, QString(), item.title,
-                              item.contactName}));
+                              item.metadata, item.information, "1", item.title, item.contactName}));
         QCOMPARE(fields(fFetchHeadingByHeading(other[1]), {"hdr_updguid", "hdr_heading"}),
                  other.mid(0, 2));
         QCOMPARE(fields(fFetchCategoryByCategory(other[3]), {"cat_updguid", "cat_category"}),
@@ -512,6 +511,7 @@ private Q_SLOTS:
         QTest::addColumn<Write>("write");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("refused");
         const auto task = [](bool insert, const QString& headingKey) {
             return Write([=] {
                 TaskRecord record = newTask();
@@ -533,43 +533,50 @@ private Q_SLOTS:
         for (bool insert : {true, false}) {
             const QString how = insert ? "insert" : "update";
             QTest::addRow("task %s, heading", qPrintable(how))
-                << task(insert, "2") << taskQuery << "2";
+                << task(insert, "2") << taskQuery << "2" << false;
             QTest::addRow("task %s, heading removed", qPrintable(how))
-                << task(insert, "3") << taskQuery << "";
+                << task(insert, "3") << taskQuery << "" << false;
             QTest::addRow("task %s, no heading", qPrintable(how))
-                << task(insert, "") << taskQuery << "";
+                << task(insert, "") << taskQuery << "" << false;
             QTest::addRow("vault %s, category", qPrintable(how))
-                << vaultItem(insert, "2") << vaultQuery << "2";
+                << vaultItem(insert, "2") << vaultQuery << "2" << false;
             QTest::addRow("vault %s, category removed", qPrintable(how))
-                << vaultItem(insert, "3") << vaultQuery << "";
+                << vaultItem(insert, "3") << vaultQuery << "" << true;
             QTest::addRow("vault %s, no category", qPrintable(how))
-                << vaultItem(insert, "") << vaultQuery << "";
+                << vaultItem(insert, "") << vaultQuery << "" << false;
         }
     }
 
     // A task or vault item is filed under a heading or category only while it exists, looked
-    // up in the write's own transaction; a removed one leaves the row under none.
+    // up in the write's own transaction: a removed heading leaves the task under none, a
+    // removed category leaves the vault item unwritten, which its writer says apart from a
+    // failure, without a warning.
     void filedUnderAParentThatExists()
     {
         QFETCH(Write, write);
         QFETCH(QString, query);
         QFETCH(QString, stored);
+        QFETCH(bool, refused);
         for (const char* name : {"Work", "Gone"})
             QVERIFY(fInsertHeading("Virgin", name) > 0 && fInsertCategory("Virgin", name) > 0);
         QVERIFY(fDeleteHeading(3) && fDeleteCategory(3));
+        const QStringList before = allRows();
         const qint32 key = write();
-        QVERIFY(key > 0);
-        QCOMPARE(db->value(query.arg(key)), stored);
+        if (refused) {
+            QCOMPARE(key, kVaultCategoryGone);
+            QCOMPARE(allRows(), before);
+        } else {
+            QVERIFY(key > 0);
+            QCOMPARE(db->value(query.arg(key)), stored);
+        }
         QVERIFY(responder->shown.isEmpty());
     }
 
     void acceptedUpdateWritesItsColumnsOnly()
     {
-        // The heading and the category the updates file their rows under.
+        // The heading the task's update files it under.
         db->exec("INSERT INTO bas_hdr_main (hdr_pk, hdr_updguid, hdr_heading) "
                  "VALUES (4, 'Virgin', 'Work')");
-        db->exec("INSERT INTO bas_cat_main (cat_pk, cat_updguid, cat_category) "
-                 "VALUES (6, 'Virgin', 'Cards')");
         db->exec("UPDATE bas_tdo_main SET tdo_srt_idvhdg = 1, tdo_srt_allhdg = 2, "
                  "tdo_srt_urgency = 3, tdo_srt_type = 4, tdo_srt_fennar = 5, "
                  "tdo_rtffilename = 'r'");
@@ -584,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(db->rows("SELECT * FROM bas_vau_main"),
                  QStringList({"1|" + vaultToken +
                               "|12|Shared|2024/01/02 03:04:05|2025/06/07 08:09:10|meta2|"
-                              "new secret|6|New card|18|Cy|13|14|15|16|17|<null>|<null>|<null>"}));
+                              "new secret|1|New card|18|Cy|13|14|15|16|17|<null>|<null>|<null>"}));
         QCOMPARE(updateMyPage("Virgin"), 1);
         QCOMPARE(db->rows("SELECT * FROM bas_myy_main WHERE myy_pk = 1"),
                  QStringList({"1|" + db->value("SELECT myy_updguid FROM bas_myy_main") +

@@ -602,11 +602,11 @@ private Q_SLOTS:
         window->sttInfo->setText("before");
         drop(list, {userFile("Bob's Notes.txt", "precious")});
         platform::SqlConnection::setBusyTimeout(busyTimeout);
+        // The write's warning is the one message.
         const QStringList shown = responder->texts();
-        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.at(0).startsWith("WARNING:|Warning:  Could Not Connect to Database (2)"),
                  qPrintable(shown.at(0)));
-        QCOMPARE(shown.at(1), QString("INFORMATION:|Record Insert Aborted with Error ..."));
         responder->clear();
         QCOMPARE(rows(list), QStringList());
         QCOMPARE(filesIn(docs), QStringList());
