@@ -2,16 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace platform {
 namespace {
 
 // Long enough that the pad and the main program never fail on each other's locks.
 int g_busyTimeoutMs = 5000;
 
-// The fault seam: statements counted since it was set, and the one to fail.
-int g_statementCount = 0;
-int g_faultAt = 0;
-int g_faultCode = SQLITE_BUSY;
+// The fault seam: statements counted since it was set, and the one to fail. A test may
+// watch the count from a thread of its own.
+std::atomic<int> g_statementCount = 0;
+std::atomic<int> g_faultAt = 0;
+std::atomic<int> g_faultCode = SQLITE_BUSY;
 
 // Statements kept per connection; past this many (keys written into the text make each
 // text new) the oldest texts are let go all at once.
