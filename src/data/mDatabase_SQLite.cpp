@@ -460,7 +460,13 @@ qint32 updateUnderToken(const QString& table, const QString& keyColumn, qint32 k
         return -1;
     }
     const Selected row = db.select(selectRowByKey(table, keyColumn, key));
-    if (!row || row->recordCount() < 1) {
+    // A row that could not be read may well be there: the save failed, it did not find the
+    // row gone.
+    if (!row) {
+        abandonWrite(db, 3);
+        return -1;
+    }
+    if (row->recordCount() < 1) {
         db.rollback();
         return 0;
     }

@@ -104,15 +104,15 @@ void ExpandedView::sGetWindowPosition()
 void ExpandedView::sSortTheList()
 {
     lstAttach->deleteAllRows();
-    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(),
-                                                                m_member.attachmentKind);
-        files.found()) {
-        for (files->moveFirst(); !files->eof(); files->moveNext()) {
-            const int row =
-                lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),
-                                   QString(), files->field(4).toString()});
-            lstAttach->setRowTag(row, files->field(3).toString());
-        }
+    // A list that could not be read stays empty, with its warning.
+    auto files =
+        mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(), m_member.attachmentKind);
+    if (mCodeBaseDBd::fFetchFailed(files, 3))
+        return;
+    for (files->moveFirst(); !files->eof(); files->moveNext()) {
+        const int row = lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),
+                                           QString(), files->field(4).toString()});
+        lstAttach->setRowTag(row, files->field(3).toString());
     }
     for (int row = 0; row < lstAttach->rowCount(); ++row) {
         const auto local = platform::UrlPath::toLocalFile(lstAttach->rowTag(row).toString());

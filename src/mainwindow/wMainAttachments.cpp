@@ -155,21 +155,25 @@ bool wMain::lstAttach_CellBackgroundPaint(QPainter& g, int row)
     return false;
 }
 
-void wMain::sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source)
+bool wMain::sFillAttachmentList(platform::ListBox* list, qint32 ownerKey, qint32 source)
 {
+    // The rows of the owner shown before must not stand for this one's: a list that could not
+    // be read stays empty, with its warning.
     list->deleteAllRows();
-    if (auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source); files.found()) {
-        for (files->moveFirst(); !files->eof(); files->moveNext()) {
-            const int row = list->addRow({files->field(1).toString(), files->field(2).toString()});
-            list->setCell(row, kKeyColumn, files->field(4).toString());
-            list->setRowTag(row, files->field(3).toString());
-        }
+    auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(ownerKey, source);
+    if (mCodeBaseDBd::fFetchFailed(files, 3))
+        return false;
+    for (files->moveFirst(); !files->eof(); files->moveNext()) {
+        const int row = list->addRow({files->field(1).toString(), files->field(2).toString()});
+        list->setCell(row, kKeyColumn, files->field(4).toString());
+        list->setRowTag(row, files->field(3).toString());
     }
     for (int row = 0; row < list->rowCount(); ++row) {
         const bool available = exists(platform::UrlPath::toLocalFile(list->rowTag(row).toString()));
         list->setCell(row, 2,
                       available ? QStringLiteral("Available") : QStringLiteral("*Unavailable*"));
     }
+    return true;
 }
 
 bool wMain::fReadyToAttach(const AttachmentSide& side)

@@ -153,6 +153,9 @@ void wMain::sCountVaultItemsList()
 {
     // One grouped query counts every category.
     const P2Counts counts = mCodeBaseDBd::fCountVaultItemsByP2All();
+    // Counts that could not be read leave those shown; none is shown as 0.
+    if (counts.failed)
+        return;
     sWriteCounts(lst2nd, {kSpecial, kHeadings}, [&counts](const QString& category) {
         return fCountVaultItems(counts, category);
     });
