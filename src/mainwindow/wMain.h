@@ -129,6 +129,7 @@ protected:
 private:
     friend class TestMainWindow;
     friend class TestTaskPage;
+    friend class TestTaskFaults;
 
     wMain();
     void Layout();
@@ -332,6 +333,8 @@ private:
     void sGetWriteStatus();
     bool fEditorHoldsCalendarRow() const;
     TaskRecord fEditorTask(const QString& information, const QString& title) const;
+    // The save itself; true when the task was stored.
+    bool fSaveTask();
     bool fInsertTask(TaskRecord task);
     bool fUpdateTask(TaskRecord task);
     std::optional<qint32> fCompletionMark(const QString& key) const;

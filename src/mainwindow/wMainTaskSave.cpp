@@ -199,6 +199,11 @@ bool wMain::fEditorHoldsCalendarRow() const
 
 void wMain::sWrite_2()
 {
+    fSaveTask();
+}
+
+bool wMain::fSaveTask()
+{
     // Whichever way the save came, a wait for the Save button's second click is over, so
     // it can no longer say the save was cancelled.
     pilTaskSave->setCaption(kSave);
@@ -207,12 +212,12 @@ void wMain::sWrite_2()
     if (fEditorHoldsCalendarRow()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("You Cannot Change iCal Entries in Voskel ..."));
-        return;
+        return false;
     }
     if (edtTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("Please Populate the Title Field ..."));
-        return;
+        return false;
     }
     sGetWriteStatus();
 
@@ -225,7 +230,7 @@ void wMain::sWrite_2()
         if (!fTitleFree(sameTitle, QStringLiteral("An Item With this Title Already Exists ..."))) {
             if (sameTitle.failed())
                 sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
-            return;
+            return false;
         }
     }
     QString information = storedForm(mEncryptionINT::fStoredForm(edtItem->toPlainText()));
@@ -237,6 +242,7 @@ void wMain::sWrite_2()
     // After a failure the editor is left as it is, so nothing typed is lost.
     if (written)
         sReselectSavedTask();
+    return written;
 }
 
 // What the editor shows, as the insert and the update both store it.
@@ -419,11 +425,8 @@ void wMain::lstOngoing_CellAction(int row, int)
         lstOngoing->setListIndex(row);
     }
     if (!sTaskRowSelected(lstOngoing, kOngoing, lstItems) ||
-        edtPK->text() != lstOngoing->rowTag(row).toString()) {
+        edtPK->text() != lstOngoing->rowTag(row).toString() || !fSaveTask())
         sUndoTick(lstOngoing, row);
-        return;
-    }
-    sWrite_2();
 }
 
 // The task list and the ongoing list load a picked task alike; only one of them shows a

@@ -391,16 +391,15 @@ void wMain::lstItems_CellAction(int row, int)
             lstItems->setRowSelected(pItemRowNum, false);
         lstItems->setListIndex(row);
     }
-    // A tick is stored only with its own task loaded, and only when every read succeeded.
+    // A tick is stored only with its own task loaded, and only when every read succeeded;
+    // one not stored goes back.
     if (!sTaskRowSelected(lstItems, QStringLiteral("Items"), lstOngoing) ||
-        edtPK->text() != lstItems->rowTag(row).toString()) {
+        edtPK->text() != lstItems->rowTag(row).toString() || !fSaveTask())
         sUndoTick(lstItems, row);
-        return;
-    }
-    sWrite_2();
 }
 
-// A tick that was not stored goes back, so no later save stores it unseen.
+// A tick that was not stored goes back: the list shows the mark stored, and a later save
+// stores no mark the user saw fail.
 void wMain::sUndoTick(platform::ListBox* list, int row)
 {
     list->setCellCheck(row, 0, !list->cellCheck(row, 0));
