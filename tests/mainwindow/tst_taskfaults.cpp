@@ -486,9 +486,10 @@ private Q_SLOTS:
                  QString("1|revised"));
     }
 
-    // A heading clicked while another program holds the database: one warning, and the page
-    // goes on showing the entry picked before, whose task list and editor it still holds;
-    // a task saved next is filed where the page shows, never under no heading at all.
+    // A heading clicked while another program holds the database, which lets go right after
+    // the heading's look-up: one warning, and the page goes on showing the entry picked
+    // before, whose task list and editor it still holds; a task saved next is filed where the
+    // page shows, never under no heading at all.
     void headingPickedUnderALock()
     {
         openWindow();
@@ -499,7 +500,14 @@ private Q_SLOTS:
         platform::SqlConnection otherProgram(db->path);
         platform::SqlConnection::setBusyTimeout(50);
         QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        // The other program lets go once the heading's look-up has failed.
+        int leases = 0;
+        mDatabase_SQLite::setConnectionProbe([&] {
+            if (++leases == 2)
+                otherProgram.rollback();
+        });
         pick("Business");
+        mDatabase_SQLite::setConnectionProbe({});
         otherProgram.rollback();
         QCOMPARE(responder->texts(), QStringList{kLocked});
         QCOMPARE(selectedEntry(), QString("Personal"));
