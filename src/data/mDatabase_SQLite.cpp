@@ -457,22 +457,14 @@ qint32 insertRow(int warningNumber, const QString& table, Assignments assignment
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-    if (!db.execute(sql, values)) {
+    // The key is taken before the commit, by no statement of its own: every row the commit
+    // stores is reported with its key, and no key is given for a row not stored.
+    const qint64 key = db.execute(sql, values) ? db.lastInsertRowId() : 0;
+    if (key <= 0 || !db.commit()) {
         abandonWrite(db, warningNumber);
         return -1;
     }
-    // The key is read before the commit: a row whose key could not be read is not stored, as
-    // the caller that gets no key believes. Its look-up has told why.
-    const qint32 key = fReturnLastRowID(db);
-    if (key <= 0) {
-        db.rollback();
-        return -1;
-    }
-    if (!db.commit()) {
-        abandonWrite(db, warningNumber);
-        return -1;
-    }
-    return key;
+    return qint32(key);
 }
 
 QString selectRowByKey(const QString& table, const QString& keyColumn, qint32 key)

@@ -109,13 +109,10 @@ void ExpandedView::sSortTheList()
         mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(), m_member.attachmentKind);
     if (mCodeBaseDBd::fFetchFailed(files, 3))
         return;
-    if (files.found()) {
-        for (files->moveFirst(); !files->eof(); files->moveNext()) {
-            const int row =
-                lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),
-                                   QString(), files->field(4).toString()});
-            lstAttach->setRowTag(row, files->field(3).toString());
-        }
+    for (files->moveFirst(); !files->eof(); files->moveNext()) {
+        const int row = lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),
+                                           QString(), files->field(4).toString()});
+        lstAttach->setRowTag(row, files->field(3).toString());
     }
     for (int row = 0; row < lstAttach->rowCount(); ++row) {
         const auto local = platform::UrlPath::toLocalFile(lstAttach->rowTag(row).toString());

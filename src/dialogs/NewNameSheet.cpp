@@ -173,8 +173,10 @@ void NewNameSheet::sWrite()
     // A look-up that could not read says nothing of the name: the sheet keeps it, with the
     // look-up's warning, and nothing is stored.
     const std::optional<bool> exists = fNameExists(name);
-    if (!exists)
+    if (!exists) {
+        sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
         return;
+    }
     if (*exists) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("This Record Already Exists ..."));
         return;

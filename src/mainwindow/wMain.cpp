@@ -296,10 +296,12 @@ void wMain::sSetupWindow()
 // window comes back, the counts are read again, so a list picked next agrees with its count.
 // A page marked for a rebuild gets its counts with it; the others keep their rows, selection
 // and editor. Before the deferred set-up there is no row to count for.
+// Nobody asked for this read: one that fails keeps what the pages show and tells nothing, as a
+// warning would activate the window again.
 void wMain::Event_Activate()
 {
     if (App()->GETpDirtyWindow())
-        sRefreshWindow();
+        sRefreshWindow(true);
     else if (lst1st->rowCount() > 0)
         sCountTasksList();
     if (App()->GETpVDirtyWindow())

@@ -115,8 +115,9 @@ public:
     void sNewTask();
     // Clears the vault editor for a new item; a new journal entry gets its dated title.
     void sNewVault();
-    // Refills the heading pop-up from the database; the task's heading key stays.
-    void sBuildHeadings();
+    // Refills the heading pop-up from the database; the task's heading key stays. Headings
+    // that could not be read leave the rows, with the warning: false.
+    bool sBuildHeadings();
     // Styles every row of the task list from its task's stored flags.
     void sDisplayListHighlights();
 
@@ -128,6 +129,7 @@ protected:
 private:
     friend class TestMainWindow;
     friend class TestTaskPage;
+    friend class TestTaskFaults;
 
     wMain();
     void Layout();
@@ -156,9 +158,9 @@ private:
     bool tp1_KeyDown(const QString& key);
 
     // Routines of the pages, the item tools and encryption that the frame calls.
-    void sRefreshWindow();
-    // The same with the ongoing list's tasks and every entry's count read beforehand.
-    void sRefreshWindow(const TaskOverview& overview);
+    // Rebuilds the navigation list with its counts and the ongoing list; false when a read
+    // failed, which is told unless quiet.
+    bool sRefreshWindow(bool quiet = false);
     // False when a read failed: the page is left as it was, the failure told only when asked.
     bool sRefreshVWindow(bool tellFailure = true);
     void sRefreshMyWindow();
@@ -174,21 +176,28 @@ private:
     // The task page.
     static qint32 fCountTasks(const P2Counts& counts, const QString& entry);
     void sWriteTaskCounts(const P2Counts& counts);
-    void sHeadingSelected(const QString& entry);
+    // Lists the entry's tasks; a pick also clears the editor for a task typed next under the
+    // entry. False when a read failed (told): the page and the entry picked stay as they were.
+    bool sHeadingSelected(const QString& entry, bool clearEditor = true);
+    bool sSelectShownEntry();
     void sClearScreen();
     void sRebuildPopups();
     void sShowHeadingKey();
-    void sItemSelected(const QString& key);
+    // Loads the task into the editor; false when a read failed (told). A task that could not
+    // be read leaves the editor as it was.
+    bool sItemSelected(const QString& key);
+    bool sShowVaultName();
     void sShowCalendarRow(int row);
     void sApplyDisplayValues(const QString& fontName, const QString& size,
                              const QString& textColour, const QString& backColour);
     void sShowLockState();
-    void sListAttachments();
+    bool sListAttachments();
     void lstItems_Change();
     void lst1st_Change();
     bool lst1st_CellBackgroundPaint(QPainter& g, int row, int column);
     bool lstItems_CellBackgroundPaint(QPainter& g, int row, int column);
     void lstItems_CellAction(int row, int column);
+    static void sUndoTick(platform::ListBox* list, int row);
     void popupURGENCY_Open();
     void popupURGENCY_Change();
     void popupTYPE_Open();
@@ -218,7 +227,7 @@ private:
     bool fEditorHoldsSelectedTask() const;
     bool fHeadingIsSelectedEntry(qint32 hdrPK) const;
     void sDeleteItem(const QString& itemTag);
-    void sDeleteHeading(qint32 hdrPK);
+    bool sDeleteHeading(qint32 hdrPK);
 
     // The sort column (1 to 4) by which lstItems' rows were read; 0 while it shows rows of
     // no one kind of list, whose order is then never stored: the quick search sets 0 when it
@@ -326,16 +335,21 @@ private:
     void sGetWriteStatus();
     bool fEditorHoldsCalendarRow() const;
     TaskRecord fEditorTask(const QString& information, const QString& title) const;
+    // The save itself; true when the task was stored.
+    bool fSaveTask();
     bool fInsertTask(TaskRecord task);
     bool fUpdateTask(TaskRecord task);
-    qint32 fCompletionMark(const QString& key) const;
+    std::optional<qint32> fCompletionMark(const QString& key) const;
     QString fStyleString() const;
     void sReselectSavedTask();
     void edtTitle_TextChange();
     void abC2C1_Action();
     void sShowEditMenu(QWidget* field, const QPoint& position);
-    void sTaskRowSelected(platform::ListBox* list, const QString& listName,
+    bool sTaskRowSelected(platform::ListBox* list, const QString& listName,
                           platform::ListBox* otherList);
+    void sPickTaskRow(platform::ListBox* list, int row, const QString& listName,
+                      platform::ListBox* otherList);
+    void sSelectEditorRow(platform::ListBox* list);
     void sFillOngoingList(const Rows& tasks);
     // The ongoing list's tasks and the navigation counts from one read of the tasks.
     static TaskOverview fOngoingTasksAndCounts();

@@ -49,6 +49,9 @@ void wMain::sSearchTasks(const QString& text)
     mCodeBaseDBd::Rows tasks;
     if (!text.isEmpty())
         tasks = mCodeBaseDBd::fFetchItemsByQSearch(searchPattern(text));
+    // A search that could not read leaves the list as it was.
+    if (mCodeBaseDBd::fFetchFailed(tasks, 3))
+        return;
     {
         const QSignalBlocker noSelectionHandling(lstItems);
         lstItems->deleteAllRows();
@@ -60,14 +63,12 @@ void wMain::sSearchTasks(const QString& text)
         lstItems->setHeading(1, QStringLiteral("Tasks"));
         return;
     }
-    if (tasks.found()) {
-        QList<platform::ListBoxRow> rows;
-        rows.reserve(tasks->recordCount());
-        for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext())
-            rows.append({tasks->field(1).toString(),
-                         {{}, {mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())}}});
-        lstItems->addRows(std::move(rows));
-    }
+    QList<platform::ListBoxRow> rows;
+    rows.reserve(tasks->recordCount());
+    for (tasks->moveFirst(); !tasks->eof(); tasks->moveNext())
+        rows.append({tasks->field(1).toString(),
+                     {{}, {mCodebaseStd::fSQLFriendlyDecode(tasks->field(2).toString())}}});
+    lstItems->addRows(std::move(rows));
     lstItems->setHeading(1, QStringLiteral("Tasks [%1]").arg(lstItems->rowCount()));
     sDisplayListHighlights();
 }

@@ -69,7 +69,7 @@ void showHighlights(platform::ListBox* list)
 {
     const QMultiHash<qint32, int> rows = wMain::fRowsByKey(list);
     auto flags = mCodeBaseDBd::fFetchItemListDataByPKs(rows.uniqueKeys());
-    if (!flags.found())
+    if (mCodeBaseDBd::fFetchFailed(flags, 3))
         return;
     for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
         for (int row : rows.values(flags->field(5).toInt())) {
@@ -199,6 +199,11 @@ bool wMain::fEditorHoldsCalendarRow() const
 
 void wMain::sWrite_2()
 {
+    fSaveTask();
+}
+
+bool wMain::fSaveTask()
+{
     // Whichever way the save came, a wait for the Save button's second click is over, so
     // it can no longer say the save was cancelled.
     pilTaskSave->setCaption(kSave);
@@ -207,12 +212,12 @@ void wMain::sWrite_2()
     if (fEditorHoldsCalendarRow()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("You Cannot Change iCal Entries in Voskel ..."));
-        return;
+        return false;
     }
     if (edtTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("Please Populate the Title Field ..."));
-        return;
+        return false;
     }
     sGetWriteStatus();
 
@@ -220,9 +225,14 @@ void wMain::sWrite_2()
     const QString title = storedForm(edtTitle->text());
     // A title in use, or a look-up that could not read, stops the save; the editor keeps
     // everything.
-    if (pWrite == 0 && !fTitleFree(mCodeBaseDBd::fFetchItemByTitle(title),
-                                   QStringLiteral("An Item With this Title Already Exists ...")))
-        return;
+    if (pWrite == 0) {
+        const mCodeBaseDBd::Rows sameTitle = mCodeBaseDBd::fFetchItemByTitle(title);
+        if (!fTitleFree(sameTitle, QStringLiteral("An Item With this Title Already Exists ..."))) {
+            if (sameTitle.failed())
+                sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
+            return false;
+        }
+    }
     QString information = storedForm(mEncryptionINT::fStoredForm(edtItem->toPlainText()));
     if (sameText(information, QStringLiteral("Detail...")))
         information.clear();
@@ -232,6 +242,7 @@ void wMain::sWrite_2()
     // After a failure the editor is left as it is, so nothing typed is lost.
     if (written)
         sReselectSavedTask();
+    return written;
 }
 
 // What the editor shows, as the insert and the update both store it.
@@ -272,6 +283,8 @@ bool wMain::fInsertTask(TaskRecord task)
         return false;
     }
     edtPK->setText(QString::number(key));
+    // The token stored with it: a later save is an update under that token.
+    pUpdGUID = task.updGuid;
     sttInfo->setText(QStringLiteral("Record [%1] Inserted Successfully ...").arg(key));
     return true;
 }
@@ -283,7 +296,13 @@ bool wMain::fUpdateTask(TaskRecord task)
     task.key = key;
     task.updGuid = pUpdGUID;
     task.dateUpdated = mCodebaseStd::fGetLongDateDisplay();
-    task.complete = fCompletionMark(keyText);
+    const std::optional<qint32> complete = fCompletionMark(keyText);
+    // A mark that could not be read is not stored as not finished: nothing is.
+    if (!complete) {
+        sttInfo->setText(QStringLiteral("Record [%1] Update Aborted with Error ...").arg(key));
+        return false;
+    }
+    task.complete = *complete;
     const qint32 result = mCodeBaseDBd::fUpdateItem(task);
     if (fReportUpdate(result, key, QStringLiteral("Record [%1] Updated Successfully ...").arg(key)))
         return true;
@@ -299,8 +318,8 @@ bool wMain::fUpdateTask(TaskRecord task)
 }
 
 // The mark of the task's own row in the list it was picked from; a task shown in no row
-// keeps the mark it has stored.
-qint32 wMain::fCompletionMark(const QString& key) const
+// keeps the mark it has stored. No mark when the stored one could not be read.
+std::optional<qint32> wMain::fCompletionMark(const QString& key) const
 {
     const platform::ListBox* list = sameText(pItemListName, kOngoing) ? lstOngoing : lstItems;
     int row = pItemRowNum;
@@ -308,11 +327,14 @@ qint32 wMain::fCompletionMark(const QString& key) const
         row = fRowTagged(list, key);
     if (row >= 0)
         return list->cellCheck(row, 0) ? 1 : 0;
-    if (auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt()); flags.found()) {
-        flags->moveFirst();
-        return flags->field(4).toInt();
-    }
-    return 0;
+    auto flags = mCodeBaseDBd::fFetchItemListDataByPK(key.toInt());
+    if (mCodeBaseDBd::fFetchFailed(flags, 3))
+        return std::nullopt;
+    // A task no longer there is not updated: its mark is not stored.
+    if (flags.none())
+        return 0;
+    flags->moveFirst();
+    return flags->field(4).toInt();
 }
 
 QString wMain::fStyleString() const
@@ -321,26 +343,41 @@ QString wMain::fStyleString() const
 }
 
 // Reloads the lists and picks the saved task again, as a click on its row would: the editor
-// and the status line then show the task as stored.
+// and the status line then show the task as stored. A read that failed stops the reload and
+// leaves the editor with the saved task.
 void wMain::sReselectSavedTask()
 {
     const QString key = edtPK->text();
-    sHeadingSelected(pHeadingString);
-    const int row = fRowTagged(lstItems, key);
-    if (row >= 0)
-        lstItems->setListIndex(row);
+    if (!sHeadingSelected(pHeadingString, false))
+        return;
     // The ongoing list and the counts share one read of the tasks.
     const TaskOverview overview = fOngoingTasksAndCounts();
+    if (mCodeBaseDBd::fFetchFailed(overview.urgencyTasks, 3))
+        return;
     sFillOngoingList(overview.urgencyTasks);
-    const int ongoingRow = fRowTagged(lstOngoing, key);
-    if (ongoingRow >= 0)
-        lstOngoing->setListIndex(ongoingRow);
-    // A task that neither list on screen holds (no entry picked, or filed under a heading
-    // not shown) is loaded all the same, so what was just saved stays in view.
-    if (edtPK->text() != key)
-        sItemSelected(key);
-    sShowLockState();
     sWriteTaskCounts(overview.counts);
+    // The ongoing list's row is the one picked when both lists hold the task.
+    int row = fRowTagged(lstOngoing, key);
+    if (row >= 0) {
+        sPickTaskRow(lstOngoing, row, kOngoing, lstItems);
+    } else if (row = fRowTagged(lstItems, key); row >= 0) {
+        sPickTaskRow(lstItems, row, QStringLiteral("Items"), lstOngoing);
+    } else {
+        // A task that neither list on screen holds (no entry picked, or filed under a
+        // heading not shown) is loaded all the same, so what was just saved stays in view.
+        sItemSelected(key);
+    }
+    sShowLockState();
+}
+
+void wMain::sPickTaskRow(platform::ListBox* list, int row, const QString& listName,
+                         platform::ListBox* otherList)
+{
+    {
+        const QSignalBlocker noSelectionHandling(list);
+        list->setListIndex(row);
+    }
+    sTaskRowSelected(list, listName, otherList);
 }
 
 void wMain::edtTitle_TextChange()
@@ -387,38 +424,65 @@ void wMain::lstOngoing_CellAction(int row, int)
         const QSignalBlocker noSelectionHandling(lstOngoing);
         lstOngoing->setListIndex(row);
     }
-    sTaskRowSelected(lstOngoing, kOngoing, lstItems);
-    if (edtPK->text() == lstOngoing->rowTag(row).toString())
-        sWrite_2();
+    if (!sTaskRowSelected(lstOngoing, kOngoing, lstItems) ||
+        edtPK->text() != lstOngoing->rowTag(row).toString() || !fSaveTask())
+        sUndoTick(lstOngoing, row);
 }
 
 // The task list and the ongoing list load a picked task alike; only one of them shows a
-// selection.
-void wMain::sTaskRowSelected(platform::ListBox* list, const QString& listName,
+// selection. A task that could not be read leaves the editor and the selection of the task
+// it holds; false when a read failed.
+bool wMain::sTaskRowSelected(platform::ListBox* list, const QString& listName,
                              platform::ListBox* otherList)
 {
-    pItemListName = listName;
-    stt_VauName->setText(pVauNameDefault);
-    sttTodoContact->setText(pContactNameDefault);
-
+    const auto showNoLinks = [this] {
+        stt_VauName->setText(pVauNameDefault);
+        sttTodoContact->setText(pContactNameDefault);
+    };
     const int row = list->listIndex();
-    if (row < 0 || row >= list->rowCount() || list->rowTag(row).toString().isEmpty())
-        return;
+    if (row < 0 || row >= list->rowCount() || list->rowTag(row).toString().isEmpty()) {
+        pItemListName = listName;
+        showNoLinks();
+        return true;
+    }
     const QString title = list->cell(row, 1);
-    pItemSelected = title.isEmpty() ? QString() : list->rowTag(row).toString();
+    const QString key = title.isEmpty() ? QString() : list->rowTag(row).toString();
+    bool allRead = true;
+    if (list == lstItems && isCalendarTag(list->rowTag(row))) {
+        showNoLinks();
+        sShowCalendarRow(row);
+    } else if (key.isEmpty()) {
+        showNoLinks();
+    } else {
+        allRead = sItemSelected(key);
+        if (edtPK->text() == key) {
+            // A calendar row stays protected until a task has really taken its place.
+            pIcalEntry = false;
+        } else if (!allRead) {
+            sSelectEditorRow(list);
+            return false;
+        }
+    }
+    pItemListName = listName;
+    pItemSelected = key;
     pItemRowNum = row;
     pTaskListSelectedItemName = title;
-    if (list == lstItems && isCalendarTag(list->rowTag(row))) {
-        sShowCalendarRow(row);
-    } else if (!pItemSelected.isEmpty()) {
-        sItemSelected(pItemSelected);
-        // A calendar row stays protected until a task has really taken its place.
-        if (edtPK->text() == pItemSelected)
-            pIcalEntry = false;
-    }
 
     const QSignalBlocker noSelectionHandling(otherList);
     otherList->clearSelection();
+    return allRead;
+}
+
+// The list selects the row of the task the editor holds, or none.
+void wMain::sSelectEditorRow(platform::ListBox* list)
+{
+    const QSignalBlocker noSelectionHandling(list);
+    const QString key = edtPK->text();
+    const int row = key.isEmpty() ? -1 : fRowTagged(list, key);
+    if (row >= 0)
+        list->setListIndex(row);
+    else
+        list->clearSelection();
 }
 
 void wMain::sDisplayListHighlights()
@@ -433,6 +497,9 @@ TaskOverview wMain::fOngoingTasksAndCounts()
 
 void wMain::sFillOngoingList(const mCodeBaseDBd::Rows& tasks)
 {
+    // Tasks that could not be read leave the rows shown.
+    if (tasks.failed())
+        return;
     sFillItemList(lstOngoing, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true,
                   [](platform::ListBoxRow& row) {
                       platform::ListBoxCell& mark = row.cells[0];

@@ -268,7 +268,8 @@ void wMain::sDeleteItem(const QString& itemTag)
     sttInfo->setText(QStringLiteral("Deleting Item ..."));
     // The delete reports success also for a key that names no task: only a task still there
     // counts as deleted.
-    if (!mCodeBaseDBd::fFetchItemByPK(itemTag).found() ||
+    const mCodeBaseDBd::Rows task = mCodeBaseDBd::fFetchItemByPK(itemTag);
+    if (mCodeBaseDBd::fFetchFailed(task, 14) || !task.found() ||
         !mCodeBaseDBd::fDeleteItem(itemTag.toInt())) {
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Item ..."));
         return;
@@ -301,8 +302,9 @@ void wMain::adMain_RemoveButtonPressed()
     // With no database set the delete runs and ends with its own status line.
     if (!mGeneralSettings::GETpLastDB().isEmpty() && !fHeadingIsSelectedEntry(pHdrPK))
         return;
-    sDeleteHeading(pHdrPK);
-    sBuildHeadings();
+    // A read that failed has been told and ends the action there.
+    if (!sDeleteHeading(pHdrPK) || !sBuildHeadings())
+        return;
     sCountTasksList();
 }
 
@@ -312,7 +314,8 @@ bool wMain::fHeadingIsSelectedEntry(qint32 hdrPK) const
     return fIsSelectedEntry(lst1st, &mCodeBaseDBd::fFetchHeadingByHeading, hdrPK);
 }
 
-// Whether the list's selected row names the record with the key (its first field).
+// Whether the list's selected row names the record with the key (its first field); not when
+// the names could not be read, which is told as the delete left undone.
 bool wMain::fIsSelectedEntry(const platform::ListBox* list,
                              mCodeBaseDBd::Rows (*fetchByName)(const QString&), qint32 key) const
 {
@@ -330,41 +333,45 @@ bool wMain::fIsSelectedEntry(const platform::ListBox* list,
     return false;
 }
 
-void wMain::sDeleteHeading(qint32 hdrPK)
+// False when a read failed, which has been told.
+bool wMain::sDeleteHeading(qint32 hdrPK)
 {
     sttInfo->setText(QStringLiteral("Checking ..."));
+    const auto failedDelete = [this] {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Heading ..."));
+        return false;
+    };
     const auto tasks = mCodeBaseDBd::fFetchItemsByHeading(QString::number(hdrPK));
+    if (mCodeBaseDBd::fFetchFailed(tasks, 14))
+        return failedDelete();
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"));
     pItemsSortColumn = 4;
     const auto refuse = [] {
         mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Cannot Delete Headings while Associated Items Exist ..."));
+        return true;
     };
-    if (tasks.found()) {
-        refuse();
-        return;
-    }
-    // No rows also come back when the check could not run; only the count tells them apart.
+    if (tasks.found())
+        return refuse();
+    // The list shows active tasks only; the count tells whether any other is filed there.
     const std::optional<qint32> filed = mCodeBaseDBd::fCountItemsByHeadingPK(hdrPK);
-    if (!filed) {
-        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Heading ..."));
-        return;
-    }
-    if (*filed > 0) {
-        refuse();
-        return;
-    }
+    if (!filed)
+        return failedDelete();
+    if (*filed > 0)
+        return refuse();
     sttInfo->setText(QStringLiteral("Deleting Heading ..."));
     if (!mCodeBaseDBd::fDeleteHeading(hdrPK)) {
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Heading ..."));
-        return;
+        return true;
     }
     // Nothing typed next may be filed under the heading just removed.
     if (edtHeadingPK->text() == QString::number(hdrPK))
         edtHeadingPK->clear();
     sttInfo->setText(QStringLiteral("Heading Deleted ..."));
-    sRefreshWindow();
+    if (!sRefreshWindow())
+        return false;
     sClearScreen();
+    return true;
 }
 
 // The list moves the dropped row itself; its order is stored when the pointer leaves it.
@@ -638,6 +645,8 @@ void wMain::pilVAV_ButtonAction()
     lstVDummy->deleteAllRows();
     if (!item.found())
         return;
+    tp1->setValue(1);
+    lstVDummy->deleteAllRows();
     for (item->moveFirst(); !item->eof(); item->moveNext()) {
         const int row =
             lstVDummy->addRow({mCodebaseStd::fSQLFriendlyDecode(item->field(10).toString())});

@@ -113,14 +113,22 @@ bool wMain::isCalendarTag(const QVariant& tag)
     return sameText(tag.toString().left(4), QStringLiteral("iCal"));
 }
 
-void wMain::sRefreshWindow()
+// Everything is read before the page changes: a read that failed leaves the page as it was,
+// marked for the rebuild the next activation makes.
+bool wMain::sRefreshWindow(bool quiet)
 {
+    const auto failed = [quiet](const mCodeBaseDBd::Rows& rows) {
+        return quiet ? rows.failed() : mCodeBaseDBd::fFetchFailed(rows, 3);
+    };
     // Each read of a large task table is felt: the ongoing list and the counts share one.
-    sRefreshWindow(fOngoingTasksAndCounts());
-}
-
-void wMain::sRefreshWindow(const TaskOverview& overview)
-{
+    const TaskOverview overview = fOngoingTasksAndCounts();
+    mCodeBaseDBd::Rows headings;
+    if (!failed(overview.urgencyTasks))
+        headings = mCodeBaseDBd::fFetchAllHeadings();
+    if (overview.urgencyTasks.failed() || failed(headings)) {
+        App()->SETpDirtyWindow(true);
+        return false;
+    }
     {
         const QSignalBlocker noSelectionHandling(lst1st);
         lst1st->deleteAllRows();
@@ -147,15 +155,14 @@ void wMain::sRefreshWindow(const TaskOverview& overview)
         entry.bold = kGroupHeaderRows.contains(int(rows.size()));
         rows.append({QVariant(), {entry}});
     }
-    if (auto headings = mCodeBaseDBd::fFetchAllHeadings(); headings.found()) {
-        for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            rows.append(fNamedRow(headings->field(2).toString()));
-    }
+    for (headings->moveFirst(); !headings->eof(); headings->moveNext())
+        rows.append(fNamedRow(headings->field(2).toString()));
     lst1st->addRows(std::move(rows));
     // Whoever asked for the rebuild, the entries come back with their counts.
     sWriteTaskCounts(overview.counts);
     sFillOngoingList(overview.urgencyTasks);
     App()->SETpDirtyWindow(false);
+    return true;
 }
 
 bool wMain::lst1st_CellBackgroundPaint(QPainter& g, int row, int)
@@ -188,6 +195,9 @@ void wMain::sCountTasksList()
 
 void wMain::sWriteTaskCounts(const P2Counts& counts)
 {
+    // Counts that could not be read leave those shown; none is shown as 0.
+    if (counts.failed)
+        return;
     sWriteCounts(lst1st, kGroupHeaders,
                  [&counts](const QString& entry) { return fCountTasks(counts, entry); });
 }
@@ -230,49 +240,62 @@ qint32 wMain::fCountTasks(const P2Counts& counts, const QString& entry)
     return counts.value(QStringLiteral("HEADING"), entry);
 }
 
-void wMain::sHeadingSelected(const QString& entry)
+bool wMain::sHeadingSelected(const QString& entry, bool clearEditor)
 {
-    sClearScreen();
-    sSetupDisplayDefaults();
-    pHeadingString = entry;
+    const bool inbox = sameText(entry, kInbox);
+    const bool urgency = isOneOf(entry, kUrgencyEntries);
+    const bool type = isOneOf(entry, kTypeEntries);
+    const bool allTasks = isOneOf(entry, kGroupHeaders);
+    const bool heading = !inbox && !urgency && !type && !allTasks;
 
+    // Everything is read before the page changes: a read that failed leaves the list, the
+    // editor and the entry picked before as they were.
     mCodeBaseDBd::Rows tasks;
-    QString word = QStringLiteral("Tasks");
-    if (sameText(entry, kInbox)) {
-        // A task typed next is filed in the Inbox it was typed into.
-        edtUrgency->setText(entry);
-        pItemsSortColumn = 1;
+    QString headingKey;
+    std::optional<qint32> headingPK;
+    if (inbox || urgency) {
         tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry, Columns::List);
-    } else if (isOneOf(entry, kUrgencyEntries)) {
-        edtUrgency->setText(entry);
-        pItemsSortColumn = 1;
-        tasks = mCodeBaseDBd::fFetchItemsByUrgency(entry, Columns::List);
-    } else if (isOneOf(entry, kTypeEntries)) {
-        edtType->setText(entry);
-        pItemsSortColumn = 2;
+    } else if (type) {
         tasks = mCodeBaseDBd::fFetchItemsByType(entry, Columns::List);
-    } else if (isOneOf(entry, kGroupHeaders)) {
-        word = QStringLiteral("All Tasks");
-        pItemsSortColumn = 3;
+    } else if (allTasks) {
         tasks = mCodeBaseDBd::fFetchAllItems(Columns::List);
     } else {
+        const mCodeBaseDBd::Rows headings = mCodeBaseDBd::fFetchHeadingByHeading(entry);
+        if (mCodeBaseDBd::fFetchFailed(headings, 3))
+            return sSelectShownEntry();
         // Of several headings with this name the last one found decides.
-        QString headingKey;
-        if (auto headings = mCodeBaseDBd::fFetchHeadingByHeading(entry); headings.found()) {
-            for (headings->moveFirst(); !headings->eof(); headings->moveNext()) {
-                headingKey = headings->field(1).toString();
-                pHdrPK = headings->field(1).toInt();
-            }
+        platform::RecordSet records = *headings;
+        for (records.moveFirst(); !records.eof(); records.moveNext()) {
+            headingKey = records.field(1).toString();
+            headingPK = records.field(1).toInt();
         }
-        edtHeadingPK->setText(headingKey);
-        pItemsSortColumn = 4;
         tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey, Columns::List);
     }
+    if (mCodeBaseDBd::fFetchFailed(tasks, 3))
+        return sSelectShownEntry();
+
+    if (clearEditor) {
+        sClearScreen();
+        sSetupDisplayDefaults();
+        // A task typed next is filed under the entry it was typed into.
+        if (inbox || urgency)
+            edtUrgency->setText(entry);
+        else if (type)
+            edtType->setText(entry);
+        else if (heading)
+            edtHeadingPK->setText(headingKey);
+    }
+    pHeadingString = entry;
+    if (headingPK)
+        pHdrPK = *headingPK;
+    pItemsSortColumn = inbox || urgency ? 1 : type ? 2 : allTasks ? 3 : 4;
 
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks = {};
     lstItems->setHeading(0, QStringLiteral(" "));
-    lstItems->setHeading(1, QStringLiteral("%1 [%2]").arg(word).arg(lstItems->rowCount()));
+    lstItems->setHeading(1, QStringLiteral("%1 [%2]")
+                                .arg(allTasks ? QStringLiteral("All Tasks") : QStringLiteral("Tasks"))
+                                .arg(lstItems->rowCount()));
 
     if (sameText(entry, QStringLiteral("Today")))
         sTomorrowFromIcal(sTodayFromIcal());
@@ -280,6 +303,21 @@ void wMain::sHeadingSelected(const QString& entry)
         sNextFromIcal();
 
     sRebuildPopups();
+    return true;
+}
+
+// The navigation list goes back to the entry whose tasks the page still shows.
+bool wMain::sSelectShownEntry()
+{
+    const QSignalBlocker noSelectionHandling(lst1st);
+    for (int row = 0; row < lst1st->rowCount(); ++row) {
+        if (!pHeadingString.isEmpty() && sameText(fEntryName(lst1st, row), pHeadingString)) {
+            lst1st->setListIndex(row);
+            return false;
+        }
+    }
+    lst1st->clearSelection();
+    return false;
 }
 
 // Task rows get their completion box when first painted, whoever filled the list.
@@ -347,15 +385,24 @@ void wMain::lstItems_CellAction(int row, int)
     // A calendar row selected: the tick changes on the screen only.
     if (pIcalEntry)
         return;
-    if (pItemRowNum >= 0 && pItemRowNum < lstItems->rowCount()) {
+    {
         const QSignalBlocker noSelectionHandling(lstItems);
-        lstItems->setRowSelected(pItemRowNum, false);
+        if (pItemRowNum >= 0 && pItemRowNum < lstItems->rowCount())
+            lstItems->setRowSelected(pItemRowNum, false);
+        lstItems->setListIndex(row);
     }
-    lstItems->setListIndex(row);
-    pItemSelected = lstItems->rowTag(row).toString();
-    pItemRowNum = row;
-    sItemSelected(pItemSelected);
-    sWrite_2();
+    // A tick is stored only with its own task loaded, and only when every read succeeded;
+    // one not stored goes back.
+    if (!sTaskRowSelected(lstItems, QStringLiteral("Items"), lstOngoing) ||
+        edtPK->text() != lstItems->rowTag(row).toString() || !fSaveTask())
+        sUndoTick(lstItems, row);
+}
+
+// A tick that was not stored goes back: the list shows the mark stored, and a later save
+// stores no mark the user saw fail.
+void wMain::sUndoTick(platform::ListBox* list, int row)
+{
+    list->setCellCheck(row, 0, !list->cellCheck(row, 0));
 }
 
 // A calendar row is shown read only, in the reset look; nothing is stored.
@@ -370,11 +417,16 @@ void wMain::sShowCalendarRow(int row)
     sttInfo->setText(QStringLiteral("iCal Calendar Entry"));
 }
 
-void wMain::sItemSelected(const QString& key)
+bool wMain::sItemSelected(const QString& key)
 {
     // A load that fails part-way stops there, quietly; the caller carries on.
     try {
-        if (auto task = mCodeBaseDBd::fFetchItemByPK(key); task.found()) {
+        auto task = mCodeBaseDBd::fFetchItemByPK(key);
+        // A task that could not be read leaves the editor with what it held.
+        if (mCodeBaseDBd::fFetchFailed(task, 3))
+            return false;
+        bool allRead = true;
+        if (task.found()) {
             for (task->moveFirst(); !task->eof(); task->moveNext()) {
                 const auto text = [&](int position) { return task->field(position).toString(); };
                 edtPK->setText(text(1));
@@ -400,30 +452,37 @@ void wMain::sItemSelected(const QString& key)
                     sttTodoContact->setText(contact);
 
                 edt_VauPK->setText(text(28));
-                stt_VauName->setText(pVauNameDefault);
-                if (!edt_VauPK->text().isEmpty()) {
-                    if (auto vaultItem = mCodeBaseDBd::fFetchVItemNameByPK(edt_VauPK->text());
-                        vaultItem.found()) {
-                        for (vaultItem->moveFirst(); !vaultItem->eof(); vaultItem->moveNext())
-                            stt_VauName->setText(
-                                mCodebaseStd::fSQLFriendlyDecode(vaultItem->field(2).toString()));
-                    }
-                }
-
                 chk_tdosticky->setChecked(task->field(17).toInt() == 1);
                 chk_Bold->setChecked(task->field(18).toInt() == 1);
                 chk_Italic->setChecked(task->field(19).toInt() == 1);
                 chk_Underline->setChecked(task->field(20).toInt() == 1);
             }
+            allRead = sShowVaultName();
             sttInfo->setText(QStringLiteral("IN: ") + edtDateInserted->text() +
                              QStringLiteral(" - UP: ") + edtDateUpdated->text());
             sApplyStyleText(taskStyle(), edtMetaData->text());
         }
         sRebuildPopups();
         sShowLockState();
-        sListAttachments();
+        return allRead && sListAttachments();
     } catch (...) {
+        return false;
     }
+}
+
+// The title of the vault item the task links to; only the key is stored with the task, so
+// a title that could not be read leaves the default, with its warning.
+bool wMain::sShowVaultName()
+{
+    stt_VauName->setText(pVauNameDefault);
+    if (edt_VauPK->text().isEmpty())
+        return true;
+    auto vaultItem = mCodeBaseDBd::fFetchVItemNameByPK(edt_VauPK->text());
+    if (mCodeBaseDBd::fFetchFailed(vaultItem, 3))
+        return false;
+    for (vaultItem->moveFirst(); !vaultItem->eof(); vaultItem->moveNext())
+        stt_VauName->setText(mCodebaseStd::fSQLFriendlyDecode(vaultItem->field(2).toString()));
+    return true;
 }
 
 void wMain::sShowLockState()
@@ -441,9 +500,9 @@ void wMain::sShowLockState(QTextEdit* text, platform::Canvas* lock)
     canLockMaster->setBackdrop(lock->backdrop());
 }
 
-void wMain::sListAttachments()
+bool wMain::sListAttachments()
 {
-    sFillAttachmentList(lstAttach, edtPK->text().toInt(), 1);
+    return sFillAttachmentList(lstAttach, edtPK->text().toInt(), 1);
 }
 
 void wMain::sNewTask()
@@ -536,11 +595,12 @@ void wMain::popupTYPE_Change()
     copyChosenTag(popupTYPE, edtType);
 }
 
-// The form opens the pop-up on its first heading.
+// The form opens the pop-up on its first heading; rows that could not be read again choose
+// none of theirs.
 void wMain::popupHEADING_Open()
 {
-    sBuildHeadings();
-    popupHEADING->setListIndex(0);
+    if (sBuildHeadings())
+        popupHEADING->setListIndex(0);
 }
 
 void wMain::popupHEADING_Change()
@@ -548,17 +608,20 @@ void wMain::popupHEADING_Change()
     copyChosenTag(popupHEADING, edtHeadingPK);
 }
 
-void wMain::sBuildHeadings()
+bool wMain::sBuildHeadings()
 {
+    // Headings that could not be read leave the rows shown.
+    auto headings = mCodeBaseDBd::fFetchAllHeadings();
+    if (mCodeBaseDBd::fFetchFailed(headings, 3))
+        return false;
     // A rebuild chooses nothing: it shows the heading key the editor holds.
     const QSignalBlocker noChoice(popupHEADING);
     popupHEADING->deleteAllRows();
-    if (auto headings = mCodeBaseDBd::fFetchAllHeadings(); headings.found()) {
-        for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-            popupHEADING->addRow(mCodebaseStd::fSQLFriendlyDecode(headings->field(2).toString()),
-                                 headings->field(1).toString());
-    }
+    for (headings->moveFirst(); !headings->eof(); headings->moveNext())
+        popupHEADING->addRow(mCodebaseStd::fSQLFriendlyDecode(headings->field(2).toString()),
+                             headings->field(1).toString());
     sShowHeadingKey();
+    return true;
 }
 
 // A task without a heading, or under one removed since, shows none rather than another.

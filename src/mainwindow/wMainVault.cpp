@@ -202,6 +202,7 @@ void wMain::sCountVaultItemsList()
     // One grouped query counts every category. Counts that could not be read leave those
     // shown, quietly: a warning would bring the window back and count again.
     const P2Counts counts = mCodeBaseDBd::fCountVaultItemsByP2All();
+    // Counts that could not be read leave those shown; none is shown as 0.
     if (counts.failed)
         return;
     sWriteCounts(lst2nd, {kSpecial, kHeadings}, [&counts](const QString& category) {

@@ -586,7 +586,7 @@ private Q_SLOTS:
             << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
                "5  Message: DATABASE IS LOCKED";
         QTest::newRow("insert")
-            << true << "Inserting ..."
+            << true << "Record Insert Aborted with Error ..."
             << "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
                "5  Message: DATABASE IS LOCKED";
     }
@@ -666,7 +666,7 @@ private Q_SLOTS:
                      "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "
                      "5  Message: DATABASE IS LOCKED"),
                  qPrintable(responder->texts().join('\n')));
-        QCOMPARE(w->sttInfo->text(), QString("Inserting ..."));
+        QCOMPARE(w->sttInfo->text(), QString("Record Insert Aborted with Error ..."));
         verifyEditorKeptTheTyping();
 
         responder->clear();

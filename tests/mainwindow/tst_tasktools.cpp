@@ -514,6 +514,9 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         wMain* w = open();
         pick("Personal");
+        // The dragged row is picked before: the press picks no other task, which could not
+        // be read either.
+        w->lstItems->setListIndex(0);
         if (situation == "search")
             w->pItemsSortColumn = 0; // as the quick search leaves it
         else
