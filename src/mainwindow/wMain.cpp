@@ -283,7 +283,9 @@ void wMain::sSetupWindow()
 {
     sSetupDisplayDefaults();
     sSetupVDisplayDefaults();
-    sRefreshWindow();
+    // The connection is told by the start-up; lists that could not be read are rebuilt when
+    // the window is next activated.
+    sRefreshWindow(true);
     sRefreshVWindow();
     sRefreshMyWindow();
     canEncDrop1->setAcceptDrops(true);

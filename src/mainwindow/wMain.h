@@ -116,8 +116,8 @@ public:
     // Clears the vault editor for a new item; a new journal entry gets its dated title.
     void sNewVault();
     // Refills the heading pop-up from the database; the task's heading key stays. Headings
-    // that could not be read leave the rows, with the warning: false.
-    bool sBuildHeadings();
+    // that could not be read leave the rows, with the warning unless quiet: false.
+    bool sBuildHeadings(bool quiet = false);
     // Styles every row of the task list from its task's stored flags.
     void sDisplayListHighlights();
 

@@ -595,11 +595,11 @@ void wMain::popupTYPE_Change()
     copyChosenTag(popupTYPE, edtType);
 }
 
-// The form opens the pop-up on its first heading; rows that could not be read again choose
-// none of theirs.
+// The form opens the pop-up on its first heading; rows that could not be read choose none.
+// The form opens with the window, whose connection the start-up tells.
 void wMain::popupHEADING_Open()
 {
-    if (sBuildHeadings())
+    if (sBuildHeadings(true))
         popupHEADING->setListIndex(0);
 }
 
@@ -608,11 +608,11 @@ void wMain::popupHEADING_Change()
     copyChosenTag(popupHEADING, edtHeadingPK);
 }
 
-bool wMain::sBuildHeadings()
+bool wMain::sBuildHeadings(bool quiet)
 {
     // Headings that could not be read leave the rows shown.
     auto headings = mCodeBaseDBd::fFetchAllHeadings();
-    if (mCodeBaseDBd::fFetchFailed(headings, 3))
+    if (quiet ? headings.failed() : mCodeBaseDBd::fFetchFailed(headings, 3))
         return false;
     // A rebuild chooses nothing: it shows the heading key the editor holds.
     const QSignalBlocker noChoice(popupHEADING);
