@@ -494,8 +494,7 @@ private Q_SLOTS:
     }
 
     // Rows of no one kind of list (search results) keep their order on screen only; a lost
-    // connection warns once per action, the press that picks the task (its files cannot be
-    // read) and the reorder, and the list goes back to the order still stored.
+    // connection warns once, for the reorder, and the list goes back to the order still stored.
     void reorderGuards_data()
     {
         QTest::addColumn<QString>("situation");
@@ -504,7 +503,7 @@ private Q_SLOTS:
         QTest::newRow("search results")
             << "search" << 0 << QStringList({"Call mum", "Pay rent", "Bob's plan"});
         QTest::newRow("lost connection")
-            << "lost" << 2 << QStringList({"Bob's plan", "Call mum", "Pay rent"});
+            << "lost" << 1 << QStringList({"Bob's plan", "Call mum", "Pay rent"});
     }
 
     void reorderGuards()
