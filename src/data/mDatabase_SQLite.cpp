@@ -264,7 +264,10 @@ QString connectionWarning(int number, const SqlConnection& db)
 enum class FetchKind
 {
     List,
-    Chart
+    Chart,
+    // The look-up of a category by name: a database that cannot be connected is told at
+    // once, by the label alone.
+    Lookup
 };
 
 // SQLite's codes for a database another connection holds: the statement is sound, the file
@@ -278,7 +281,8 @@ bool isBusy(int code)
 // or the statement fails. A statement SQLite rejects is told here ("Invalid SQL ..."); a
 // database that could not be connected or was held by another program is left for the
 // caller to tell, with the warning of what it then leaves undone. Charts tell a connection
-// failure themselves and leave the statement out of their warning.
+// failure themselves and leave the statement out of their warning; a look-up tells one that
+// is not another program's hold.
 Rows fetch(const QString& label, const QString& sql, const QVariantList& values = {},
            FetchKind kind = FetchKind::List)
 {
@@ -286,17 +290,24 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
         MainConnection lease;
         SqlConnection& db = lease.db();
         if (!lease.connected()) {
-            if (kind == FetchKind::List)
-                return Rows::failure(db.errorCode(), db.errorMessage());
-            sDisplayWarningMessage(connectionWarning(12, db));
-            return Rows::toldFailure();
+            if (kind == FetchKind::Chart) {
+                sDisplayWarningMessage(connectionWarning(12, db));
+                return Rows::toldFailure();
+            }
+            if (kind == FetchKind::Lookup && !isBusy(db.errorCode())) {
+                sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label +
+                                       QLatin1Char('\n'));
+                return Rows::toldFailure();
+            }
+            return Rows::failure(db.errorCode(), db.errorMessage());
         }
         Selected rows = db.select(sql, values);
         if (!rows) {
             if (isBusy(db.errorCode()))
                 return Rows::failure(db.errorCode(), db.errorMessage());
-            sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label +
-                                   (kind == FetchKind::List ? QLatin1Char('\n') + sql : QString()));
+            sDisplayWarningMessage(
+                QStringLiteral("Invalid SQL ...\n") + label +
+                (kind != FetchKind::Chart ? QLatin1Char('\n') + sql : QString()));
             return Rows::toldFailure();
         }
         return Rows(std::move(*rows));
@@ -904,7 +915,7 @@ Rows fFetchAllAttachments()
 
 Rows fFetchCARETCategories()
 {
-    return fetchLabelled(QStringLiteral("fFetchCARETCategories"),
+    return fetchLabelled(QStringLiteral("fFetchAllCategorys"),
                          QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE "
                                         "cat_category LIKE '^%' ORDER BY cat_category"));
 }
@@ -937,7 +948,7 @@ Rows fFetchItemByPK(const QString& key)
 Rows fFetchVItemNameByPK(const QString& key)
 {
     return fetchLabelled(
-        QStringLiteral("fFetchVItemNameByPK"),
+        QStringLiteral("fFetchVItemByPK"),
         QStringLiteral("SELECT vau_pk, vau_title FROM bas_vau_main WHERE vau_pk = %1")
             .arg(leadingNumber(key)));
 }
@@ -954,7 +965,7 @@ Rows fFetchVItemsByCategory(const QString& categoryKey, Columns columns)
 Rows fFetchItemByVauPK(const QString& vaultKey)
 {
     return fetchLabelled(
-        QStringLiteral("fFetchItemByVauPK"),
+        QStringLiteral("fFetchItemByPK"),
         QStringLiteral("SELECT * FROM bas_tdo_main WHERE tdo_vau_pk = ? AND tdo_active = 1"),
         {vaultKey});
 }
@@ -962,9 +973,9 @@ Rows fFetchItemByVauPK(const QString& vaultKey)
 Rows fFetchSpecificCategory(const QString& category)
 {
     return fetch(
-        QStringLiteral("mDatabase_SQLite.fFetchSpecificCategory"),
+        QStringLiteral("mDatabase_SQLite.fFetchAllCategorys"),
         QStringLiteral("SELECT cat_pk, cat_category FROM bas_cat_main WHERE cat_category = ?"),
-        {category});
+        {category}, FetchKind::Lookup);
 }
 
 Rows fCountSys()

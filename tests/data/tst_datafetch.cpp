@@ -18,6 +18,14 @@ Q_DECLARE_METATYPE(Fetch)
 
 namespace {
 
+// How a fetch tells a database it cannot reach.
+enum Unreachable
+{
+    LeftToCaller,
+    ChartWarning,
+    LabelOnly
+};
+
 const QString kOdd = "O'Brien; \"Q\" 100%_Ünïcødé 日本";
 
 } // namespace
@@ -396,9 +404,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<Fetch>("fetch");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("chart");
-        auto row = [](const char* name, Fetch fetch, const QString& label, bool chart = false) {
-            QTest::newRow(name) << fetch << "mDatabase_SQLite." + label << chart;
+        QTest::addColumn<int>("unreachable");
+        auto row = [](const char* name, Fetch fetch, const QString& label,
+                      Unreachable unreachable = LeftToCaller) {
+            QTest::newRow(name) << fetch << "mDatabase_SQLite." + label << int(unreachable);
         };
         row(
             "all categories not caret", [] { return fFetchAllCategorysNotCARET(); },
@@ -414,13 +423,13 @@ private Q_SLOTS:
             "fFetchCategoryByCategory");
         row(
             "category chart", [] { return fFetchCategoryChartData(); }, "fFetchCategoryChartData",
-            true);
+            ChartWarning);
         row(
             "heading by name", [] { return fFetchHeadingByHeading("a"); },
             "fFetchHeadingByHeading");
         row(
             "heading chart", [] { return fFetchHeadingsChartData(); }, "fFetchHeadingsChartData",
-            true);
+            ChartWarning);
         row(
             "item by title", [] { return fFetchItemByTitle("a"); }, "fFetchItemByTitle");
         row(
@@ -447,7 +456,7 @@ private Q_SLOTS:
         row(
             "all attachments", [] { return fFetchAllAttachments(); }, "fFetchAllAttachments");
         row(
-            "system categories", [] { return fFetchCARETCategories(); }, "fFetchCARETCategories");
+            "system categories", [] { return fFetchCARETCategories(); }, "fFetchAllCategorys");
         row(
             "my life pages", [] { return fFetchAllMyRecords(); }, "fFetchAllMyRecords");
         row(
@@ -457,15 +466,15 @@ private Q_SLOTS:
         row(
             "item by key", [] { return fFetchItemByPK("1"); }, "fFetchItemByPK");
         row(
-            "vault name by key", [] { return fFetchVItemNameByPK("1"); }, "fFetchVItemNameByPK");
+            "vault name by key", [] { return fFetchVItemNameByPK("1"); }, "fFetchVItemByPK");
         row(
             "vault items by category", [] { return fFetchVItemsByCategory("1"); },
             "fFetchVItemsByCategory");
         row(
-            "items by vault item", [] { return fFetchItemByVauPK("1"); }, "fFetchItemByVauPK");
+            "items by vault item", [] { return fFetchItemByVauPK("1"); }, "fFetchItemByPK");
         row(
-            "specific category", [] { return fFetchSpecificCategory("a"); },
-            "fFetchSpecificCategory");
+            "specific category", [] { return fFetchSpecificCategory("a"); }, "fFetchAllCategorys",
+            LabelOnly);
         row(
             "vault export", [] { return fFetchAllVItems4Export(); }, "fFetchAllVItems");
         row(
@@ -477,7 +486,7 @@ private Q_SLOTS:
     {
         QFETCH(Fetch, fetch);
         QFETCH(QString, label);
-        QFETCH(bool, chart);
+        QFETCH(int, unreachable);
         QFile::remove(db->path);
         platform::SqlConnection empty(db->path);
         QVERIFY(empty.createDatabase());
@@ -492,7 +501,7 @@ private Q_SLOTS:
         QCOMPARE(responder->shown.size(), 1);
         const QStringList lines = responder->texts().constFirst().split('\n');
         QCOMPARE(lines.mid(0, 2).join('\n'), "WARNING:|Invalid SQL ...\n" + label);
-        if (chart)
+        if (unreachable == ChartWarning)
             QCOMPARE(lines.size(), 2);
         else
             QVERIFY(lines.size() == 3 && lines.last().startsWith("SELECT "));
@@ -500,22 +509,27 @@ private Q_SLOTS:
 
     void unreachableDatabase_data() { fetchFailures_data(); }
 
-    // Only the charts say so; every other fetch gives nothing silently. Asked whether the
-    // fetch failed, the data layer says yes, and tells a failure not yet told once, as the
-    // caller's warning.
+    // Only the charts and the category look-up say so; every other fetch gives nothing
+    // silently. Asked whether the fetch failed, the data layer says yes, and tells a failure
+    // not yet told once, as the caller's warning.
     void unreachableDatabase()
     {
         QFETCH(Fetch, fetch);
-        QFETCH(bool, chart);
+        QFETCH(QString, label);
+        QFETCH(int, unreachable);
         MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
         const Rows rows = fetch();
         QVERIFY(rows.failed());
         const QString told = "WARNING:|Warning:  Could Not Connect to Database (%1) ...\nCode: "
                              "14  Message: UNABLE TO OPEN DATABASE FILE";
-        QCOMPARE(responder->texts(), chart ? QStringList{told.arg(12)} : QStringList{});
+        const QStringList byFetch = unreachable == ChartWarning ? QStringList{told.arg(12)}
+                                    : unreachable == LabelOnly
+                                        ? QStringList{"WARNING:|Invalid SQL ...\n" + label + '\n'}
+                                        : QStringList{};
+        QCOMPARE(responder->texts(), byFetch);
         QVERIFY(fFetchFailed(rows, 2));
         QVERIFY(fFetchFailed(rows, 2));
-        QCOMPARE(responder->texts(), QStringList{told.arg(chart ? 12 : 2)});
+        QCOMPARE(responder->texts(), byFetch.isEmpty() ? QStringList{told.arg(2)} : byFetch);
         QVERIFY(!QFile::exists(db->path + "-gone"));
     }
 
@@ -537,8 +551,11 @@ private Q_SLOTS:
     void heldDatabase_data()
     {
         QTest::addColumn<bool>("realLock");
-        QTest::newRow("another program holds it") << true;
-        QTest::newRow("statement fault") << false;
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another program holds it") << true << 5 << "DATABASE IS LOCKED";
+        QTest::newRow("statement fault") << false << 5 << "DATABASE IS LOCKED";
+        QTest::newRow("table locked") << false << 6 << "DATABASE TABLE IS LOCKED";
     }
 
     // A statement that meets a database another program holds is sound: the fetch fails
@@ -546,6 +563,8 @@ private Q_SLOTS:
     void heldDatabase()
     {
         QFETCH(bool, realLock);
+        QFETCH(int, code);
+        QFETCH(QString, message);
         QVERIFY(fFetchAllHeadings().found());
         platform::SqlConnection otherProgram(db->path);
         const int busyTimeout = platform::SqlConnection::busyTimeout();
@@ -557,15 +576,17 @@ private Q_SLOTS:
         if (realLock)
             QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
         else
-            platform::SqlConnection::setStatementFault(1);
+            platform::SqlConnection::setStatementFault(1, code);
         const Rows rows = fFetchItemsByUrgency("Inbox");
         QVERIFY(rows.failed() && !rows.found() && !rows.none());
         QVERIFY(responder->shown.isEmpty());
         QVERIFY(fFetchFailed(rows, 3));
         QVERIFY(fFetchFailed(rows, 3));
         QCOMPARE(responder->texts(),
-                 QStringList{"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  "
-                             "Message: DATABASE IS LOCKED"});
+                 QStringList{QString("WARNING:|Warning:  Could Not Connect to Database (3) "
+                                     "...\nCode: %1  Message: %2")
+                                 .arg(code)
+                                 .arg(message)});
 
         otherProgram.rollback();
         platform::SqlConnection::setStatementFault(0);
@@ -595,10 +616,12 @@ private Q_SLOTS:
     {
         const auto none = fFetchSpecificCategory("No Such Category");
         QVERIFY(none.none());
+        QVERIFY(responder->shown.isEmpty());
 
         MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
         QVERIFY(fFetchSpecificCategory("^ Journal").failed());
-        QVERIFY(responder->shown.isEmpty());
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchAllCategorys\n"});
     }
 };
 
