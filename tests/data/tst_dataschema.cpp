@@ -259,18 +259,37 @@ private Q_SLOTS:
                  QStringList({"a|integer|0", "b|integer|0"}));
     }
 
+    void updatesRestoreWhatIsMissing_data()
+    {
+        QTest::addColumn<QStringList>("loss");
+        QTest::addColumn<QStringList>("categories");
+        QTest::newRow("only snippets lost")
+            << QStringList{"DELETE FROM bas_cat_main WHERE cat_category = '^ Snippets'"}
+            << QStringList({"^ Journal", "Cards", "^ Snippets"});
+        QTest::newRow("only journal lost")
+            << QStringList{"DELETE FROM bas_cat_main WHERE cat_category = '^ Journal'"}
+            << QStringList({"^ Snippets", "Cards", "^ Journal"});
+        // The look-up is exact: another letter case does not count.
+        QTest::newRow("both lost, one in another case")
+            << QStringList{"DELETE FROM bas_cat_main WHERE cat_category LIKE '^%'",
+                           "INSERT INTO bas_cat_main (cat_category) VALUES ('^ journal')"}
+            << QStringList({"Cards", "^ journal", "^ Journal", "^ Snippets"});
+    }
+
     void updatesRestoreWhatIsMissing()
     {
+        QFETCH(QStringList, loss);
+        QFETCH(QStringList, categories);
         mCodeBaseUpd::sUpdates();
-        // The look-up is exact: another letter case does not count.
-        db->exec("DELETE FROM bas_cat_main");
-        db->exec("INSERT INTO bas_cat_main (cat_category) VALUES ('^ journal')");
+        db->exec("INSERT INTO bas_cat_main (cat_category) VALUES ('Cards')");
+        for (const QString& statement : loss)
+            db->exec(statement);
         db->exec("INSERT INTO bas_sys_main (sys_updguid) VALUES ('Second')");
         mCodeBaseUpd::sUpdates();
-        QCOMPARE(db->rows("SELECT cat_category FROM bas_cat_main ORDER BY cat_pk"),
-                 QStringList({"^ journal", "^ Journal", "^ Snippets"}));
+        QCOMPARE(db->rows("SELECT cat_category FROM bas_cat_main ORDER BY cat_pk"), categories);
         QCOMPARE(db->rows("SELECT sys_updguid, sys_lastupdateid FROM bas_sys_main"),
                  QStringList({"Virgin|160", "Second|160"}));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     // Another program holding the file for writing delays no start: a database that has every
