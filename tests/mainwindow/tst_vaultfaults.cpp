@@ -24,6 +24,7 @@
 #include "platform/UrlPath.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -145,6 +146,17 @@ class TestVaultFaults : public QObject
         return state;
     }
 
+    // The count each category of the list shows, by name.
+    QHash<QString, QString> countsShown() const
+    {
+        QHash<QString, QString> counts;
+        for (int row = 0; row < window->lst2nd->rowCount(); ++row) {
+            if (!window->lst2nd->cell(row, 1).isEmpty())
+                counts.insert(window->lst2nd->cell(row, 0), window->lst2nd->cell(row, 1));
+        }
+        return counts;
+    }
+
     void pickCategory(const QString& name) const
     {
         window->lst2nd->setListIndex(MainWindowDriver::rowOf(window->lst2nd, name));
@@ -205,6 +217,24 @@ class TestVaultFaults : public QObject
                                  QStringList({"Amex", "Visa"}));
                         QCOMPARE(window->edtVCategoryPK->text(), QString("2"));
                         QVERIFY(window->edtVPK->text().isEmpty());
+                    }};
+        // A pick that could not read leaves the page acting for the category it shows.
+        if (name == "pick the journal, then a new item")
+            return {[=, this] {
+                        db->exec("INSERT INTO bas_cat_main (cat_category) VALUES ('^ Journal')");
+                        QVERIFY(window->sRefreshVWindow());
+                        onVault("Passwords", {})();
+                        Q_EMIT window->avVItems->AddButtonPressed();
+                    },
+                    [this] {
+                        pickCategory("^ Journal");
+                        Q_EMIT window->avVItems->AddButtonPressed();
+                    },
+                    [this] {
+                        QCOMPARE(window->lst2nd->listIndex(),
+                                 MainWindowDriver::rowOf(window->lst2nd, "^ Journal"));
+                        QVERIFY2(window->edtVTitle->text().startsWith("JNL: "),
+                                 qPrintable(window->edtVTitle->text()));
                     }};
         if (name == "pick a vault item")
             return {onVault("Credit Cards", "Amex"), [this] { pickItem("Visa"); },
@@ -341,10 +371,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         for (const char* name :
-             {"pick a vault category", "pick a vault item", "save a new vault item",
-              "save an edited vault item", "delete a vault item", "delete a linked vault item",
-              "delete a category", "attach a file to a task", "attach a file to a vault item",
-              "New Category"})
+             {"pick a vault category", "pick the journal, then a new item", "pick a vault item",
+              "save a new vault item", "save an edited vault item", "delete a vault item",
+              "delete a linked vault item", "delete a category", "attach a file to a task",
+              "attach a file to a vault item", "New Category"})
             QTest::newRow(name) << QString(name);
     }
 
@@ -355,6 +385,7 @@ private Q_SLOTS:
         QStringList before;
         QStringList after;
         QStringList shownBefore;
+        QHash<QString, QString> countsBefore;
         QString statusBefore;
         const StatementFaultRun run{
             [&] {
@@ -369,12 +400,27 @@ private Q_SLOTS:
                 QCoreApplication::processEvents();
                 before = stored(true);
                 shownBefore = shown();
+                countsBefore = countsShown();
                 statusBefore = window->sttInfo->text();
                 responder->clear();
             },
             action.act,
             [&](int) {
                 QCoreApplication::processEvents();
+                // Counts that could not be read leave those shown: each category shows the
+                // count it showed before or the one stored.
+                QHash<QString, QString> counted;
+                for (const QString& row :
+                     db->rows("SELECT cat_category, count(vau_pk) FROM bas_cat_main LEFT JOIN "
+                              "bas_vau_main ON vau_cat_pk = cat_pk GROUP BY cat_pk")) {
+                    counted.insert(row.section('|', 0, 0), '[' + row.section('|', 1) + ']');
+                }
+                const QHash<QString, QString> counts = countsShown();
+                for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+                    QVERIFY2(count.value() == countsBefore.value(count.key()) ||
+                                 count.value() == counted.value(count.key()),
+                             qPrintable(count.key() + ' ' + count.value()));
+                }
                 const QStringList texts = responder->texts();
                 const QString status = window->sttInfo->text();
                 const bool unchanged = stored(true) == before;
