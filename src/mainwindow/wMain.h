@@ -213,8 +213,8 @@ private:
     bool sTodayFromIcal();
     void sTomorrowFromIcal(bool todayListed);
     void sNextFromIcal();
-    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
-                             const QString& closing, bool todayPlaceholder);
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet, const QString& closing,
+                             bool todayPlaceholder);
     // Tests point the feeds at calendar folders of their own and fix "now".
     std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
     std::function<QDateTime()> m_now;
@@ -487,6 +487,8 @@ private:
     void sWrite_1V();
     void timWriteV_Action();
     void sGetVWriteStatus();
+    // The vault save itself; true when the item was stored.
+    bool fSaveVaultItem();
     VaultRecord fEditorVaultItem(const QString& style, const QString& information,
                                  const QString& title) const;
     bool fInsertVaultItem(const QString& date, const QString& style, const QString& information,
@@ -519,6 +521,8 @@ private:
     // False when the page could not be read (told): the editor was left as it was.
     bool sMyItemSelected(const QString& title);
     void sGetMyWriteStatus();
+    // The My Life save itself; true when the page was stored.
+    bool fSaveMyPage();
     void pilWriteMy_ButtonAction();
     void sWrite_1My();
     void timWriteMy_Action();

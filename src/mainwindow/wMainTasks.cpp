@@ -293,9 +293,10 @@ bool wMain::sHeadingSelected(const QString& entry, bool clearEditor)
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks = {};
     lstItems->setHeading(0, QStringLiteral(" "));
-    lstItems->setHeading(1, QStringLiteral("%1 [%2]")
-                                .arg(allTasks ? QStringLiteral("All Tasks") : QStringLiteral("Tasks"))
-                                .arg(lstItems->rowCount()));
+    lstItems->setHeading(1,
+                         QStringLiteral("%1 [%2]")
+                             .arg(allTasks ? QStringLiteral("All Tasks") : QStringLiteral("Tasks"))
+                             .arg(lstItems->rowCount()));
 
     if (sameText(entry, QStringLiteral("Today")))
         sTomorrowFromIcal(sTodayFromIcal());
@@ -382,9 +383,12 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
 
 void wMain::lstItems_CellAction(int row, int)
 {
-    // A calendar row selected: the tick changes on the screen only.
-    if (pIcalEntry)
+    // A calendar row selected: the tick is not stored, so it goes back; left on screen, a
+    // later save of that task would store it unasked.
+    if (pIcalEntry) {
+        sUndoTick(lstItems, row);
         return;
+    }
     {
         const QSignalBlocker noSelectionHandling(lstItems);
         if (pItemRowNum >= 0 && pItemRowNum < lstItems->rowCount())

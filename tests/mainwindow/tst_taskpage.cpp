@@ -160,15 +160,7 @@ class TestTaskPage : public QObject
     // The user's click on a row's completion box, once the row has been seen.
     void clickCompletionBox(int row) const
     {
-        platform::ListBox* list = window->lstItems;
-        list->scrollTo(list->model()->index(row, 0));
-        list->viewport()->grab();
-        QStyleOptionViewItem option;
-        option.rect = list->visualRect(list->model()->index(row, 0));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        MainWindowDriver::clickCheckBox(window->lstItems, row);
     }
 
     // Lists all tasks and loads the one with this key.
@@ -452,9 +444,12 @@ private Q_SLOTS:
         QStringList shown;
         for (int row = 0; row < list->rowCount(); ++row) {
             const auto on = [](bool set) { return set ? "1" : "0"; };
-            shown << QStringList{list->cell(row, 1), list->rowTag(row).toString(),
-                                 on(list->cellBold(row, 1)), on(list->cellItalic(row, 1)),
-                                 on(list->cellUnderline(row, 1)), on(list->cellCheck(row, 0))}
+            shown << QStringList{list->cell(row, 1),
+                                 list->rowTag(row).toString(),
+                                 on(list->cellBold(row, 1)),
+                                 on(list->cellItalic(row, 1)),
+                                 on(list->cellUnderline(row, 1)),
+                                 on(list->cellCheck(row, 0))}
                          .join('|');
         }
         return shown;
@@ -465,12 +460,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
-        QTest::newRow("inbox") << "Inbox" << "tdo_urgency" << "Inbox";
-        QTest::newRow("urgency") << "Today" << "tdo_urgency" << "Today";
-        QTest::newRow("type") << "Calls" << "tdo_type" << "Calls";
-        QTest::newRow("heading") << "Personal" << "tdo_hdr_pk" << "1";
-        QTest::newRow("all tasks") << "HEADINGS" << "" << "";
-        QTest::newRow("ongoing list") << "" << "tdo_urgency" << "Ongoing";
+        QTest::newRow("inbox") << "Inbox"
+                               << "tdo_urgency"
+                               << "Inbox";
+        QTest::newRow("urgency") << "Today"
+                                 << "tdo_urgency"
+                                 << "Today";
+        QTest::newRow("type") << "Calls"
+                              << "tdo_type"
+                              << "Calls";
+        QTest::newRow("heading") << "Personal"
+                                 << "tdo_hdr_pk"
+                                 << "1";
+        QTest::newRow("all tasks") << "HEADINGS"
+                                   << ""
+                                   << "";
+        QTest::newRow("ongoing list") << ""
+                                      << "tdo_urgency"
+                                      << "Ongoing";
     }
 
     // Every task a list shows carries distinct flags, so rows that trade flags fail.
@@ -498,10 +505,10 @@ private Q_SLOTS:
         platform::ListBox* list = entry.isEmpty() ? w->lstOngoing : w->lstItems;
         if (!entry.isEmpty())
             pick(entry);
-        const auto rows = field.isEmpty()            ? mCodeBaseDBd::fFetchAllItems()
-                          : field == "tdo_urgency"   ? mCodeBaseDBd::fFetchItemsByUrgency(value)
-                          : field == "tdo_type"      ? mCodeBaseDBd::fFetchItemsByType(value)
-                                                     : mCodeBaseDBd::fFetchItemsByHeading(value);
+        const auto rows = field.isEmpty()          ? mCodeBaseDBd::fFetchAllItems()
+                          : field == "tdo_urgency" ? mCodeBaseDBd::fFetchItemsByUrgency(value)
+                          : field == "tdo_type"    ? mCodeBaseDBd::fFetchItemsByType(value)
+                                                   : mCodeBaseDBd::fFetchItemsByHeading(value);
         const QStringList expected = expectedRows(rows);
         QVERIFY(expected.size() >= 7);
         QCOMPARE(shownRows(list), expected);
@@ -604,9 +611,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("apostrophe") << "JoehEx27s" << "Joe's";
-        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22" << "Bob's; \"x\"";
-        QTest::newRow("plain") << "Errands" << "Errands";
+        QTest::newRow("apostrophe") << "JoehEx27s"
+                                    << "Joe's";
+        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22"
+                                              << "Bob's; \"x\"";
+        QTest::newRow("plain") << "Errands"
+                               << "Errands";
     }
 
     void headingNamesShownAsTyped()
@@ -978,8 +988,9 @@ private Q_SLOTS:
         QVERIFY(!w->edtItem->isEnabled());
         QCOMPARE(w->pUpdGUID, QString("3911254321"));
 
+        // The tick is not stored, so it is not shown either.
         clickCompletionBox(taskRow(key));
-        QVERIFY(w->lstItems->cellCheck(taskRow(key), 0));
+        QVERIFY(!w->lstItems->cellCheck(taskRow(key), 0));
         QCOMPARE(w->edtPK->text(), QString("•"));
         QVERIFY(w->pIcalEntry);
         QCOMPARE(w->lstItems->listIndex(), row);
