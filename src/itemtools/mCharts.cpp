@@ -157,8 +157,8 @@ std::unique_ptr<QChart> fBuildChart(int which, qint32 counter)
     percent->setTitleFont(chartFont(8));
     percent->setTitleBrush(Qt::black);
     percent->setGridLinePen(QPen(QColor(0xC0, 0xC0, 0xC0)));
-    for (QAbstractAxis* axis :
-         {static_cast<QAbstractAxis*>(labels), static_cast<QAbstractAxis*>(percent)}) {
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(labels),
+                                static_cast<QAbstractAxis*>(percent)}) {
         axis->setLinePen(QPen(Qt::black, 2));
         axis->setLabelsFont(chartFont(11));
     }

@@ -213,8 +213,8 @@ private:
     bool sTodayFromIcal();
     void sTomorrowFromIcal(bool todayListed);
     void sNextFromIcal();
-    bool sListCalendarEvents(int firstDay, int days, const QString& bullet, const QString& closing,
-                             bool todayPlaceholder);
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
+                             const QString& closing, bool todayPlaceholder);
     // Tests point the feeds at calendar folders of their own and fix "now".
     std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
     std::function<QDateTime()> m_now;

@@ -5,9 +5,9 @@
 
 #include "controls/AutoButton.h"
 #include "controls/PillButton.h"
+#include "crypto/mEncryptionINT.h"
 #include "core/Pictures.h"
 #include "core/mCodebaseStd.h"
-#include "crypto/mEncryptionINT.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Canvas.h"
 #include "platform/Label.h"

@@ -293,10 +293,9 @@ bool wMain::sHeadingSelected(const QString& entry, bool clearEditor)
     sFillItemList(lstItems, 1, tasks, QStringLiteral("tdo_title"), QStringLiteral("tdo_pk"), true);
     tasks = {};
     lstItems->setHeading(0, QStringLiteral(" "));
-    lstItems->setHeading(1,
-                         QStringLiteral("%1 [%2]")
-                             .arg(allTasks ? QStringLiteral("All Tasks") : QStringLiteral("Tasks"))
-                             .arg(lstItems->rowCount()));
+    lstItems->setHeading(1, QStringLiteral("%1 [%2]")
+                                .arg(allTasks ? QStringLiteral("All Tasks") : QStringLiteral("Tasks"))
+                                .arg(lstItems->rowCount()));
 
     if (sameText(entry, QStringLiteral("Today")))
         sTomorrowFromIcal(sTodayFromIcal());

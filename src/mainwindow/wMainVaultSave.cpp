@@ -3,8 +3,8 @@
 #include "wMain.h"
 
 #include "controls/PillButton.h"
-#include "core/mCodebaseStd.h"
 #include "crypto/mEncryptionINT.h"
+#include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"

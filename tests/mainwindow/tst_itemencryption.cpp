@@ -7,9 +7,9 @@
 #include "core/mCodebaseStd.h"
 #include "core/mMenu.h"
 #include "crypto/mEncryptionINT.h"
+#include "data/mDatabase_SQLiteSchema.h"
 #include "crypto/wDecryptSheet.h"
 #include "crypto/wEncryptSheet.h"
-#include "data/mDatabase_SQLiteSchema.h"
 #include "mainwindow/tbMain.h"
 #include "platform/Canvas.h"
 #include "platform/Label.h"
@@ -205,7 +205,8 @@ private Q_SLOTS:
         const QString text = stored.at(1);
         QCOMPARE(text.left(16), QString("***ENCRYPTED***\r"));
         const QByteArray base64 = text.mid(16).toLatin1();
-        QCOMPARE(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors).toBase64(),
+        QCOMPARE(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors)
+                     .toBase64(),
                  base64);
         QCOMPARE(mEncryptionINT::fDecryptString(kSecret, text),
                  std::optional<QString>("PIN 9876; it's \"mine\"\nsecond line"));

@@ -444,12 +444,9 @@ private Q_SLOTS:
         QStringList shown;
         for (int row = 0; row < list->rowCount(); ++row) {
             const auto on = [](bool set) { return set ? "1" : "0"; };
-            shown << QStringList{list->cell(row, 1),
-                                 list->rowTag(row).toString(),
-                                 on(list->cellBold(row, 1)),
-                                 on(list->cellItalic(row, 1)),
-                                 on(list->cellUnderline(row, 1)),
-                                 on(list->cellCheck(row, 0))}
+            shown << QStringList{list->cell(row, 1), list->rowTag(row).toString(),
+                                 on(list->cellBold(row, 1)), on(list->cellItalic(row, 1)),
+                                 on(list->cellUnderline(row, 1)), on(list->cellCheck(row, 0))}
                          .join('|');
         }
         return shown;
@@ -460,24 +457,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
-        QTest::newRow("inbox") << "Inbox"
-                               << "tdo_urgency"
-                               << "Inbox";
-        QTest::newRow("urgency") << "Today"
-                                 << "tdo_urgency"
-                                 << "Today";
-        QTest::newRow("type") << "Calls"
-                              << "tdo_type"
-                              << "Calls";
-        QTest::newRow("heading") << "Personal"
-                                 << "tdo_hdr_pk"
-                                 << "1";
-        QTest::newRow("all tasks") << "HEADINGS"
-                                   << ""
-                                   << "";
-        QTest::newRow("ongoing list") << ""
-                                      << "tdo_urgency"
-                                      << "Ongoing";
+        QTest::newRow("inbox") << "Inbox" << "tdo_urgency" << "Inbox";
+        QTest::newRow("urgency") << "Today" << "tdo_urgency" << "Today";
+        QTest::newRow("type") << "Calls" << "tdo_type" << "Calls";
+        QTest::newRow("heading") << "Personal" << "tdo_hdr_pk" << "1";
+        QTest::newRow("all tasks") << "HEADINGS" << "" << "";
+        QTest::newRow("ongoing list") << "" << "tdo_urgency" << "Ongoing";
     }
 
     // Every task a list shows carries distinct flags, so rows that trade flags fail.
@@ -505,10 +490,10 @@ private Q_SLOTS:
         platform::ListBox* list = entry.isEmpty() ? w->lstOngoing : w->lstItems;
         if (!entry.isEmpty())
             pick(entry);
-        const auto rows = field.isEmpty()          ? mCodeBaseDBd::fFetchAllItems()
-                          : field == "tdo_urgency" ? mCodeBaseDBd::fFetchItemsByUrgency(value)
-                          : field == "tdo_type"    ? mCodeBaseDBd::fFetchItemsByType(value)
-                                                   : mCodeBaseDBd::fFetchItemsByHeading(value);
+        const auto rows = field.isEmpty()            ? mCodeBaseDBd::fFetchAllItems()
+                          : field == "tdo_urgency"   ? mCodeBaseDBd::fFetchItemsByUrgency(value)
+                          : field == "tdo_type"      ? mCodeBaseDBd::fFetchItemsByType(value)
+                                                     : mCodeBaseDBd::fFetchItemsByHeading(value);
         const QStringList expected = expectedRows(rows);
         QVERIFY(expected.size() >= 7);
         QCOMPARE(shownRows(list), expected);
@@ -611,12 +596,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("apostrophe") << "JoehEx27s"
-                                    << "Joe's";
-        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22"
-                                              << "Bob's; \"x\"";
-        QTest::newRow("plain") << "Errands"
-                               << "Errands";
+        QTest::newRow("apostrophe") << "JoehEx27s" << "Joe's";
+        QTest::newRow("quotes and semicolon") << "BobhEx27shEx3B hEx22xhEx22" << "Bob's; \"x\"";
+        QTest::newRow("plain") << "Errands" << "Errands";
     }
 
     void headingNamesShownAsTyped()
