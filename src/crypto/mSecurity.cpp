@@ -9,13 +9,21 @@ namespace mSecurity {
 
 void sEncryptItem(const ItemPage& page, const QString& secret)
 {
-    const auto encrypted = mEncryptionINT::fEncryptString(secret, page.editor->toPlainText());
+    const QString plain = page.editor->toPlainText();
+    const auto encrypted = mEncryptionINT::fEncryptString(secret, plain);
     if (!encrypted)
         return;
+    const bool wasSticky = page.sticky && page.sticky->isChecked();
     page.editor->setPlainText(*encrypted);
     if (page.sticky)
         page.sticky->setChecked(true);
-    page.save();
+    if (page.save())
+        return;
+    // Not stored: text shown encrypted would let the user believe the item is.
+    page.editor->setPlainText(plain);
+    if (page.sticky)
+        page.sticky->setChecked(wasSticky);
+    page.showLockState();
 }
 
 void sDecryptItem(const ItemPage& page, const QString& secret)

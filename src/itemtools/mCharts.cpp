@@ -40,11 +40,8 @@ QFont chartFont(int pixels)
     return font;
 }
 
-// A read that failed is told and leaves the chart as it was.
-bool sCreateChartData(int which, mCodeBaseDBd::Rows rows)
+void sFillChartData(int which, mCodeBaseDBd::Rows& rows)
 {
-    if (mCodeBaseDBd::fFetchFailed(rows, 3))
-        return false;
     ChartData& chart = g_chart[which];
     chart = ChartData();
     for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
@@ -53,6 +50,14 @@ bool sCreateChartData(int which, mCodeBaseDBd::Rows rows)
         chart.pData << count;
         chart.pDataCopy << count;
     }
+}
+
+// A read that failed is told and leaves the chart as it was.
+bool sCreateChartData(int which, mCodeBaseDBd::Rows rows)
+{
+    if (mCodeBaseDBd::fFetchFailed(rows, 3))
+        return false;
+    sFillChartData(which, rows);
     return true;
 }
 
@@ -71,6 +76,19 @@ bool sCreateChartData_0()
 bool sCreateChartData_1()
 {
     return sCreateChartData(1, mCodeBaseDBd::fFetchCategoryChartData());
+}
+
+bool sCreateChartData()
+{
+    mCodeBaseDBd::Rows headings = mCodeBaseDBd::fFetchHeadingsChartData();
+    if (mCodeBaseDBd::fFetchFailed(headings, 3))
+        return false;
+    mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchCategoryChartData();
+    if (mCodeBaseDBd::fFetchFailed(categories, 3))
+        return false;
+    sFillChartData(0, headings);
+    sFillChartData(1, categories);
+    return true;
 }
 
 std::unique_ptr<QChart> fBuildChart(int which, qint32 counter)

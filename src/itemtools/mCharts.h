@@ -20,6 +20,8 @@ const qint32 kFullLength = 1000;
 // read: told, and the chart keeps what it had.
 bool sCreateChartData_0();
 bool sCreateChartData_1();
+// Loads both charts, or neither when either could not be read: the two are drawn together.
+bool sCreateChartData();
 
 // The chart as it stands at the counter, ready to be drawn; which is 0 or 1.
 std::unique_ptr<QChart> fBuildChart(int which, qint32 counter);

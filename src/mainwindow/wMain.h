@@ -487,6 +487,8 @@ private:
     void sWrite_1V();
     void timWriteV_Action();
     void sGetVWriteStatus();
+    // The vault save itself; true when the item was stored.
+    bool fSaveVaultItem();
     VaultRecord fEditorVaultItem(const QString& style, const QString& information,
                                  const QString& title) const;
     bool fInsertVaultItem(const QString& date, const QString& style, const QString& information,
@@ -519,6 +521,8 @@ private:
     // False when the page could not be read (told): the editor was left as it was.
     bool sMyItemSelected(const QString& title);
     void sGetMyWriteStatus();
+    // The My Life save itself; true when the page was stored.
+    bool fSaveMyPage();
     void pilWriteMy_ButtonAction();
     void sWrite_1My();
     void timWriteMy_Action();

@@ -13,17 +13,19 @@
 
 ItemPage wMain::taskItemPage()
 {
-    return {edtItem, chk_tdosticky, [this] { sWrite_2(); }};
+    return {edtItem, chk_tdosticky, [this] { return fSaveTask(); }, [this] { sShowLockState(); }};
 }
 
 ItemPage wMain::vaultItemPage()
 {
-    return {edtVItem, chk_vausticky, [this] { sWrite_2V(); }};
+    return {edtVItem, chk_vausticky, [this] { return fSaveVaultItem(); },
+            [this] { sShowLockState(edtVItem, canLockV); }};
 }
 
 ItemPage wMain::myItemPage()
 {
-    return {edtMyDescription, nullptr, [this] { sWrite_2My(); }};
+    return {edtMyDescription, nullptr, [this] { return fSaveMyPage(); },
+            [this] { sShowLockState(edtMyDescription, canLockMy); }};
 }
 
 void wMain::bindEncryptionEvents()

@@ -74,18 +74,16 @@ void wMain::sEmail()
 }
 
 // Each chart is drawn at full length from fresh data, then grows again from nothing. Data
-// that could not be read is told once and leaves the charts as they were.
+// that could not be read is told once and leaves both charts as they were.
 void wMain::sDrawCharts()
 {
-    if (!mCharts::sCreateChartData_0())
+    if (!mCharts::sCreateChartData())
         return;
     slideAnimate0->setValue(slideAnimate0->maximum());
     sChartRedraw(0);
     slideAnimate0->setValue(0);
     timAnimation0->setMode(platform::Timer::ModeMultiple);
 
-    if (!mCharts::sCreateChartData_1())
-        return;
     slideAnimate1->setValue(slideAnimate1->maximum());
     sChartRedraw(1);
     slideAnimate1->setValue(0);

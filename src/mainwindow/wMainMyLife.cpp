@@ -153,10 +153,15 @@ void wMain::timWriteMy_Action()
 // Pages are only ever updated: with no page loaded nothing is written.
 void wMain::sWrite_2My()
 {
+    fSaveMyPage();
+}
+
+bool wMain::fSaveMyPage()
+{
     if (edtMyTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("Please Populate the Title Field ..."));
-        return;
+        return false;
     }
     sGetMyWriteStatus();
     const QString title = QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(edtMyTitle->text()));
@@ -164,15 +169,16 @@ void wMain::sWrite_2My()
         const Rows sameTitle = mCodeBaseDBd::fFetchMyByTitle(title);
         if (mCodeBaseDBd::fFetchFailed(sameTitle, 3)) {
             sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
-            return;
+            return false;
         }
         if (sameTitle.found()) {
             mCodebaseStd::sDisplayWarningMessage(
                 QStringLiteral("An Item With this Title Already Exists ..."));
-            return;
+            return false;
         }
     }
     sGetMyWriteStatus();
+    bool stored = false;
     if (pMyWrite == 1) {
         const qint32 key = edtMyPK->text().toInt();
         const qint32 result = mCodeBaseDBd::fUpdateMy(
@@ -182,11 +188,13 @@ void wMain::sWrite_2My()
             std::nullopt, mCodebaseStd::fGetLongDateDisplay(), key);
         const QString accepted = QStringLiteral("Record [%1] Updated Successfully: ").arg(key) +
                                  edtMyDateUpdated->text();
-        if (!fReportUpdate(result, key, accepted) && result != -1 && result != -2)
+        stored = fReportUpdate(result, key, accepted);
+        if (!stored && result != -1 && result != -2)
             mCodebaseStd::sDisplayWarningMessage(QStringLiteral(
                 "Your Update Was Not Accepted ... This Record No Longer Exists ..."));
     }
     sShowLockState(edtMyDescription, canLockMy);
+    return stored;
 }
 
 // The list moves the dropped row itself; its order is stored when the pointer leaves it.

@@ -347,6 +347,8 @@ QString wMain::fStyleString() const
 // leaves the editor with the saved task.
 void wMain::sReselectSavedTask()
 {
+    // What was stored is locked or not as it is, whether or not the reload below can read.
+    sShowLockState();
     const QString key = edtPK->text();
     if (!sHeadingSelected(pHeadingString, false))
         return;
@@ -367,7 +369,6 @@ void wMain::sReselectSavedTask()
         // heading not shown) is loaded all the same, so what was just saved stays in view.
         sItemSelected(key);
     }
-    sShowLockState();
 }
 
 void wMain::sPickTaskRow(platform::ListBox* list, int row, const QString& listName,

@@ -382,9 +382,12 @@ void wMain::sFillItemList(platform::ListBox* list, int titleColumn, const mCodeB
 
 void wMain::lstItems_CellAction(int row, int)
 {
-    // A calendar row selected: the tick changes on the screen only.
-    if (pIcalEntry)
+    // A calendar row selected: the tick is not stored, so it goes back; left on screen, a
+    // later save of that task would store it unasked.
+    if (pIcalEntry) {
+        sUndoTick(lstItems, row);
         return;
+    }
     {
         const QSignalBlocker noSelectionHandling(lstItems);
         if (pItemRowNum >= 0 && pItemRowNum < lstItems->rowCount())

@@ -59,13 +59,18 @@ void wMain::sGetVWriteStatus()
 
 void wMain::sWrite_2V()
 {
+    fSaveVaultItem();
+}
+
+bool wMain::fSaveVaultItem()
+{
     // A category removed since it was chosen is no category: the user picks another. A read
     // that failed says nothing of it and stops the save.
     if (!edtVCategoryPK->text().isEmpty()) {
         const mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchAllCategories4Export();
         if (mCodeBaseDBd::fFetchFailed(categories, edtVPK->text().isEmpty() ? 2 : 3)) {
             sReportVSaveAborted();
-            return;
+            return false;
         }
         if (!fKeyListed(categories, edtVCategoryPK->text()))
             sForgetVCategory();
@@ -73,7 +78,7 @@ void wMain::sWrite_2V()
     if (edtVCategoryPK->text().isEmpty() || edtVTitle->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
             QStringLiteral("Please Populate the Title and Category Fields ..."));
-        return;
+        return false;
     }
     sGetVWriteStatus();
 
@@ -87,7 +92,7 @@ void wMain::sWrite_2V()
                         QStringLiteral("A Vault Item With this Title Already Exists ..."))) {
             if (sameTitle.failed())
                 sReportVSaveAborted();
-            return;
+            return false;
         }
     }
     const QString date = mCodebaseStd::fGetLongDateDisplay();
@@ -98,13 +103,14 @@ void wMain::sWrite_2V()
     // After a failure the editor is left as it is, so nothing typed is lost, and no further
     // read is made. An item opened through a task's link stays in the editor as saved.
     if (!written)
-        return;
+        return false;
     if (!pVaultItemLinked)
         sReselectSavedVItem();
     if (sameText(pVCatName, QStringLiteral("^ Journal")))
         sSortJournals();
     sShowLockState(edtVItem, canLockV);
     sCountVaultItemsList();
+    return true;
 }
 
 void wMain::sForgetVCategory()

@@ -50,7 +50,12 @@ class TestSheets : public QObject
 
     ItemPage page()
     {
-        return {m_editor, m_sticky, [this] { ++m_saves; }};
+        return {m_editor, m_sticky,
+                [this] {
+                    ++m_saves;
+                    return true;
+                },
+                [] {}};
     }
 
     template <class Sheet> QList<Sheet*> openSheets() const

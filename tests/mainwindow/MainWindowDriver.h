@@ -4,6 +4,8 @@
 #include "platform/ListBox.h"
 #include "platform/Timer.h"
 
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include <functional>
@@ -59,6 +61,19 @@ inline void drag(platform::ListBox* list, int from, int to, int column = 0)
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(to));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(list, &leave);
+}
+
+// The user clicks the check box in column 0 of the row.
+inline void clickCheckBox(platform::ListBox* list, int row)
+{
+    list->scrollTo(list->model()->index(row, 0));
+    list->viewport()->grab();
+    QStyleOptionViewItem option;
+    option.rect = list->visualRect(list->model()->index(row, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 // Picks a navigation entry as a click on its row would.

@@ -12,6 +12,7 @@
 #include "crypto/wEncryptSheet.h"
 #include "mainwindow/tbMain.h"
 #include "platform/Canvas.h"
+#include "platform/Label.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/TabPanel.h"
@@ -218,6 +219,91 @@ private Q_SLOTS:
                      QString("1"));
             QVERIFY(window->chk_vausticky->isChecked());
         }
+    }
+
+    // The save after the encryption could not write: told once, and the editor shows what is
+    // stored, the plain text, editable under the unlock picture, with the Sticky box as it
+    // was; a user moving on knows the item is not encrypted. The next try stores it.
+    void anEncryptionNotStoredLeavesTheItemPlain_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("task") << 0 << "bas_tdo_main";
+        QTest::newRow("vault item") << 1 << "bas_vau_main";
+        QTest::newRow("My Life page") << 2 << "bas_myy_main";
+    }
+
+    void anEncryptionNotStoredLeavesTheItemPlain()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, table);
+        const QString plain = "PIN 2468; keep it";
+        QString textQuery;
+        if (page == 0) {
+            const QString key = addTask("Bank", "PIN 2468hEx3B keep it");
+            loadTask(key);
+            textQuery = "SELECT tdo_information FROM bas_tdo_main WHERE tdo_pk = " + key;
+        } else if (page == 1) {
+            db->exec(
+                "INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('Virgin', 'Cards')");
+            const qint64 item = db->addVaultItem(
+                "Visa", db->value("SELECT cat_pk FROM bas_cat_main WHERE cat_category = 'Cards'"));
+            db->exec("UPDATE bas_vau_main SET vau_information = 'PIN 2468hEx3B keep it'");
+            window->sRefreshVWindow();
+            window->tp1->setValue(1);
+            window->lst2nd->setListIndex(MainWindowDriver::rowOf(window->lst2nd, "Cards"));
+            window->lstVItems->setListIndex(0);
+            QCOMPARE(window->edtVPK->text(), QString::number(item));
+            textQuery =
+                "SELECT vau_information FROM bas_vau_main WHERE vau_pk = " + QString::number(item);
+        } else {
+            QVERIFY(mDatabase_SQLiteSchema::fCreateMyRecords());
+            db->exec("UPDATE bas_myy_main SET myy_description = 'PIN 2468hEx3B keep it'");
+            window->sRefreshMyWindow();
+            window->tp1->setValue(2);
+            window->lstMy->setListIndex(MainWindowDriver::rowOf(window->lstMy, "My Focus"));
+            textQuery = "SELECT myy_description FROM bas_myy_main WHERE myy_pk = " +
+                        window->edtMyPK->text();
+        }
+        const QList<QTextEdit*> editors = {window->edtItem, window->edtVItem,
+                                           window->edtMyDescription};
+        const QList<QCheckBox*> stickies = {window->chk_tdosticky, window->chk_vausticky, nullptr};
+        const QList<platform::Canvas*> locks = {window->canLock, window->canLockV,
+                                                window->canLockMy};
+        QTextEdit* editor = editors.at(page);
+        QCOMPARE(editor->toPlainText(), plain);
+        const QStringList rowsBefore = db->rows("SELECT * FROM " + table);
+        db->refuse(table, "UPDATE");
+
+        const auto encrypt = [this] {
+            toolbar("tooEncrypt");
+            wEncryptSheet* encrypt = openSheets<wEncryptSheet>().value(0);
+            QVERIFY(encrypt);
+            QTest::keyClicks(encrypt->edtSecret, kSecret);
+            QTest::keyClicks(encrypt->edtSecretConfirm, kSecret);
+            QTest::keyClick(encrypt->edtSecretConfirm, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        encrypt();
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY2(responder->texts().first().startsWith(
+                     "WARNING:|Warning:  Could Not Connect to Database (3) ..."),
+                 qPrintable(responder->texts().first()));
+        QCOMPARE(db->rows("SELECT * FROM " + table), rowsBefore);
+        QCOMPARE(editor->toPlainText(), plain);
+        QVERIFY(editor->isEnabled());
+        QCOMPARE(locks.at(page)->backdrop(), *Pictures::unlock());
+        if (QCheckBox* sticky = stickies.at(page))
+            QVERIFY(!sticky->isChecked());
+        QVERIFY(!window->sttInfo->text().contains("Successfully"));
+
+        responder->clear();
+        db->exec("DROP TRIGGER refuse_" + table + "_UPDATE");
+        encrypt();
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
+        QCOMPARE(db->value(textQuery), *mEncryptionINT::fEncryptString(kSecret, plain));
+        QVERIFY(!editor->isEnabled());
+        QCOMPARE(locks.at(page)->backdrop(), *Pictures::lock());
     }
 
     void aWrongSecretLeavesTheItemLocked()

@@ -160,15 +160,7 @@ class TestTaskPage : public QObject
     // The user's click on a row's completion box, once the row has been seen.
     void clickCompletionBox(int row) const
     {
-        platform::ListBox* list = window->lstItems;
-        list->scrollTo(list->model()->index(row, 0));
-        list->viewport()->grab();
-        QStyleOptionViewItem option;
-        option.rect = list->visualRect(list->model()->index(row, 0));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        MainWindowDriver::clickCheckBox(window->lstItems, row);
     }
 
     // Lists all tasks and loads the one with this key.
@@ -978,8 +970,9 @@ private Q_SLOTS:
         QVERIFY(!w->edtItem->isEnabled());
         QCOMPARE(w->pUpdGUID, QString("3911254321"));
 
+        // The tick is not stored, so it is not shown either.
         clickCompletionBox(taskRow(key));
-        QVERIFY(w->lstItems->cellCheck(taskRow(key), 0));
+        QVERIFY(!w->lstItems->cellCheck(taskRow(key), 0));
         QCOMPARE(w->edtPK->text(), QString("•"));
         QVERIFY(w->pIcalEntry);
         QCOMPARE(w->lstItems->listIndex(), row);

@@ -3,6 +3,7 @@
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -264,6 +265,32 @@ private Q_SLOTS:
         QCOMPARE(rows(w->lstItems, taskRows), expected);
         for (int row = 0; row < taskRows; ++row)
             QVERIFY(!wMain::isCalendarTag(w->lstItems->rowTag(row)));
+    }
+
+    // With a calendar row selected a task's box stores nothing, so it shows nothing either:
+    // a later save of that task must not store a tick the user saw go unstored.
+    void aTickBesideACalendarRowIsNeverStoredLater()
+    {
+        writeCalendar("Calendars/shared.ics", calendar(kDentist));
+        wMain* w = open();
+        pick("Today");
+        const int calendarRow =
+            MainWindowDriver::rowOf(w->lstItems, "Dentist  [09:00] - [10:00]", 1);
+        QVERIFY(calendarRow >= 0);
+        w->lstItems->setListIndex(calendarRow);
+        QVERIFY(w->pIcalEntry);
+        const QString key = keyOf("Call mum");
+        MainWindowDriver::clickCheckBox(w->lstItems, taskRow("Call mum"));
+        QVERIFY(!w->lstItems->cellCheck(taskRow("Call mum"), 0));
+        QCOMPARE(db->value("SELECT tdo_complete FROM bas_tdo_main WHERE tdo_pk = " + key),
+                 QString("0"));
+
+        selectTask("Call mum");
+        QCOMPARE(w->edtPK->text(), key);
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(db->value("SELECT tdo_complete FROM bas_tdo_main WHERE tdo_pk = " + key),
+                 QString("0"));
+        QVERIFY(!w->lstItems->cellCheck(taskRow("Call mum"), 0));
     }
 
     void deletingATask()
