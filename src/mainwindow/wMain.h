@@ -213,8 +213,8 @@ private:
     bool sTodayFromIcal();
     void sTomorrowFromIcal(bool todayListed);
     void sNextFromIcal();
-    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
-                             const QString& closing, bool todayPlaceholder);
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet, const QString& closing,
+                             bool todayPlaceholder);
     // Tests point the feeds at calendar folders of their own and fix "now".
     std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
     std::function<QDateTime()> m_now;
@@ -357,6 +357,7 @@ private:
 
     // Attached files: the Files tabs of the Tasks and Vault pages
     friend class TestAttachments;
+    friend class TestAttachmentFaults;
 
 public:
     // Fills an owner's attachment list from its records (source 1 a task, 0 a vault item),
@@ -389,7 +390,10 @@ private:
     void sAttachmentSelected(const AttachmentSide& side);
     void sOpenAttachment(const AttachmentSide& side);
     void sCopyOut(const AttachmentSide& side);
-    void sDeleteSelectedRecord(const AttachmentSide& side, int row);
+    // Deletes the row's record, with the file step (when given) in the same write; whether the
+    // record went.
+    bool sDeleteSelectedRecord(const AttachmentSide& side, int row,
+                               const std::function<bool()>& fileStep = {});
     bool lstAttach_CellBackgroundPaint(QPainter& g, int row);
     // Points the records whose files lay in the folder most of them name to the attachments
     // folder set now.
