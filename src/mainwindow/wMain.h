@@ -213,8 +213,8 @@ private:
     bool sTodayFromIcal();
     void sTomorrowFromIcal(bool todayListed);
     void sNextFromIcal();
-    bool sListCalendarEvents(int firstDay, int days, const QString& bullet, const QString& closing,
-                             bool todayPlaceholder);
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
+                             const QString& closing, bool todayPlaceholder);
     // Tests point the feeds at calendar folders of their own and fix "now".
     std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
     std::function<QDateTime()> m_now;
@@ -357,7 +357,6 @@ private:
 
     // Attached files: the Files tabs of the Tasks and Vault pages
     friend class TestAttachments;
-    friend class TestAttachmentFaults;
 
 public:
     // Fills an owner's attachment list from its records (source 1 a task, 0 a vault item),

@@ -120,8 +120,7 @@ void wMain::bindAttachmentEvents()
         list->setAcceptFileDrops(true);
         connect(list, &platform::ListBox::DropObject, this,
                 [this, side](const QStringList& paths) { sAttachDropped(side, paths); });
-        connect(list, &platform::ListBox::Change, this,
-                [this, side] { sAttachmentSelected(side); });
+        connect(list, &platform::ListBox::Change, this, [this, side] { sAttachmentSelected(side); });
         connect(list, &platform::ListBox::DoubleClick, this,
                 [this, side] { sOpenAttachment(side); });
         list->onCellBackgroundPaint = [this](QPainter& g, int row, int) {
@@ -141,8 +140,8 @@ void wMain::bindAttachmentEvents()
     connect(pilCopyOut, &PillButton::ButtonAction, this,
             [this] { sCopyOut(attachmentSide(kVaultSource)); });
     connect(pbUpdate, &QPushButton::clicked, this, &wMain::pbUpdate_Action);
-    for (const auto& [radios, property] :
-         {std::pair{rbDropActionTask, &pDropActionTask}, std::pair{rbDropAction, &pDropAction}}) {
+    for (const auto& [radios, property] : {std::pair{rbDropActionTask, &pDropActionTask},
+                                           std::pair{rbDropAction, &pDropAction}}) {
         QString* action = property;
         connect(radios, &platform::RadioGroup::Action, this, [action](int index) {
             if (index == 0)
@@ -269,8 +268,8 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
     return false;
 }
 
-qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName, const QString& viewName,
-                               qint32 source)
+qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName,
+                               const QString& viewName, qint32 source)
 {
     QString header;
     qint32 ownerKey = 0;
@@ -284,9 +283,9 @@ qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName, cons
         ownerKey = edtVPK->text().toInt();
         list = lstVAttach;
     }
-    const qint32 key = mCodeBaseDBd::fInsertAttachRecord(QStringLiteral("Virgin"), header, ownerKey,
-                                                         mCodebaseStd::fGetLongDateDisplay(), url,
-                                                         viewName, diskName, QString(), source);
+    const qint32 key = mCodeBaseDBd::fInsertAttachRecord(
+        QStringLiteral("Virgin"), header, ownerKey, mCodebaseStd::fGetLongDateDisplay(), url,
+        viewName, diskName, QString(), source);
     const int row = list->rowCount() - 1;
     // No key (no database set) is no record either. The caller takes the file back, so its
     // row must not stay as though it were attached.

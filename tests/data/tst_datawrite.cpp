@@ -279,14 +279,14 @@ private Q_SLOTS:
         for (QString* field : {&item.updGuid, &item.user, &item.dateInserted, &item.dateUpdated,
                                &item.metadata, &item.information, &item.title, &item.contactName})
             *field = next();
-        const QStringList other{next(), next(), next(), next(), next(),
-                                next(), next(), next(), next(), next()};
+        const QStringList other{next(), next(), next(), next(), next(), next(), next(),
+                                next(), next(), next()};
         QCOMPARE(fInsertItem(task), 2);
         QCOMPARE(fInsertVItem(item), 2);
         QCOMPARE(fInsertHeading(other[0], other[1]), 2);
         QCOMPARE(fInsertCategory(other[2], other[3]), 2);
-        QCOMPARE(fInsertAttachRecord(other[4], other[5], 1, other[6], other[7], other[8], other[9],
-                                     text, 1),
+        QCOMPARE(fInsertAttachRecord(other[4], other[5], 1, other[6], other[7], other[8],
+                                     other[9], text, 1),
                  2);
         QVERIFY(responder->shown.isEmpty());
 
@@ -298,11 +298,11 @@ private Q_SLOTS:
         };
         QCOMPARE(fields(fFetchItemByPK("2"),
                         {"tdo_updguid", "tdo_user", "tdo_dateinserted", "tdo_dateupdated",
-                         "tdo_metadata", "tdo_information", "tdo_hdr_pk", "tdo_type", "tdo_urgency",
-                         "tdo_title", "tdo_contact_name"}),
+                         "tdo_metadata", "tdo_information", "tdo_hdr_pk", "tdo_type",
+                         "tdo_urgency", "tdo_title", "tdo_contact_name"}),
                  QStringList({task.updGuid, task.user, task.dateInserted, task.dateUpdated,
-                              task.metadata, task.information, QString(), task.type, task.urgency,
-                              task.title, task.contactName}));
+                              task.metadata, task.information, QString(), task.type,
+                              task.urgency, task.title, task.contactName}));
         QCOMPARE(fields(fFetchVItemByPK("2"), {"vau_updguid", "vau_user", "vau_dateinserted",
                                                "vau_dateupdated", "vau_metadata", "vau_information",
                                                "vau_cat_pk", "vau_title", "vau_contact_name"}),
@@ -476,9 +476,9 @@ private Q_SLOTS:
         QTest::newRow("task") << Write([] { return updateTask("Virgin"); })
                               << Write([] { return updateTask("Virgin", 1, "Rival"); })
                               << "bas_tdo_main";
-        QTest::newRow("vault item")
-            << Write([] { return updateVaultItem("Virgin"); })
-            << Write([] { return updateVaultItem("Virgin", 1, "Rival"); }) << "bas_vau_main";
+        QTest::newRow("vault item") << Write([] { return updateVaultItem("Virgin"); })
+                                    << Write([] { return updateVaultItem("Virgin", 1, "Rival"); })
+                                    << "bas_vau_main";
         QTest::newRow("my page") << Write([] { return updateMyPage("Virgin"); })
                                  << Write([] { return updateMyPage("Virgin", 1, "Rival"); })
                                  << "bas_myy_main";
