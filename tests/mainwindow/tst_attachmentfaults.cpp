@@ -418,22 +418,31 @@ private Q_SLOTS:
         }
     }
 
-    // Another program holds the database for longer than the write waits: the file and its
-    // record stay, told once with SQLite's code, the row stays listed, and once the other
-    // program lets go the same command takes both.
+    // Another program holds the database for longer than the write waits: the files and their
+    // records stay, told once with SQLite's code (a move of two rows stops at the first
+    // refused), the rows stay listed, and once the other program lets go the same command
+    // takes both.
     void heldDatabase()
     {
         QFETCH(QString, command);
         QFETCH(QString, hold);
-        openOnTaskRow("a.txt");
+        const bool moving = command == "move";
+        const auto select = [&] {
+            selectOnly(window->lstAttach, "a.txt");
+            if (moving)
+                window->lstAttach->setRowSelected(1, true);
+        };
+        const auto act = [&] {
+            if (moving)
+                moveOut(false);
+            else
+                trigger("EditDeleteDocumentandAttachmentRecord");
+        };
+        window = MainWindowDriver::open();
+        openOnTask();
+        select();
         const QStringList before = stored();
         const QStringList shownBefore = shown();
-        const auto act = [&] {
-            if (command == "delete")
-                trigger("EditDeleteDocumentandAttachmentRecord");
-            else
-                moveOut(false);
-        };
 
         platform::SqlConnection otherProgram(db->path);
         platform::SqlConnection::setBusyTimeout(50);
@@ -445,20 +454,23 @@ private Q_SLOTS:
         responder->clear();
         QCOMPARE(stored(), before);
         QCOMPARE(shown(), shownBefore);
-        if (command == "delete")
+        if (!moving)
             QCOMPARE(window->sttInfo->text(), kNotDeleted);
 
-        selectOnly(window->lstAttach, "a.txt");
+        select();
         act();
-        QCOMPARE(responder->texts(),
-                 command == "delete" ? QStringList() : QStringList{kMovedFromTask});
+        QCOMPARE(responder->texts(), moving ? QStringList{kMovedFromTask} : QStringList());
         responder->clear();
         QCOMPARE(db->rows("SELECT doc_viewname FROM bas_doc_main ORDER BY doc_pk"),
-                 QStringList({"b.txt", "v.txt"}));
-        QCOMPARE(filesIn(docs), QStringList({"b.txt=content of b.txt", "v.txt=content of v.txt"}));
+                 moving ? QStringList{"v.txt"} : QStringList({"b.txt", "v.txt"}));
+        QCOMPARE(filesIn(docs),
+                 moving ? QStringList{"v.txt=content of v.txt"}
+                        : QStringList({"b.txt=content of b.txt", "v.txt=content of v.txt"}));
         QCOMPARE(filesIn(desktop),
-                 command == "delete" ? QStringList() : QStringList{"a.txt=content of a.txt"});
-        QCOMPARE(MainWindowDriver::cells(window->lstAttach), QStringList{"b.txt"});
+                 moving ? QStringList({"a.txt=content of a.txt", "b.txt=content of b.txt"})
+                        : QStringList());
+        QCOMPARE(MainWindowDriver::cells(window->lstAttach),
+                 moving ? QStringList() : QStringList{"b.txt"});
     }
 
     void fileStepFails_data()
