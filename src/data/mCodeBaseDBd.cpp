@@ -276,11 +276,11 @@ Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
     return mDatabase_SQLite::fFetchAllAttachmentsByHeader(ownerKey, source);
 }
 
-bool fDeleteAttachmentRecord(qint32 key)
+bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep)
 {
     if (!sqliteSelected())
         return false;
-    return mDatabase_SQLite::fDeleteAttachmentRecord(key);
+    return mDatabase_SQLite::fDeleteAttachmentRecord(key, fileStep);
 }
 
 Rows fFetchAllAttachments()

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The way every window reaches the main database. Each routine takes the back end from
@@ -72,7 +73,8 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
                            const QString& date, const QString& directory, const QString& viewName,
                            const QString& diskName, const QString& freeText, qint32 source);
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
-bool fDeleteAttachmentRecord(qint32 key);
+// The file step goes with the record: see mDatabase_SQLite. Without a database it is not run.
+bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep = {});
 Rows fFetchAllAttachments();
 Rows fFetchCARETCategories();
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);

@@ -613,13 +613,24 @@ qint32 writeSortPositions(const QString& table, const QString& keyColumn, const 
     return written;
 }
 
-bool deleteRow(const QString& table, const QString& keyColumn, qint32 key)
+// A step of the caller's that must stand or fall with the delete runs after it, inside the
+// write.
+bool deleteRow(const QString& table, const QString& keyColumn, qint32 key,
+               const std::function<bool()>& alongside = {})
 {
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key);
     MainConnection lease;
     SqlConnection& db = lease.db();
-    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql) || !db.commit()) {
+    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql)) {
+        abandonWrite(db, 14);
+        return false;
+    }
+    if (alongside && !alongside()) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
         abandonWrite(db, 14);
         return false;
     }
@@ -1237,21 +1248,29 @@ qint32 fUpdateMySorts(const QList<qint32>& keys)
                               QStringLiteral("myy_sortorder"), keys);
 }
 
-void sUpdateAttachDirectory(const QString& directory, qint32 key)
+bool sUpdateAttachDirectory(const QList<std::pair<qint32, QString>>& directories)
 {
+    if (directories.isEmpty())
+        return true;
     MainConnection lease;
     SqlConnection& db = lease.db();
-    if (!lease.connected() || !db.beginImmediate())
-        return;
-    const Selected row =
-        db.select(selectRowByKey(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key));
-    if (!row || row->recordCount() < 1 ||
-        !db.execute(
-            QStringLiteral("UPDATE bas_doc_main SET doc_directory = ? WHERE doc_pk = %1").arg(key),
-            {directory}) ||
-        !db.commit()) {
-        db.rollback();
+    if (!lease.connected() || !db.beginImmediate()) {
+        abandonWrite(db, 3);
+        return false;
     }
+    for (const auto& [key, directory] : directories) {
+        if (!db.execute(
+                QStringLiteral("UPDATE bas_doc_main SET doc_directory = ? WHERE doc_pk = ?"),
+                {directory, key})) {
+            abandonWrite(db, 3);
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        abandonWrite(db, 3);
+        return false;
+    }
+    return true;
 }
 
 bool fDeleteCategory(qint32 key)
@@ -1274,9 +1293,9 @@ bool fDeleteVItem(qint32 key)
     return deleteRow(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key);
 }
 
-bool fDeleteAttachmentRecord(qint32 key)
+bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep)
 {
-    return deleteRow(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key);
+    return deleteRow(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key, fileStep);
 }
 
 } // namespace mDatabase_SQLite

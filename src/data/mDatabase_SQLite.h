@@ -9,10 +9,12 @@
 #include "platform/RecordSet.h"
 #include "platform/SqlConnection.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The SQLite back end of the main database. The routines share one connection to the file
 // the database setting names, kept open between calls; record sets are read out whole, so
@@ -136,14 +138,18 @@ qint32 fUpdateVaultSorts(const QList<qint32>& keys, qint32 which);
 qint32 fUpdateMySortByPK(qint32 sortValue, qint32 key);
 // The My Life list's order, as fUpdateItemSorts stores a task list's.
 qint32 fUpdateMySorts(const QList<qint32>& keys);
-// Reports nothing in any case.
-void sUpdateAttachDirectory(const QString& directory, qint32 key);
+// Points each record (its key) to its directory, every one in one write or none; whether
+// that write was committed, after the warning (3) when not. Nothing to write is no failure.
+bool sUpdateAttachDirectory(const QList<std::pair<qint32, QString>>& directories);
 
 // Deletes: true once deleted (or no such row), false when it could not be done.
 bool fDeleteCategory(qint32 key);
 bool fDeleteHeading(qint32 key);
 bool fDeleteItem(qint32 key);
 bool fDeleteVItem(qint32 key);
-bool fDeleteAttachmentRecord(qint32 key);
+// The file step, when given, runs in the delete's own write, after the delete and before the
+// commit, so the record goes only with it: a step that fails (and has told why) leaves the
+// record, and so does a commit that fails after it, which the caller then takes back.
+bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep = {});
 
 } // namespace mDatabase_SQLite

@@ -389,7 +389,10 @@ private:
     void sAttachmentSelected(const AttachmentSide& side);
     void sOpenAttachment(const AttachmentSide& side);
     void sCopyOut(const AttachmentSide& side);
-    void sDeleteSelectedRecord(const AttachmentSide& side, int row);
+    // Deletes the row's record, with the file step (when given) in the same write; whether the
+    // record went.
+    bool sDeleteSelectedRecord(const AttachmentSide& side, int row,
+                               const std::function<bool()>& fileStep = {});
     bool lstAttach_CellBackgroundPaint(QPainter& g, int row);
     // Points the records whose files lay in the folder most of them name to the attachments
     // folder set now.

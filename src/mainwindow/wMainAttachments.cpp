@@ -359,15 +359,30 @@ void wMain::sCopyOut(const AttachmentSide& side)
                 this))
             continue;
         const QString name = QFileInfo(*path).fileName();
-        const int code = copy ? platform::Files::copyInto(*path, desktop, name)
-                              : platform::Files::moveInto(*path, desktop, name);
-        if (code != platform::Files::Success) {
-            mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, false));
+        if (copy) {
+            const int code = platform::Files::copyInto(*path, desktop, name);
+            if (code == platform::Files::Success)
+                succeeded = true;
+            else
+                mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, false));
             continue;
         }
-        if (copy) {
-            succeeded = true;
+        // The file and its record go together: the move runs inside the record's delete and
+        // is taken back when the delete cannot be committed.
+        std::optional<int> moved;
+        const bool deleted = mCodeBaseDBd::fDeleteAttachmentRecord(key, [&] {
+            moved = platform::Files::moveInto(*path, desktop, name);
+            return *moved == platform::Files::Success;
+        });
+        if (moved && *moved != platform::Files::Success) {
+            mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(*moved, false));
             continue;
+        }
+        if (!deleted) {
+            if (moved)
+                platform::Files::moveWithoutReplacing(desktop + QLatin1Char('/') + name, *path);
+            // The database that refused this record refuses the next: it has been told once.
+            break;
         }
         {
             // The rows left selected must not take over the row being worked on.
@@ -375,8 +390,7 @@ void wMain::sCopyOut(const AttachmentSide& side)
             list->removeRow(row);
         }
         side.pathField->clear();
-        if (mCodeBaseDBd::fDeleteAttachmentRecord(key))
-            succeeded = true;
+        succeeded = true;
     }
     if (!succeeded)
         return;
@@ -385,16 +399,21 @@ void wMain::sCopyOut(const AttachmentSide& side)
              : side.movedOutMessage);
 }
 
-void wMain::sDeleteSelectedRecord(const AttachmentSide& side, int row)
+bool wMain::sDeleteSelectedRecord(const AttachmentSide& side, int row,
+                                  const std::function<bool()>& fileStep)
 {
     sttInfo->setText(QStringLiteral("Deleting Attachment Record ..."));
-    if (mCodeBaseDBd::fDeleteAttachmentRecord(side.list->cell(row, kKeyColumn).toInt())) {
+    if (!mCodeBaseDBd::fDeleteAttachmentRecord(side.list->cell(row, kKeyColumn).toInt(),
+                                               fileStep)) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Attachment Record ..."));
+        return false;
+    }
+    {
         const QSignalBlocker noSelectionHandling(side.list);
         side.list->removeRow(row);
-        sttInfo->setText(QStringLiteral("Attachment Record Deleted ..."));
-    } else {
-        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Attachment Record ..."));
     }
+    sttInfo->setText(QStringLiteral("Attachment Record Deleted ..."));
+    return true;
 }
 
 // The record only: the file stays in the attachments folder.
@@ -426,13 +445,27 @@ void wMain::sDeleteDocumentandAttachmentRecord()
     if (path && platform::Files::exists(*path) &&
         !mAttachmentFiles::fMayUse(*path, mAttachmentFiles::Use::Delete, this))
         return;
-    const int code = platform::Files::deleteFile(path.value_or(QString()));
+    // The file and its record go together: the file is set aside under a hidden name inside
+    // the record's delete and removed once the delete is committed; a delete that is not
+    // committed gives the file its name back.
+    const QString file = path.value_or(QString());
+    QString aside;
+    int code = platform::Files::Success;
+    const bool deleted = sDeleteSelectedRecord(*side, row, [&] {
+        code = platform::Files::setAside(file, aside);
+        return code == platform::Files::Success;
+    });
     if (code != platform::Files::Success) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("COULD NOT DELETE:") + QChar(13) +
                                              QStringLiteral("Error : ") + QString::number(code));
         return;
     }
-    sDeleteSelectedRecord(*side, row);
+    if (!deleted) {
+        if (!aside.isEmpty())
+            platform::Files::renameWithoutReplacing(aside, file);
+        return;
+    }
+    QFile::remove(aside);
     side->pathField->clear();
 }
 
@@ -474,14 +507,16 @@ void wMain::sRelocateAttachments(const QString& oldBase, const QString& newBase)
     auto records = mCodeBaseDBd::fFetchAllAttachments();
     if (mCodeBaseDBd::fFetchFailed(records, 3))
         return;
+    QList<std::pair<qint32, QString>> directories;
     for (records->moveFirst(); !records->eof(); records->moveNext()) {
         QString directory = records->field(QStringLiteral("doc_directory")).toString();
         // An empty old base would be found between every two characters.
         if (!oldBase.isEmpty())
             directory.replace(oldBase, newBase);
-        mDatabase_SQLite::sUpdateAttachDirectory(directory,
-                                                 records->field(QStringLiteral("doc_pk")).toInt());
+        directories.append({records->field(QStringLiteral("doc_pk")).toInt(), directory});
     }
+    if (!mDatabase_SQLite::sUpdateAttachDirectory(directories))
+        return;
     mCodebaseStd::sDisplayInformationMessage(QStringLiteral("UPDATE:") + QChar(13) +
                                              QStringLiteral("Complete ..."));
 }

@@ -171,15 +171,25 @@ int moveInto(const QString& from, const QString& folder, const QString& name)
     return place(from, folder, name, false);
 }
 
-int deleteFile(const QString& path)
+int setAside(const QString& path, QString& aside)
 {
     const QFileInfo file(path);
     if (!isRegularFile(path))
         return NotFound;
     if (!QFileInfo(file.absolutePath()).isWritable())
         return AccessDenied;
-    QFile target(path);
-    return target.remove() ? Success : codeOf(target);
+    // A short name of our own: the file's own name may leave no room for more.
+    for (int attempt = 0;; ++attempt) {
+        const QString candidate = file.absolutePath() + QStringLiteral("/.voskelpro-deleting-") +
+                                  QString::number(attempt);
+        const int error = renameWithoutReplacing(path, candidate);
+        if (error == 0) {
+            aside = candidate;
+            return Success;
+        }
+        if (error != EEXIST)
+            return codeOfError(error);
+    }
 }
 
 bool exists(const QString& path)

@@ -36,8 +36,11 @@ int copyInto(const QString& from, const QString& folder, const QString& name);
 int moveInto(const QString& from, const QString& folder, const QString& name);
 // True when anything holds the name, a dangling link included.
 bool exists(const QString& path);
-// Deletes the named regular file itself: a link, a folder or a special file is never removed.
-int deleteFile(const QString& path);
+// The first step of a delete that can still be taken back: the named regular file itself (a
+// link, a folder or a special file is never touched) takes a free hidden name in its folder,
+// given in `aside`. 0, or the result code of the failed delete. Removing the set-aside file
+// ends the delete; renaming it back (renameWithoutReplacing) takes the delete back.
+int setAside(const QString& path, QString& aside);
 // True when the path names a regular file itself, not a link, a folder or a special file.
 bool isRegularFile(const QString& path);
 // True when the named file lies inside the folder (or below it), ".." and linked folders

@@ -373,6 +373,12 @@ private Q_SLOTS:
         row(
             "attachment delete", [] { return qint32(fDeleteAttachmentRecord(1)); }, "bas_doc_main",
             "DELETE", 0, 14);
+        row(
+            "attachment folder relocation",
+            [] {
+                return qint32(mDatabase_SQLite::sUpdateAttachDirectory({{1, "file:///x/"}}));
+            },
+            "bas_doc_main", "UPDATE", 0, 3);
     }
 
     // A write that fails is reported with the error the database gave, and nothing stays.
@@ -651,7 +657,7 @@ private Q_SLOTS:
         QCOMPARE(updateMyPage("Virgin", 99), 0);
         QCOMPARE(fUpdateItemSortsByPK(1, 99, 1), 0);
         QCOMPARE(fUpdateVaultSortsByPK(1, 99, 1), 0);
-        mDatabase_SQLite::sUpdateAttachDirectory("file:///elsewhere/", 99);
+        QVERIFY(mDatabase_SQLite::sUpdateAttachDirectory({{99, "file:///elsewhere/"}}));
         QCOMPARE(allRows(), before);
         QVERIFY(responder->shown.isEmpty());
         QVERIFY(fields->handed.isEmpty());
@@ -744,14 +750,21 @@ private Q_SLOTS:
         QCOMPARE(fFetchAllAttachments()->recordCount(), 3);
 
         const QStringList others = db->rows("SELECT * FROM bas_doc_main WHERE doc_pk <> 2");
-        mDatabase_SQLite::sUpdateAttachDirectory("file:///moved/b.txt", 2);
+        QVERIFY(mDatabase_SQLite::sUpdateAttachDirectory({{2, "file:///moved/b.txt"}}));
         QCOMPARE(db->rows("SELECT * FROM bas_doc_main WHERE doc_pk = 2"),
                  QStringList({"2|Virgin|Card|1|d|file:///moved/b.txt|B.txt|b1.txt||0"}));
         QCOMPARE(db->rows("SELECT * FROM bas_doc_main WHERE doc_pk <> 2"), others);
-
-        MainDatabaseFixture::setLastDB("[SQLite] " + db->url + "-gone");
-        mDatabase_SQLite::sUpdateAttachDirectory("file:///again/", 2);
         QVERIFY(responder->shown.isEmpty());
+
+        // The records are pointed elsewhere all together: one refused leaves every one.
+        const QStringList before = allRows();
+        db->exec("CREATE TRIGGER refuse_third BEFORE UPDATE ON bas_doc_main WHEN OLD.doc_pk = 3 "
+                 "BEGIN SELECT RAISE(ABORT, 'write refused'); END");
+        QVERIFY(!mDatabase_SQLite::sUpdateAttachDirectory(
+            {{1, "file:///again/a.pdf"}, {2, "file:///again/b.txt"}, {3, "file:///again/c.txt"}}));
+        QCOMPARE(responder->texts(),
+                 QStringList({connectionWarning(3, "Code: 19  Message: WRITE REFUSED")}));
+        QCOMPARE(allRows(), before);
     }
 
     void lastRowIdOnAConnectionWithoutInsertIsZero()
