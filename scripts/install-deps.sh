@@ -14,7 +14,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxkbcommon-dev
   fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
-  xvfb xdotool openbox poppler-utils
+  xvfb xdotool openbox poppler-utils imagemagick
 )
 
 missing=()

@@ -308,7 +308,7 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
             sDisplayWarningMessage(
                 QStringLiteral("Invalid SQL ...\n") + label +
                 (kind != FetchKind::Chart ? QLatin1Char('\n') + sql : QString()));
-            return Rows::toldFailure();
+            return Rows::rejectedStatement();
         }
         return Rows(std::move(*rows));
     } catch (...) {
@@ -1056,32 +1056,40 @@ TaskOverview fFetchTaskOverview(const QString& urgency)
 {
     TaskOverview overview;
     try {
-        MainConnection lease;
-        SqlConnection& db = lease.db();
-        // Both reads see the same tasks; the lease ends the read.
-        Selected groups =
-            lease.connected() && db.begin() ? db.select(kTaskCountsSql, {urgency}) : std::nullopt;
-        Selected tasks;
-        if (groups) {
-            QList<qint32> listed;
-            readGroups(*groups, overview.counts, listed);
-            // In key order, as a read of the whole table meets them.
-            std::sort(listed.begin(), listed.end());
-            tasks = db.select(
-                QStringLiteral("SELECT ") + taskColumns(Columns::List) +
-                    QStringLiteral(" FROM bas_tdo_main WHERE tdo_pk IN "
-                                   "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 AND "
-                                   "tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
-                {keyArray(listed), urgency});
+        {
+            MainConnection lease;
+            SqlConnection& db = lease.db();
+            // Both reads see the same tasks; the lease ends the read.
+            Selected groups = lease.connected() && db.begin() ? db.select(kTaskCountsSql, {urgency})
+                                                              : std::nullopt;
+            Selected tasks;
+            if (groups) {
+                QList<qint32> listed;
+                readGroups(*groups, overview.counts, listed);
+                // In key order, as a read of the whole table meets them.
+                std::sort(listed.begin(), listed.end());
+                tasks = db.select(
+                    QStringLiteral("SELECT ") + taskColumns(Columns::List) +
+                        QStringLiteral(" FROM bas_tdo_main WHERE tdo_pk IN "
+                                       "(SELECT value FROM json_each(?1)) AND tdo_urgency = ?2 "
+                                       "AND tdo_active = 1 ORDER BY tdo_srt_urgency, tdo_title"),
+                    {keyArray(listed), urgency});
+            }
+            if (tasks) {
+                overview.urgencyTasks = Rows(std::move(*tasks));
+                return overview;
+            }
+            if (!lease.connected() || isBusy(db.errorCode())) {
+                // Neither the counts nor the list are taken from a read that did not finish.
+                overview.counts = P2Counts();
+                overview.counts.failed = true;
+                overview.urgencyTasks = Rows::failure(db.errorCode(), db.errorMessage());
+                return overview;
+            }
         }
-        if (tasks) {
-            overview.urgencyTasks = Rows(std::move(*tasks));
-            return overview;
-        }
-        // Neither the counts nor the list are taken from a read that did not finish.
-        overview.counts = P2Counts();
-        overview.counts.failed = true;
-        overview.urgencyTasks = Rows::failure(db.errorCode(), db.errorMessage());
+        // A statement SQLite rejects (a column a file never upgraded lacks) fails again at
+        // every try: each part is read alone, as its own routine reads and tells it.
+        return {fCountItemsByP2All(), fFetchItemsByUrgency(urgency, Columns::List)};
     } catch (...) {
         overview.counts = P2Counts();
         overview.counts.missing = -1;

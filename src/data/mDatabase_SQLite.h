@@ -101,7 +101,8 @@ qint32 fCountVaultItemsByP2(const QString& value, const QString& mode);
 // Every entry's count at once, from one grouped query. No message.
 P2Counts fCountItemsByP2All();
 // The counts of fCountItemsByP2All and the rows of fFetchItemsByUrgency (key and title) from
-// one read of the tasks; what each gives alone, messages included, when that read fails.
+// one read of the tasks. When the database could not be read both say they failed, untold;
+// when a statement is rejected, what each gives alone, messages included.
 TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 

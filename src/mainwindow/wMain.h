@@ -454,7 +454,7 @@ private:
     static bool fTitleFree(const Rows& sameTitle, const QString& takenWarning);
     static void sCopyToClipboard(const QLineEdit* title, const QTextEdit* text);
     bool fIsSelectedEntry(const platform::ListBox* list, Rows (*fetchByName)(const QString&),
-                          qint32 key) const;
+                          qint32 key, const QString& notDone) const;
 
     // The Vault page: categories, vault items and the vault editor
     friend class TestVaultPage;
@@ -465,6 +465,7 @@ private:
     void sSortJournals();
     void sRebuildVPopups();
     void sDisplayVListHighlights();
+    void sApplyVListHighlights(platform::RecordSet flags);
     static qint32 fCountVaultItems(const P2Counts& counts, const QString& category);
     void lst2nd_Change();
     void popupCATEGORY_Change();

@@ -25,6 +25,18 @@ QString searchPattern(const QString& text)
     return pattern;
 }
 
+// The keys of the rows found, each row's first field.
+QList<qint32> keysOf(const mCodeBaseDBd::Rows& found)
+{
+    QList<qint32> keys;
+    if (!found.found())
+        return keys;
+    platform::RecordSet rows = *found;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        keys << rows.field(1).toInt();
+    return keys;
+}
+
 } // namespace
 
 void wMain::bindSearchEvents()
@@ -78,8 +90,16 @@ void wMain::sSearchTasks(const QString& text)
 void wMain::sSearchVault(const QString& text)
 {
     mCodeBaseDBd::Rows items;
-    if (!text.isEmpty())
+    mCodeBaseDBd::Rows flags;
+    if (!text.isEmpty()) {
         items = mCodeBaseDBd::fFetchVItemsByQSearch(searchPattern(text));
+        // The look of the items found is read before the list changes.
+        if (!mCodeBaseDBd::fFetchFailed(items, 3))
+            flags = mCodeBaseDBd::fFetchVItemListDataByPKs(keysOf(items));
+    }
+    // A search that could not read leaves the list as it was.
+    if (mCodeBaseDBd::fFetchFailed(items, 3) || mCodeBaseDBd::fFetchFailed(flags, 3))
+        return;
     sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
     pVItemsSearched = true;
     if (text.isEmpty()) {
@@ -87,5 +107,5 @@ void wMain::sSearchVault(const QString& text)
         return;
     }
     lstVItems->setHeading(0, QStringLiteral("Vault Items [%1]").arg(lstVItems->rowCount()));
-    sDisplayVListHighlights();
+    sApplyVListHighlights(*flags);
 }

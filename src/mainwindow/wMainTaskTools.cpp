@@ -311,21 +311,26 @@ void wMain::adMain_RemoveButtonPressed()
 // The heading that the last heading pick found is the one the navigation list still selects.
 bool wMain::fHeadingIsSelectedEntry(qint32 hdrPK) const
 {
-    return fIsSelectedEntry(lst1st, &mCodeBaseDBd::fFetchHeadingByHeading, hdrPK);
+    return fIsSelectedEntry(lst1st, &mCodeBaseDBd::fFetchHeadingByHeading, hdrPK,
+                            QStringLiteral("An Error Occurred Deleting the Heading ..."));
 }
 
 // Whether the list's selected row names the record with the key (its first field); not when
-// the names could not be read, which is told as the delete left undone.
+// the names could not be read, which is told as the delete left undone: the warning, and
+// `notDone` on the status line.
 bool wMain::fIsSelectedEntry(const platform::ListBox* list,
-                             mCodeBaseDBd::Rows (*fetchByName)(const QString&), qint32 key) const
+                             mCodeBaseDBd::Rows (*fetchByName)(const QString&), qint32 key,
+                             const QString& notDone) const
 {
     const int row = list->listIndex();
     if (row < 0)
         return false;
     auto records = fetchByName(fEntryName(list, row));
     // Only removals ask; a look-up that could not read names no record and is told.
-    if (mCodeBaseDBd::fFetchFailed(records, 14))
+    if (mCodeBaseDBd::fFetchFailed(records, 14)) {
+        sttInfo->setText(notDone);
         return false;
+    }
     for (records->moveFirst(); !records->eof(); records->moveNext()) {
         if (records->field(1).toInt() == key)
             return true;

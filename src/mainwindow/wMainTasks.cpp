@@ -114,18 +114,21 @@ bool wMain::isCalendarTag(const QVariant& tag)
 }
 
 // Everything is read before the page changes: a read that failed leaves the page as it was,
-// marked for the rebuild the next activation makes.
+// marked for the rebuild the next activation makes. A statement the database rejected (told
+// by the data layer) would fail at every activation again: the page is built without what it
+// would have read, and not marked.
 bool wMain::sRefreshWindow(bool quiet)
 {
     const auto failed = [quiet](const mCodeBaseDBd::Rows& rows) {
-        return quiet ? rows.failed() : mCodeBaseDBd::fFetchFailed(rows, 3);
+        return !rows.rejected() && (quiet ? rows.failed() : mCodeBaseDBd::fFetchFailed(rows, 3));
     };
     // Each read of a large task table is felt: the ongoing list and the counts share one.
     const TaskOverview overview = fOngoingTasksAndCounts();
+    const bool tasksFailed = failed(overview.urgencyTasks);
     mCodeBaseDBd::Rows headings;
-    if (!failed(overview.urgencyTasks))
+    if (!tasksFailed)
         headings = mCodeBaseDBd::fFetchAllHeadings();
-    if (overview.urgencyTasks.failed() || failed(headings)) {
+    if (tasksFailed || failed(headings)) {
         App()->SETpDirtyWindow(true);
         return false;
     }
@@ -155,8 +158,10 @@ bool wMain::sRefreshWindow(bool quiet)
         entry.bold = kGroupHeaderRows.contains(int(rows.size()));
         rows.append({QVariant(), {entry}});
     }
-    for (headings->moveFirst(); !headings->eof(); headings->moveNext())
-        rows.append(fNamedRow(headings->field(2).toString()));
+    if (headings.found()) {
+        for (headings->moveFirst(); !headings->eof(); headings->moveNext())
+            rows.append(fNamedRow(headings->field(2).toString()));
+    }
     lst1st->addRows(std::move(rows));
     // Whoever asked for the rebuild, the entries come back with their counts.
     sWriteTaskCounts(overview.counts);

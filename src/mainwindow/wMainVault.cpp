@@ -186,14 +186,20 @@ void wMain::popupCATEGORY_Change()
 
 void wMain::sDisplayVListHighlights()
 {
-    const QMultiHash<qint32, int> rows = fRowsByKey(lstVItems);
-    auto flags = mCodeBaseDBd::fFetchVItemListDataByPKs(rows.uniqueKeys());
+    const auto flags = mCodeBaseDBd::fFetchVItemListDataByPKs(fRowsByKey(lstVItems).uniqueKeys());
     // The rows keep the look they were filled with.
     if (mCodeBaseDBd::fFetchFailed(flags, 3))
         return;
-    for (flags->moveFirst(); !flags->eof(); flags->moveNext()) {
-        for (int row : rows.values(flags->field(4).toInt()))
-            sApplyRowStyle(lstVItems, row, 0, *flags);
+    sApplyVListHighlights(*flags);
+}
+
+// Styles the rows of the items with flags, as fFetchVItemListDataByPKs reads them.
+void wMain::sApplyVListHighlights(platform::RecordSet flags)
+{
+    const QMultiHash<qint32, int> rows = fRowsByKey(lstVItems);
+    for (flags.moveFirst(); !flags.eof(); flags.moveNext()) {
+        for (int row : rows.values(flags.field(4).toInt()))
+            sApplyRowStyle(lstVItems, row, 0, flags);
     }
 }
 

@@ -46,13 +46,14 @@ void wMain::adCats_RemoveButtonPressed()
 // that stand in the way are listed. Items that could not be read stop the removal.
 void wMain::sDeleteCategory(qint32 catPK)
 {
+    const QString notDone = QStringLiteral("An Error Occurred Deleting the Category ...");
     if (lst2nd->listIndex() <= pVHeadingsRow ||
-        !fIsSelectedEntry(lst2nd, &mCodeBaseDBd::fFetchCategoryByCategory, catPK))
+        !fIsSelectedEntry(lst2nd, &mCodeBaseDBd::fFetchCategoryByCategory, catPK, notDone))
         return;
     sttInfo->setText(QStringLiteral("Checking ..."));
     const auto items = mCodeBaseDBd::fFetchVItemsByCategory(QString::number(catPK));
     if (mCodeBaseDBd::fFetchFailed(items, 14)) {
-        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Category ..."));
+        sttInfo->setText(notDone);
         return;
     }
     sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
@@ -64,7 +65,7 @@ void wMain::sDeleteCategory(qint32 catPK)
     }
     sttInfo->setText(QStringLiteral("Deleting Category ..."));
     if (!mCodeBaseDBd::fDeleteCategory(catPK)) {
-        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Category ..."));
+        sttInfo->setText(notDone);
         return;
     }
     // Nothing typed next may be filed under the category just removed.

@@ -320,7 +320,7 @@ private Q_SLOTS:
 
     // The Tasks page reads its counts and the ongoing list together, in one read of the
     // tasks: each is still what its own read gives, ties in the list's order included, and
-    // what each gives alone when the shared read fails.
+    // what each gives alone when a statement of the shared read is rejected.
     void overviewIsWhatItsPartsGive()
     {
         db->addTask("Kilo", "Ongoing", "Calls", "2");
@@ -356,12 +356,33 @@ private Q_SLOTS:
         QCOMPARE(overview.counts.value("URGENCY", "Inbox"), -1);
         QCOMPARE(listed(overview.urgencyTasks), QStringList{"failed"});
         mDatabase_SQLite::setConnectionProbe({});
-        // When the counts cannot be read, neither is the list taken from that read: both say
-        // they failed, and nothing is told yet.
+        // When the database is held by another program, neither is taken from a read that did
+        // not finish: both say they failed, and nothing is told yet.
+        for (int nth : {1, 2}) {
+            platform::SqlConnection::setStatementFault(nth);
+            overview = fFetchTaskOverview("Ongoing");
+            platform::SqlConnection::setStatementFault(0);
+            QVERIFY(overview.counts.failed);
+            QCOMPARE(listed(overview.urgencyTasks), QStringList{"failed"});
+            QVERIFY(!overview.urgencyTasks.rejected());
+            QVERIFY(responder->shown.isEmpty());
+        }
+        // A statement SQLite rejects gives each part as its own read gives it: a list whose
+        // sort column is missing is told as its fetch tells it, the counts read all the same;
+        // counts that cannot be read are quiet, the list read all the same.
+        db->exec("ALTER TABLE bas_tdo_main RENAME COLUMN tdo_srt_urgency TO tdo_srt_moved");
+        overview = fFetchTaskOverview("Ongoing");
+        QCOMPARE(overview.counts.counts, counts.counts);
+        QVERIFY(overview.urgencyTasks.rejected());
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY(responder->texts().first().startsWith(
+            "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemsByUrgency\nSELECT "));
+        responder->clear();
+        db->exec("ALTER TABLE bas_tdo_main RENAME COLUMN tdo_srt_moved TO tdo_srt_urgency");
         db->exec("ALTER TABLE bas_hdr_main RENAME COLUMN hdr_heading TO hdr_name");
         overview = fFetchTaskOverview("Ongoing");
         QVERIFY(overview.counts.failed);
-        QCOMPARE(listed(overview.urgencyTasks), QStringList{"failed"});
+        QCOMPARE(listed(overview.urgencyTasks), ongoing);
         QVERIFY(responder->shown.isEmpty());
     }
 

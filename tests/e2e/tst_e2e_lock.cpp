@@ -9,8 +9,8 @@
 // exclusive transaction, as a backup or an open shell would) holds its database for 7 s,
 // longer than the organiser waits for a lock. Whatever the organiser could not read, it
 // neither stores nor deletes on a guess: a heading picked during the lock files the next
-// task under it or nowhere, a finished task saved during the lock stays finished, and a vault
-// item a task links to is not deleted.
+// task under it or nowhere, a finished task saved during the lock stays finished, a vault
+// item a task links to is not deleted, and a vault search that could not read leaves the list.
 class TestE2ELock : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
@@ -302,6 +302,33 @@ private Q_SLOTS:
 
         QCOMPARE(query(database, "SELECT vau_pk FROM bas_vau_main"), item);
         QCOMPARE(query(database, "SELECT tdo_vau_pk FROM bas_tdo_main"), item);
+    }
+
+    void vaultSearchDuringALockLeavesTheList()
+    {
+        // No "a" in the item's title or text: a search that ran would list nothing.
+        startWith("Search",
+                  "INSERT INTO bas_vau_main (vau_updguid, vau_title, vau_information, vau_cat_pk, "
+                  "vau_sticky) SELECT 'Virgin', 'Server key', 'Secret text', cat_pk, 0 FROM "
+                  "bas_cat_main WHERE cat_category = 'Passwords'");
+        if (QTest::currentTestFailed())
+            return;
+        // The Vault tab, then "Passwords", the category list's seventh row: its item is listed.
+        clickAt(461, 24);
+        clickAt(100, 57 + 6 * 24 + 12);
+        const QRect firstItem{226, 57, 220, 24};
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(firstItem), 20000);
+
+        QProcess holder;
+        lock(holder);
+        if (QTest::currentTestFailed())
+            return;
+        clickAt(240, 503);
+        type(main, "a");
+        QTRY_VERIFY_WITH_TIMEOUT(!messageBoxes().isEmpty(), 30000);
+        QCOMPARE(endOfLock(holder), 1);
+        QVERIFY2(showsText(firstItem), "the search emptied the list");
+        quitProgram();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
 #include "data/mCodeBaseDBd.h"
 #include "mainwindow/wMain.h"
 #include "platform/Canvas.h"
@@ -222,6 +223,54 @@ private Q_SLOTS:
         QVERIFY(!App()->GETpDirtyWindow());
         QCOMPARE(w->lst1st->cell(0, 1), QString("[2]"));
         QCOMPARE(w->lst1st->rowCount(), expected.size());
+    }
+
+    // A file never upgraded lacks a sort column: the statement of the ongoing list is
+    // rejected. That is told once, as the list fetch tells it, and the navigation list comes
+    // with its counts all the same; trying again at each activation would only say it again.
+    // A save, which reads the ongoing list again, tells it as that fetch does too, never as a
+    // connection that failed.
+    void navigationListWhenTheFileRejectsAStatement()
+    {
+        db->exec("ALTER TABLE bas_tdo_main DROP COLUMN tdo_srt_urgency");
+        wMain* w = open();
+        QCoreApplication::processEvents();
+        const QString rejected =
+            "WARNING:|Invalid SQL ...\nmDatabase_SQLite.fFetchItemsByUrgency\n";
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY2(responder->texts().first().startsWith(rejected),
+                 qPrintable(responder->texts().first()));
+        QVERIFY(responder->texts().first().contains("tdo_srt_urgency"));
+        responder->clear();
+        const auto navigation = [w] {
+            QStringList rows;
+            for (int row = 0; row < w->lst1st->rowCount(); ++row)
+                rows << w->lst1st->cell(row, 0) + "|" + w->lst1st->cell(row, 1);
+            return rows;
+        };
+        const QStringList expected{
+            "Inbox|[2]",    "|",           "URGENCY|", "Every Day|[1]", "Today|[1]",    "Next|[2]",
+            "Whenever|[1]", "|",           "TYPES|",   "Calls|[1]",     "Goals|[1]",    "Notes|[2]",
+            "Plans|[1]",    "Pockets|[1]", "|",        "HEADINGS|",     "Business|[2]", "Ideas|[2]",
+            "Personal|[2]", "Today|[1]",   "collect|"};
+        QCOMPARE(navigation(), expected);
+        QCOMPARE(w->lstOngoing->rowCount(), 0);
+
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+        QCOMPARE(navigation(), expected);
+
+        pick("Personal");
+        w->lstItems->setListIndex(0);
+        w->edtItem->setPlainText("revised");
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_information = 'revised'"),
+                 QString("1"));
+        QCOMPARE(responder->texts().size(), 1);
+        QVERIFY2(responder->texts().first().startsWith(rejected),
+                 qPrintable(responder->texts().first()));
+        responder->clear();
     }
 
     // The pad files a task while the window is in the background; coming back renews the

@@ -435,6 +435,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("situation");
         QTest::newRow("another entry selected") << "another entry";
         QTest::newRow("check cannot run") << "check fails";
+        QTest::newRow("name look-up cannot read") << "look-up fails";
     }
 
     void headingDeleteGuards()
@@ -444,11 +445,21 @@ private Q_SLOTS:
         pick("Empty");
         if (situation == "another entry")
             pick("Inbox");
-        else
+        else if (situation == "check fails")
             db->exec("ALTER TABLE bas_tdo_main RENAME COLUMN tdo_hdr_pk TO tdo_hdr_moved");
+        else
+            platform::SqlConnection::setStatementFault(1);
         w->adMain->RemoveButtonPressed();
+        platform::SqlConnection::setStatementFault(0);
         QCOMPARE(db->value("SELECT count(*) FROM bas_hdr_main WHERE hdr_heading = 'Empty'"),
                  QString("1"));
+        if (situation == "look-up fails") {
+            QCOMPARE(responder->texts(),
+                     QStringList{"WARNING:|Warning:  Could Not Connect to Database (14) ...\n"
+                                 "Code: 5  Message: DATABASE IS LOCKED"});
+            responder->clear();
+            QCOMPARE(w->sttInfo->text(), QString("An Error Occurred Deleting the Heading ..."));
+        }
         if (situation == "check fails") {
             QCOMPARE(responder->shown.size(), 1);
             QVERIFY(responder->shown.first().text.startsWith(

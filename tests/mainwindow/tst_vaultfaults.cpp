@@ -73,6 +73,8 @@ class TestVaultFaults : public QObject
         std::function<void()> shownDone;
         // The status line when the action was not done, besides the line as it was before.
         QString notDone = {};
+        // A delete says on the status line that it was not done, whichever read stopped it.
+        bool alwaysSaysNotDone = false;
     };
 
     QScopedPointer<MainDatabaseFixture> db;
@@ -264,7 +266,7 @@ class TestVaultFaults : public QObject
                         QCOMPARE(MainWindowDriver::cells(window->lstVItems), QStringList{"Visa"});
                         QVERIFY(window->edtVPK->text().isEmpty());
                     },
-                    "An Error Occurred Deleting the Item ..."};
+                    "An Error Occurred Deleting the Item ...", true};
         if (name == "delete a linked vault item")
             return {onVault("Passwords", "Key"),
                     [this] { Q_EMIT window->avVItems->RemoveButtonPressed(); },
@@ -273,7 +275,7 @@ class TestVaultFaults : public QObject
                                  QString("WARNING:|Cannot Delete:  A Task is Connected ..."));
                         QCOMPARE(window->edtVTitle->text(), QString("Key"));
                     },
-                    "An Error Occurred Deleting the Item ..."};
+                    "An Error Occurred Deleting the Item ...", true};
         if (name == "delete a category")
             return {onVault("Serial Numbers", {}),
                     [this] { Q_EMIT window->adCats->RemoveButtonPressed(); },
@@ -281,7 +283,7 @@ class TestVaultFaults : public QObject
                         QCOMPARE(MainWindowDriver::rowOf(window->lst2nd, "Serial Numbers"), -1);
                         QCOMPARE(window->popupCATEGORY->findText("Serial Numbers"), -1);
                     },
-                    "An Error Occurred Deleting the Category ..."};
+                    "An Error Occurred Deleting the Category ...", true};
         if (name == "attach a file to a task")
             return {[this] { openOnTask(); },
                     [this] {
@@ -301,6 +303,21 @@ class TestVaultFaults : public QObject
                     [this] {
                         QCOMPARE(MainWindowDriver::cells(window->lstVAttach, 2),
                                  QStringList{"Uploaded"});
+                    }};
+        // The user types into the field: the text before it goes without a search of its own.
+        if (name == "quick search")
+            return {onVault("Passwords", {}),
+                    [this] {
+                        {
+                            const QSignalBlocker noSearch(window->edtSearch);
+                            window->edtSearch->clear();
+                        }
+                        QTest::keyClicks(window->edtSearch, "a");
+                    },
+                    [this] {
+                        QCOMPARE(MainWindowDriver::cells(window->lstVItems),
+                                 QStringList({"Amex", "Visa"}));
+                        QCOMPARE(window->lstVItems->heading(0), QString("Vault Items [2]"));
                     }};
         // "+" on the category bar empties the vault editor before the sheet opens.
         return {[=, this] {
@@ -374,7 +391,7 @@ private Q_SLOTS:
              {"pick a vault category", "pick the journal, then a new item", "pick a vault item",
               "save a new vault item", "save an edited vault item", "delete a vault item",
               "delete a linked vault item", "delete a category", "attach a file to a task",
-              "attach a file to a vault item", "New Category"})
+              "attach a file to a vault item", "New Category", "quick search"})
             QTest::newRow(name) << QString(name);
     }
 
@@ -431,7 +448,8 @@ private Q_SLOTS:
                 if (unchanged && (!reachedAfter || toldLock)) {
                     // Not done: told once, nothing shown as done, the window as it was.
                     QVERIFY2(toldLock, qPrintable(texts.join('\n')));
-                    QVERIFY2(status == statusBefore || status == action.notDone,
+                    QVERIFY2(status == action.notDone ||
+                                 (status == statusBefore && !action.alwaysSaysNotDone),
                              qPrintable(status));
                     QCOMPARE(shown(), shownBefore);
                     return;
