@@ -36,6 +36,7 @@ class BenchStartup : public StartupServices
 {
 public:
     bool connectLastDB() override { return mCodeBaseDBd::fConnectLastDB(); }
+    bool lastDBBusy() override { return mCodeBaseDBd::fLastDBBusy(); }
     void runSchemaUpdates() override { mCodeBaseUpd::sUpdates(); }
     void showMainWindow() override
     {

@@ -15,6 +15,7 @@ class MainProgramStartup : public StartupServices
 {
 public:
     bool connectLastDB() override { return mCodeBaseDBd::fConnectLastDB(); }
+    bool lastDBBusy() override { return mCodeBaseDBd::fLastDBBusy(); }
     void runSchemaUpdates() override { mCodeBaseUpd::sUpdates(); }
     void showMainWindow() override { wMain::instance()->Show(); }
 };

@@ -8,6 +8,8 @@ public:
     virtual ~StartupServices() = default;
     // True when the main database named by the database setting is connected.
     virtual bool connectLastDB() = 0;
+    // True when the last connect failed only because another program held the database.
+    virtual bool lastDBBusy() = 0;
     // Brings the connected database's schema up to date.
     virtual void runSchemaUpdates() = 0;
     // Creates the main window when needed and shows it.

@@ -40,9 +40,13 @@ void Voskelpro::sStartup()
         QStringLiteral("Please Open or Select a Database from the Database Menu ...");
     // A database that cannot be reached now (a disk not mounted, a file briefly gone) stays
     // set: forgetting it would switch the next start to the empty starter database.
-    if (!mGeneralSettings::GETpLastDB().isEmpty() && m_services && m_services->connectLastDB())
+    const bool named = !mGeneralSettings::GETpLastDB().isEmpty() && m_services;
+    const bool connected = named && m_services->connectLastDB();
+    // One held by another program is fine, only not free yet: nothing to open or select.
+    pSchemaUpdatesDue = named && !connected && m_services->lastDBBusy();
+    if (connected)
         m_services->runSchemaUpdates();
-    else
+    else if (!pSchemaUpdatesDue)
         sDisplayInformationMessage(pleaseSelect);
     if (m_services)
         m_services->showMainWindow();

@@ -32,6 +32,9 @@ public:
     bool pDontWriteWinPosZero = false;
     QString pfolFile; // local path of the file handed to the file encryption windows
     QColor pAltRowColour = QColor(0xE6, 0xED, 0xF5);
+    // Another program held the database at start-up: the schema update steps run once it can
+    // be read, before the main window fills its pages.
+    bool pSchemaUpdatesDue = false;
 
     // Not owned; must outlive the start-up sequence.
     void setStartupServices(StartupServices* services) { m_services = services; }

@@ -37,6 +37,11 @@ bool fConnectLastDB()
     return mDatabase_SQLite::fConnectSQLite();
 }
 
+bool fLastDBBusy()
+{
+    return sqliteSelected() && mDatabase_SQLite::fLastDBBusy();
+}
+
 bool fCreateDefaultRecords()
 {
     if (!sqliteSelected())

@@ -10,29 +10,28 @@ using mCodeBaseDBd::f_SQL_Standard_Execute_Return_Boo;
 
 constexpr qint32 kLastStep = 160;
 
-} // namespace
-
-void sUpdates()
-{
-    s000_RunUpdates();
-}
-
 // Every start runs the steps, mostly on a database that has every part already: the parts
 // are read first and only what is missing is written, so a database another program holds
-// for writing delays nothing. A read that failed writes nothing.
-void s000_RunUpdates()
+// for writing delays nothing. A read that failed writes nothing and is told unless quiet;
+// false then.
+bool runUpdates(bool quiet)
 {
+    const auto failed = [quiet](const mCodeBaseDBd::Rows& rows) {
+        return quiet ? rows.failed() : mCodeBaseDBd::fFetchFailed(rows, 3);
+    };
     const mCodeBaseDBd::Rows parts = mCodeBaseDBd::fFetchSchemaParts();
-    if (mCodeBaseDBd::fFetchFailed(parts, 3) || !parts.found())
-        return;
+    if (failed(parts))
+        return false;
+    if (!parts.found())
+        return true;
     SchemaParts found{parts->field(QStringLiteral("sys_table")).toInt() > 0,
                       parts->field(QStringLiteral("doc_source")).toInt() > 0,
                       parts->field(QStringLiteral("journal")).toInt() > 0,
                       parts->field(QStringLiteral("snippets")).toInt() > 0};
     if (found.systemTable) {
         mCodeBaseDBd::Rows records = mCodeBaseDBd::fFetchSystemRecords();
-        if (mCodeBaseDBd::fFetchFailed(records, 3))
-            return;
+        if (failed(records))
+            return false;
         found.systemRecords = records->recordCount();
         // A table without the column reads as one whose records lack the number.
         for (records->moveFirst(); !records->eof(); records->moveNext()) {
@@ -42,6 +41,24 @@ void s000_RunUpdates()
     }
     s120_Update(found);
     s160_Update(found);
+    return true;
+}
+
+} // namespace
+
+void sUpdates()
+{
+    s000_RunUpdates();
+}
+
+bool fUpdatesOnceReadable()
+{
+    return runUpdates(true);
+}
+
+void s000_RunUpdates()
+{
+    runUpdates(false);
 }
 
 void s120_Update(const SchemaParts& found)

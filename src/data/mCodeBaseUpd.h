@@ -21,6 +21,9 @@ struct SchemaParts
 
 // The start-up's entry point.
 void sUpdates();
+// For a database another program held at start-up: runs the steps once their reads succeed;
+// false, with nothing told, while the database cannot be read.
+bool fUpdatesOnceReadable();
 void s000_RunUpdates();
 // The system table and the attachment source column.
 void s120_Update(const SchemaParts& found);

@@ -125,6 +125,7 @@ constexpr int kNotOurDatabase = 26;
 
 std::function<void()> g_connectionProbe;
 std::function<void()> g_tokenCheckProbe;
+bool g_lastDBBusy = false;
 
 // Only a file that holds the main tables is taken: an empty file or another program's
 // database is never written to, nor read as ours.
@@ -719,6 +720,7 @@ void setTokenCheckProbe(std::function<void()> probe)
 
 bool fOpenLastDBFile()
 {
+    g_lastDBBusy = false;
     const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
     if (!path) {
         sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (5) ...\n"
@@ -733,8 +735,14 @@ bool fOpenLastDBFile()
     SqlConnection db;
     if (connectTo(db, *path))
         return true;
+    g_lastDBBusy = isBusy(db.errorCode());
     sDisplayWarningMessage(connectionWarning(3, db));
     return false;
+}
+
+bool fLastDBBusy()
+{
+    return g_lastDBBusy;
 }
 
 bool fConnectSQLite()

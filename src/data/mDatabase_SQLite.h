@@ -46,6 +46,9 @@ void setTokenCheckProbe(std::function<void()> probe);
 // cannot; whether it opened. The programs record the outcome in their own object.
 bool fOpenLastDBFile();
 bool fConnectSQLite();
+// Whether the last fOpenLastDBFile failed only because another program held the file (SQLite's
+// codes 5 and 6): the database is there and can be connected once it is free.
+bool fLastDBBusy();
 
 // Fetches: the rows read, perhaps none; a failure when the database cannot be reached or the
 // statement fails (see Rows and fFetchFailed).

@@ -10,6 +10,7 @@
 #include "core/mProgramInfo.h"
 #include "core/mWindowGeometry.h"
 #include "core/wAbout.h"
+#include "data/mCodeBaseUpd.h"
 #include "itemtools/wCharts.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
@@ -283,15 +284,38 @@ void wMain::sSetupWindow()
 {
     sSetupDisplayDefaults();
     sSetupVDisplayDefaults();
+    canEncDrop1->setAcceptDrops(true);
+    canEncDrop2->setAcceptDrops(true);
+    adCats->setEnabled(true);
+    adMain->setEnabled(true);
+    if (App()->pSchemaUpdatesDue) {
+        m_pagesAwaitDatabase = true;
+        sFillPagesOnceReadable();
+        return;
+    }
     // The connection is told by the start-up; lists that could not be read are rebuilt when
     // the window is next activated.
     sRefreshWindow(true);
     sRefreshVWindow();
     sRefreshMyWindow();
-    canEncDrop1->setAcceptDrops(true);
-    canEncDrop2->setAcceptDrops(true);
-    adCats->setEnabled(true);
-    adMain->setEnabled(true);
+}
+
+// The start-up has told that another program held the database: until it can be read the
+// pages stay empty and nothing more is told; then the schema steps run first and the pages
+// fill.
+void wMain::sFillPagesOnceReadable()
+{
+    if (App()->pSchemaUpdatesDue) {
+        if (!mCodeBaseUpd::fUpdatesOnceReadable())
+            return;
+        // What the start-up could not connect is connected now.
+        App()->SETpDBConnected(true);
+        App()->pSchemaUpdatesDue = false;
+    }
+    m_pagesAwaitDatabase = false;
+    sRefreshWindow(true);
+    sRefreshVWindow(false);
+    sRefreshMyWindow();
 }
 
 // The pad or a second organiser may have written while the user was away: whenever the
@@ -302,6 +326,10 @@ void wMain::sSetupWindow()
 // warning would activate the window again.
 void wMain::Event_Activate()
 {
+    if (m_pagesAwaitDatabase) {
+        sFillPagesOnceReadable();
+        return;
+    }
     if (App()->GETpDirtyWindow())
         sRefreshWindow(true);
     else if (lst1st->rowCount() > 0)

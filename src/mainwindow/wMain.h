@@ -164,6 +164,7 @@ private:
     // False when a read failed: the page is left as it was, the failure told only when asked.
     bool sRefreshVWindow(bool tellFailure = true);
     void sRefreshMyWindow();
+    void sFillPagesOnceReadable();
     void sCountVaultItemsList();
     void sClearMyScreen();
     void sEncrypt();
@@ -307,6 +308,8 @@ private:
     QString pItemListName;
     bool pIcalEntry = false;
     qint32 pintMaxValue = 2;
+    // The set-up found the database held by another program: the pages fill once it is free.
+    bool m_pagesAwaitDatabase = false;
     QString pDropAction = QStringLiteral("MOVE");
     QString pVauNameDefault = QStringLiteral("None");
     QString pDropActionTask;

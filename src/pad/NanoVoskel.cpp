@@ -2,6 +2,7 @@
 
 #include "core/UnhandledException.h"
 #include "core/mCodebaseStd.h"
+#include "data/mDatabase_SQLite.h"
 #include "pad/mCodeBaseDBd.h"
 #include "pad/mCodebaseStd.h"
 #include "pad/mGeneralSettings.h"
@@ -36,10 +37,17 @@ void NanoVoskel::sStartup()
         mCodebaseStd::sSetFileNameConstants();
         mGeneralSettings::sLoadPrefs();
         mCodebaseStd::sSetupHotKeys();
-        pVOSKELOnline = !mGeneralSettings::GETpLastDB().isEmpty() && mCodeBaseDBd::fConnectLastDB();
+        fConnectLastDB();
     } catch (...) {
         ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Startup Exception: 1010"));
     }
+}
+
+bool NanoVoskel::fConnectLastDB()
+{
+    pVOSKELOnline = !mGeneralSettings::GETpLastDB().isEmpty() && mCodeBaseDBd::fConnectLastDB();
+    m_databaseBusy = !pVOSKELOnline && ::mDatabase_SQLite::fLastDBBusy();
+    return pVOSKELOnline;
 }
 
 bool NanoVoskel::Event_UnhandledException(const QString& exceptionText)

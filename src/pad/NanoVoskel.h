@@ -40,6 +40,10 @@ public:
 
     // True while Quit closes the windows.
     bool isQuitting() const { return m_quitting; }
+    // Connects the main database of the settings; whether it is online.
+    bool fConnectLastDB();
+    // The last connect met the database held by another program: it is there, only not free.
+    bool isDatabaseBusy() const { return m_databaseBusy; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -52,6 +56,7 @@ private:
     QString m_pDatabaseType = QStringLiteral("\"N/A\"");
     bool m_pDBConnected = false;
     bool m_quitting = false;
+    bool m_databaseBusy = false;
 };
 
 // The application object, from anywhere in the pad.

@@ -227,6 +227,10 @@ void wNanoVoskel::sSetWindowPosition()
 
 void wNanoVoskel::sSave()
 {
+    // A database another program held at the last connect is connected now; a connect that
+    // fails again has said why.
+    if (!App()->pVOSKELOnline && App()->isDatabaseBusy() && !App()->fConnectLastDB())
+        return;
     if (!App()->pVOSKELOnline) {
         ::mCodebaseStd::sDisplayWarningMessage(
             QStringLiteral("Voskelpro Database Not Available ..."));

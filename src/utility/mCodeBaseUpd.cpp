@@ -76,8 +76,11 @@ bool appendsInPlace(const QStringList& columns, const Step& step)
     return true;
 }
 
-void notChanged(const SqlConnection& db)
+// Rolled back before the warning: while the user reads it, no lock of the tool's keeps other
+// programs from the database.
+void notChanged(SqlConnection& db)
 {
+    db.rollback();
     ::mCodebaseStd::sDisplayWarningMessage(
         QStringLiteral("The Database Was Not Changed ...\rCode: ") +
         QString::number(db.errorCode()) + QStringLiteral("  Message: ") +
@@ -96,7 +99,6 @@ void runUpgrade(SqlConnection& db, const QList<Step>& steps, const QString& comp
         const std::optional<QStringList> read = columnsOf(db, step.table);
         if (!read) {
             notChanged(db);
-            db.rollback();
             return;
         }
         const QStringList& columns = *read;
@@ -123,7 +125,6 @@ void runUpgrade(SqlConnection& db, const QList<Step>& steps, const QString& comp
     }
     if (!db.commit()) {
         notChanged(db);
-        db.rollback();
         return;
     }
     mCodebaseStd::sDisplayUpdateMessage(completion);

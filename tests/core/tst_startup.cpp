@@ -20,6 +20,7 @@ class FakeServices : public StartupServices
 {
 public:
     bool connectResult = true;
+    bool busy = false;
     QStringList calls;
     QString lastDBAtConnect;
 
@@ -29,6 +30,7 @@ public:
         lastDBAtConnect = mGeneralSettings::GETpLastDB();
         return connectResult;
     }
+    bool lastDBBusy() override { return busy; }
     void runSchemaUpdates() override { calls << "updates"; }
     void showMainWindow() override { calls << "show"; }
 };
@@ -39,7 +41,8 @@ public:
     bool event(QEvent*) override { throw std::runtime_error("boom in a handler"); }
 };
 
-const QString kPleaseSelect = "INFORMATION:|Please Open or Select a Database from the Database Menu ...";
+const QString kPleaseSelect =
+    "INFORMATION:|Please Open or Select a Database from the Database Menu ...";
 
 } // namespace
 
@@ -126,12 +129,35 @@ private Q_SLOTS:
         QCOMPARE(responder.texts(), QStringList({kPleaseSelect}));
         QCOMPARE(services.calls, QStringList({"connect", "show"}));
         QCOMPARE(readSettings(), before);
+        QVERIFY(!App()->pSchemaUpdatesDue);
 
         services.connectResult = true;
         App()->Event_Open();
         QCOMPARE(services.lastDBAtConnect, QString("[SQLite] file:///gone"));
         QCOMPARE(responder.texts(), QStringList({kPleaseSelect}));
         QVERIFY(!QDir(platform::SpecialFolders::documents() + "/FennarCRM").exists());
+    }
+
+    // A database another program holds is there, only not free: no invitation to pick another,
+    // both settings kept, and its schema steps owed until it can be read.
+    void busyDatabaseIsNoMissingOne()
+    {
+        writeSettings("[SQLite] file:///db", "file:///crm");
+        const QByteArray before = readSettings();
+        services.connectResult = false;
+        services.busy = true;
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+        QVERIFY(responder.shown.isEmpty());
+        QCOMPARE(services.calls, QStringList({"connect", "show"}));
+        QCOMPARE(readSettings(), before);
+        QVERIFY(App()->pSchemaUpdatesDue);
+
+        services.connectResult = true;
+        services.calls.clear();
+        App()->Event_Open();
+        QCOMPARE(services.calls, QStringList({"connect", "updates", "show"}));
+        QVERIFY(!App()->pSchemaUpdatesDue);
     }
 
     void firstRunMovesStarterDatabasesAndConnectsThem()
@@ -151,13 +177,15 @@ private Q_SLOTS:
         const QString databases = platform::UrlPath::fromLocalFolder(root + "/Databases");
         QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + databases + "Voskelpro_DB");
         QCOMPARE(mGeneralSettings::GETpFennarseDB(), databases + "FennarCRM_DB");
-        QVERIFY(readSettings().contains("<pLastDB>[SQLite] " + databases.toUtf8() + "Voskelpro_DB</pLastDB>"));
+        QVERIFY(readSettings().contains("<pLastDB>[SQLite] " + databases.toUtf8() +
+                                        "Voskelpro_DB</pLastDB>"));
         QCOMPARE(services.lastDBAtConnect, mGeneralSettings::GETpLastDB());
 
         QCOMPARE(responder.shown.size(), 1);
         const QString text = responder.shown.at(0).text;
         QCOMPARE(responder.shown.at(0).heading, QString("INFORMATION:"));
-        QVERIFY(text.startsWith("FIRST TIME SETUP ...\r\rThank-you for Choosing Voskelpro from Corvane Labs.\r\r"));
+        QVERIFY(text.startsWith(
+            "FIRST TIME SETUP ...\r\rThank-you for Choosing Voskelpro from Corvane Labs.\r\r"));
         QVERIFY(text.contains("Always Implement a Backup Strategy ... \r\rSupport Forum:  "));
 
         // Set up again when both settings are empty: the moved files stay where they are.
@@ -262,7 +290,8 @@ private Q_SLOTS:
         QCOMPARE(firstLines, QStringList({"Warning:  Could Not Create Local Cache (2) ...",
                                           "Warning:  Could Not Connect to Local Cache (3) ...",
                                           "Warning:  Could Not Connect to Local Cache (1) ..."}));
-        QVERIFY(responder.shown.last().text.endsWith("Please Contact:  support@corvanelabs.com ..."));
+        QVERIFY(
+            responder.shown.last().text.endsWith("Please Contact:  support@corvanelabs.com ..."));
         QVERIFY(services.calls.isEmpty());
         QVERIFY(!QFile::exists(folder->filePath("missing/folder/Voskelpro_GeneralSettings.q73")));
     }

@@ -80,6 +80,7 @@ private Q_SLOTS:
 
         QVERIFY(!fConnectLastDB());
         QVERIFY(!App()->GETpDBConnected());
+        QVERIFY(!fLastDBBusy());
         QCOMPARE(responder->texts(), QStringList({warning}));
         QVERIFY2(!QFile::exists(gone), "connecting must never create the file");
     }
@@ -136,7 +137,8 @@ private Q_SLOTS:
     void keptConnectionFollowsTheDatabaseSetting()
     {
         db->addTask("In the first");
-        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the first"}));
+        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"),
+                 QStringList({"In the first"}));
 
         const QString second = db->folder.filePath("second");
         QVERIFY(QFile::copy(db->folder.filePath("new"), second));
@@ -154,10 +156,12 @@ private Q_SLOTS:
 
         // Back on the first file, then that file replaced under the same name.
         MainDatabaseFixture::setLastDB("[SQLite] " + db->url);
-        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the first"}));
+        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"),
+                 QStringList({"In the first"}));
         QVERIFY(QFile::remove(db->path));
         QVERIFY(QFile::copy(second, db->path));
-        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"), QStringList({"In the second"}));
+        QCOMPARE(MainDatabaseFixture::column(fFetchAllItems(), "tdo_title"),
+                 QStringList({"In the second"}));
         QVERIFY(QFile::remove(db->path));
         QVERIFY(fFetchAllItems().failed());
         QVERIFY(responder->shown.isEmpty());
@@ -167,20 +171,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("busy");
         const QString prefix = "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: ";
         const QString malformed = prefix + "11  Message: DATABASE DISK IMAGE IS MALFORMED";
-        QTest::newRow("cut inside its first page") << "truncated" << malformed;
-        QTest::newRow("first page overwritten") << "corrupt" << malformed;
+        QTest::newRow("cut inside its first page") << "truncated" << malformed << false;
+        QTest::newRow("first page overwritten") << "corrupt" << malformed << false;
         QTest::newRow("held by another program")
-            << "locked" << prefix + "5  Message: DATABASE IS LOCKED";
+            << "locked" << prefix + "5  Message: DATABASE IS LOCKED" << true;
+        QTest::newRow("a table locked")
+            << "table locked" << prefix + "6  Message: DATABASE TABLE IS LOCKED" << true;
     }
 
     // The user learns SQLite's reason, a write fails with its own warning, the program goes
-    // on, and the file is left exactly as it was; once the lock is gone, nothing is lost.
+    // on, and the file is left exactly as it was; once the lock is gone, nothing is lost. A
+    // database another program holds is known as such: it is there, only not free yet.
     void damagedOrLockedDatabaseFailsToConnectAndIsLeftAlone()
     {
         QFETCH(QString, damage);
         QFETCH(QString, warning);
+        QFETCH(bool, busy);
         db->addTask("kept task");
         QFile file(db->path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -202,11 +211,16 @@ private Q_SLOTS:
         bytes = file.readAll();
         file.close();
 
+        if (damage == "table locked")
+            platform::SqlConnection::setStatementFault(1, 6);
         QVERIFY(!fConnectLastDB());
+        QCOMPARE(fLastDBBusy(), busy);
         QCOMPARE(responder->texts(), QStringList{warning});
         responder->clear();
         TaskRecord task;
         task.title = "new task";
+        if (damage == "table locked")
+            platform::SqlConnection::setStatementFault(1, 6);
         QCOMPARE(fInsertItem(task), -1);
         QCOMPARE(responder->shown.size(), 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -214,9 +228,10 @@ private Q_SLOTS:
         file.close();
 
         platform::SqlConnection::setBusyTimeout(busyTimeout);
-        if (damage == "locked") {
+        if (busy) {
             holder.rollback();
             QVERIFY(fConnectLastDB());
+            QVERIFY(!fLastDBBusy());
             QCOMPARE(db->value("SELECT count(*) FROM bas_tdo_main WHERE tdo_title = 'kept task'"),
                      QString("1"));
         }

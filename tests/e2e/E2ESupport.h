@@ -108,6 +108,32 @@ inline QString query(const QString& database, const QString& sql)
     return failure;
 }
 
+// Another program (sqlite3, as an open shell would) takes the database in an exclusive
+// transaction and holds it until letGo(); whether it holds it.
+inline bool holdDatabase(QProcess& holder, const QString& database)
+{
+    holder.start("sqlite3", {"-bail", "-cmd", ".timeout 5000", database});
+    if (!holder.waitForStarted())
+        return false;
+    holder.write("BEGIN EXCLUSIVE;\n.shell echo locked\n");
+    QByteArray said;
+    return QTest::qWaitFor(
+        [&] {
+            said += holder.readAllStandardOutput();
+            return said.contains("locked");
+        },
+        20000);
+}
+
+// The program holding the database rolls back and ends; whether it did.
+inline bool letGo(QProcess& holder)
+{
+    holder.write("ROLLBACK;\n.quit\n");
+    holder.closeWriteChannel();
+    return holder.waitForFinished(20000) && holder.exitStatus() == QProcess::NormalExit &&
+           holder.exitCode() == 0;
+}
+
 // The top-most window the server shows. Only that one takes clicks and keys for sure: one under
 // a chooser or a message is blocked, and one under a completion list loses its next click to
 // closing the list, which holds the pointer.
@@ -155,10 +181,11 @@ inline void checkEndedCleanly(QProcess& program)
     const bool clean = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     if (!clean)
         std::fputs(program.readAllStandardError().constData(), stderr);
-    QVERIFY2(clean, qPrintable(program.program() + (program.exitStatus() == QProcess::NormalExit
-                                                        ? " ended with code "
-                                                        : " crashed with signal ") +
-                               QString::number(program.exitCode())));
+    QVERIFY2(clean,
+             qPrintable(program.program() +
+                        (program.exitStatus() == QProcess::NormalExit ? " ended with code "
+                                                                      : " crashed with signal ") +
+                        QString::number(program.exitCode())));
 }
 
 // Presses the program's own quit command, again should a press come before its window takes

@@ -82,9 +82,8 @@ class TestE2ELock : public QObject, public E2ESupport::Session
 
     void clickAt(int x, int y) const { click(main, x, top + y); }
 
-    // A database of its own with the rows given, named in the settings; then the organiser
-    // on it, once its deferred set-up has filled the navigation list.
-    void startWith(const QString& name, const QString& rows)
+    // A database of its own with the rows given, named in the settings.
+    void prepare(const QString& name, const QString& rows)
     {
         const QString folder = home.filePath(name);
         QVERIFY(QDir().mkpath(folder));
@@ -107,21 +106,44 @@ class TestE2ELock : public QObject, public E2ESupport::Session
                         "<pHideToolbar>FALSE</pHideToolbar>\n")
                            .toUtf8());
         settings.close();
+    }
 
-        start(program, "Voskelpro");
+    // The main window once it shows (a message box carries the same title but is smaller).
+    void findMainWindow()
+    {
         QString shown;
         static_cast<void>(QTest::qWaitFor(
             [&] {
-                shown = run("xdotool", {"search", "--onlyvisible", "--name", "^Voskelpro$"});
+                const QStringList windows =
+                    run("xdotool", {"search", "--onlyvisible", "--name", "^Voskelpro$"})
+                        .split('\n', Qt::SkipEmptyParts);
+                for (const QString& window : windows) {
+                    if (heightOf(window) >= 538)
+                        shown = window;
+                }
                 return !shown.isEmpty();
             },
             30000));
         QVERIFY2(came(shown, "Voskelpro", program), "Voskelpro");
-        main = shown.section('\n', 0, 0);
+        main = shown;
         top = heightOf(main) - 538;
-        QVERIFY(top >= 0);
-        // The Inbox row, the navigation list's first, shows once the set-up has run.
-        QTRY_VERIFY_WITH_TIMEOUT(showsText({27, 57, 118, 24}), 30000);
+    }
+
+    // The Inbox row, the navigation list's first, shows once the list is filled.
+    bool showsInbox() const { return showsText({27, 57, 118, 24}); }
+
+    // The organiser on a database of its own, once its deferred set-up has filled the
+    // navigation list.
+    void startWith(const QString& name, const QString& rows)
+    {
+        prepare(name, rows);
+        if (QTest::currentTestFailed())
+            return;
+        start(program, "Voskelpro");
+        findMainWindow();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(showsInbox(), 30000);
     }
 
     // Another program takes the database in an exclusive transaction; back once it holds it.
@@ -264,6 +286,43 @@ private Q_SLOTS:
         quitProgram();
 
         QCOMPARE(query(database, "SELECT tdo_complete FROM bas_tdo_main"), QString("1"));
+    }
+
+    // Started while another program holds the database, the organiser says so once; it does
+    // not ask for another database, keeps its settings, and once the other program lets go
+    // runs its schema steps and fills its lists.
+    void startedDuringALockFillsItsListsOnceFree()
+    {
+        prepare("Started", "DELETE FROM bas_cat_main WHERE cat_category = '^ Snippets'");
+        if (QTest::currentTestFailed())
+            return;
+        const auto settingsFile = [&] {
+            QFile settings(programs.filePath("Voskelpro_GeneralSettings.q73"));
+            return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+        };
+        const QByteArray settings = settingsFile();
+        main.clear();
+        QProcess holder;
+        QVERIFY(E2ESupport::holdDatabase(holder, database));
+        start(program, "Voskelpro");
+        // The connect's warning comes before any window.
+        QStringList boxes;
+        QTRY_VERIFY_WITH_TIMEOUT(!(boxes = messageBoxes()).isEmpty(), 30000);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(E2ESupport::letGo(holder));
+        keys(boxes.first(), {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!messageBoxes().contains(boxes.first()), 20000);
+
+        findMainWindow();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(showsInbox(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            query(database, "SELECT count(*) FROM bas_cat_main WHERE cat_category = '^ Snippets'"),
+            QString("1"), 30000);
+        QVERIFY2(messageBoxes().isEmpty(), "a message came after the lock");
+        quitProgram();
+        QCOMPARE(settingsFile(), settings);
     }
 
     void vaultItemLinkedToATaskIsNotDeletedDuringALock()

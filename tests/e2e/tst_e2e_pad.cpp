@@ -11,19 +11,9 @@ class TestE2EPad : public QObject, public E2ESupport::Session
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase()
+    // The main program's settings name the database beside the programs.
+    void writeSettings() const
     {
-        if (!E2ESupport::hasXTools())
-            QSKIP("Xvfb and xdotool are needed");
-        QVERIFY(open());
-    }
-
-    void cleanupTestCase() { close(); }
-
-    void hotKeyBringsUpThePadAndItsNoteReachesTheInbox()
-    {
-        // The main program's settings name the database beside the programs.
         QFile settings(programs.filePath("Voskelpro_GeneralSettings.q73"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         const QString url =
@@ -36,7 +26,51 @@ private Q_SLOTS:
                         "<pSaveWindowSettings>TRUE</pSaveWindowSettings>\n"
                         "<pHideToolbar>FALSE</pHideToolbar>\n")
                            .toUtf8());
-        settings.close();
+    }
+
+    // The pad window, brought up by the hot key once the pad's grab is in.
+    QString bringUpThePad() const
+    {
+        QString window;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                run("xdotool", {"key", "shift+alt+Return"});
+                window = run("xdotool", {"search", "--onlyvisible", "--name", "^NanoVoskel$"});
+                return !window.isEmpty();
+            },
+            30000));
+        return window.section('\n', 0, 0);
+    }
+
+    // Clicks Save to the Inbox: the first of the three buttons, anchored to the bottom right.
+    void saveToTheInbox(const QString& window) const
+    {
+        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", window});
+        int width = 0, height = 0;
+        for (const QString& line : geometry.split('\n')) {
+            if (line.startsWith("WIDTH="))
+                width = line.mid(6).toInt();
+            if (line.startsWith("HEIGHT="))
+                height = line.mid(7).toInt();
+        }
+        QVERIFY(width >= 470 && height >= 351);
+        click(window, width - 32, height - 148);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!E2ESupport::hasXTools())
+            QSKIP("Xvfb and xdotool are needed");
+        QVERIFY(open());
+    }
+
+    void cleanupTestCase() { close(); }
+
+    void hotKeyBringsUpThePadAndItsNoteReachesTheInbox()
+    {
+        QFile settings(programs.filePath("Voskelpro_GeneralSettings.q73"));
+        writeSettings();
         const QByteArray before = [&] {
             QFile f(settings.fileName());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -49,26 +83,11 @@ private Q_SLOTS:
         start(pad, "NanoVoskel");
 
         // The pad starts without a window; the hot key brings it up once its grab is in.
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (run("xdotool", {"key", "shift+alt+Return"}),
-             window = run("xdotool", {"search", "--onlyvisible", "--name", "^NanoVoskel$"}),
-             !window.isEmpty()),
-            30000);
-        window = window.section('\n', 0, 0);
+        const QString window = bringUpThePad();
+        QVERIFY2(came(window, "NanoVoskel", pad), "NanoVoskel");
 
         type(window, "Note from the pad's hot key");
-        // Save to the Inbox: the first of the three buttons, anchored to the bottom right.
-        const QString geometry = run("xdotool", {"getwindowgeometry", "--shell", window});
-        int width = 0, height = 0;
-        for (const QString& line : geometry.split('\n')) {
-            if (line.startsWith("WIDTH="))
-                width = line.mid(6).toInt();
-            if (line.startsWith("HEIGHT="))
-                height = line.mid(7).toInt();
-        }
-        QVERIFY(width >= 470 && height >= 351);
-        click(window, width - 32, height - 148);
+        saveToTheInbox(window);
 
         QTRY_COMPARE_WITH_TIMEOUT(
             query(programs.filePath("Voskelpro_DB"),
@@ -93,6 +112,50 @@ private Q_SLOTS:
 
         E2ESupport::terminate(pad);
         E2ESupport::terminate(main);
+    }
+
+    // The pad started while another program held the database says so once; a note sent
+    // after the other program let go is stored.
+    void padStartedUnderALockStoresANoteSentAfterIt()
+    {
+        writeSettings();
+        const QString database = programs.filePath("Voskelpro_DB");
+        // The pad keeps its place in the main program's cache, which a first start makes.
+        if (!QFile::exists(programs.filePath("Voskelpro_Cache.q73"))) {
+            QProcess main;
+            start(main, "Voskelpro");
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(programs.filePath("Voskelpro_Cache.q73")),
+                                     30000);
+            E2ESupport::terminate(main);
+        }
+        QProcess holder;
+        QVERIFY(E2ESupport::holdDatabase(holder, database));
+        QProcess pad;
+        start(pad, "NanoVoskel");
+        // Before the hot key the pad shows no window: what shows is its connect's warning.
+        QString warning;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(warning = run("xdotool", {"search", "--onlyvisible", "--class", "NanoVoskel"}))
+                 .isEmpty(),
+            30000);
+        warning = warning.section('\n', 0, 0);
+        QVERIFY(E2ESupport::letGo(holder));
+        keys(warning, {"Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run("xdotool", {"search", "--onlyvisible", "--class", "NanoVoskel"}).isEmpty(), 20000);
+
+        const QString window = bringUpThePad();
+        QVERIFY2(came(window, "NanoVoskel", pad), "NanoVoskel");
+        type(window, "Sent after the lock");
+        saveToTheInbox(window);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            query(database, "SELECT count(*) FROM bas_tdo_main WHERE tdo_information = 'Sent "
+                            "after the lock' AND tdo_urgency = 'Inbox'"),
+            QString("1"), 30000);
+        // Stored, the pad closes, and nothing else was said.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run("xdotool", {"search", "--onlyvisible", "--class", "NanoVoskel"}).isEmpty(), 20000);
+        E2ESupport::terminate(pad);
     }
 };
 

@@ -363,6 +363,7 @@ private Q_SLOTS:
         platform::SqlConnection::setStatementFault(0);
         platform::SqlConnection::setBusyTimeout(kBusyTimeout);
         mDatabase_SQLite::setConnectionProbe({});
+        App()->pSchemaUpdatesDue = false;
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         responder.reset();
@@ -446,6 +447,52 @@ private Q_SLOTS:
         };
         const int statements = runWithEachStatementFailing(run);
         qInfo("%s: %d statements, each failed in turn", qPrintable(name), statements);
+    }
+
+    // The organiser started while another program held the database: the start-up told the
+    // lock once and owes the schema steps. The window says nothing more and shows no rows
+    // until the database is free; then the next activation runs the steps, once, and fills
+    // every page.
+    void startedUnderALockFillsOnceFree()
+    {
+        db->exec("DELETE FROM bas_cat_main WHERE cat_category = '^ Snippets'");
+        db->exec("INSERT INTO bas_myy_main (myy_updguid, myy_title) VALUES ('Virgin', 'Focus')");
+        const auto snippets = [&] {
+            return db->value("SELECT count(*) FROM bas_cat_main WHERE cat_category = '^ Snippets'");
+        };
+        const auto activate = [&] {
+            QEvent activation(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(window, &activation);
+        };
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        App()->SETpDBConnected(false);
+        App()->pSchemaUpdatesDue = true;
+        window = MainWindowDriver::open();
+        activate();
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+        QCOMPARE(window->lst1st->rowCount(), 0);
+        QCOMPARE(window->lst2nd->rowCount(), 0);
+        QCOMPARE(window->lstMy->rowCount(), 0);
+
+        otherProgram.rollback();
+        QCOMPARE(snippets(), QString("0"));
+        activate();
+        QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+        QVERIFY(!App()->pSchemaUpdatesDue);
+        QVERIFY(App()->GETpDBConnected());
+        QCOMPARE(snippets(), QString("1"));
+        QCOMPARE(window->lst1st->cell(0, 0), QString("Inbox"));
+        QCOMPARE(count("Inbox"), QString("[1]"));
+        QVERIFY(MainWindowDriver::rowOf(window->lst1st, "Spare") >= 0);
+        QVERIFY(MainWindowDriver::rowOf(window->lst2nd, "^ Snippets") >= 0);
+        QVERIFY(MainWindowDriver::rowOf(window->lst2nd, "Work") >= 0);
+        QCOMPARE(MainWindowDriver::cells(window->lstMy), QStringList("Focus"));
+
+        activate();
+        QCOMPARE(snippets(), QString("1"));
+        QVERIFY(responder->shown.isEmpty());
     }
 
     // The task is shown in no list row and stored as finished: its mark is read with the

@@ -33,6 +33,7 @@ using pad::wNanoVoskel;
 namespace {
 
 const TwoOffscreenScreens screens;
+const int kBusyTimeout = platform::SqlConnection::busyTimeout();
 
 // A minute passes while each message is open: the pad's timer fires inside the message's own
 // event loop. A few messages at most, so that stacked warnings show as a count.
@@ -116,7 +117,11 @@ private Q_SLOTS:
         QVERIFY(pad::App()->pVOSKELOnline);
     }
 
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        platform::SqlConnection::setBusyTimeout(kBusyTimeout);
+        f.reset();
+    }
 
     void firstOpeningWithoutRowOrAutoSave()
     {
@@ -567,6 +572,56 @@ private Q_SLOTS:
         QCOMPARE(pad->edtText->toPlainText(), QString("  "));
         QVERIFY(!QFile::exists(f->path) ||
                 f->value("SELECT count(*) FROM bas_tdo_main") == QString("0"));
+    }
+
+    // Started while another program held the database, the pad told the lock once; the user's
+    // next save connects again: told once more while the lock holds, the note kept, and
+    // stored once it is gone.
+    void startedUnderALockStoresOnceFree()
+    {
+        const QString locked = "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: "
+                               "5  Message: DATABASE IS LOCKED";
+        platform::SqlConnection otherProgram(f->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        pad::App()->Event_Open();
+        QCOMPARE(f->responder.texts(), QStringList(locked));
+        QVERIFY(!pad::App()->pVOSKELOnline);
+        QPointer<wNanoVoskel> pad = openPad();
+        QVERIFY(pad);
+        pad->edtText->setPlainText("Sent after the lock");
+
+        f->responder.clear();
+        click(pad->butSaveVoskel);
+        QCOMPARE(f->responder.texts(), QStringList(locked));
+        QCOMPARE(PadFixture::openPad(), pad.data());
+        QCOMPARE(pad->edtText->toPlainText(), QString("Sent after the lock"));
+
+        f->responder.clear();
+        otherProgram.rollback();
+        click(pad->butSaveVoskel);
+        QTRY_VERIFY(!pad);
+        QVERIFY2(f->responder.shown.isEmpty(), qPrintable(f->responder.texts().join('\n')));
+        QVERIFY(pad::App()->pVOSKELOnline);
+        QCOMPARE(f->rows("SELECT tdo_information, tdo_urgency FROM bas_tdo_main"),
+                 QStringList("Sent after the lock|Inbox"));
+    }
+
+    // A database missing at start-up stays offline for the run, also once the file is there.
+    void missingDatabaseStaysOffline()
+    {
+        QVERIFY(QFile::rename(f->path, f->path + "-away"));
+        pad::App()->Event_Open();
+        QVERIFY(!pad::App()->pVOSKELOnline);
+        QVERIFY(QFile::rename(f->path + "-away", f->path));
+        wNanoVoskel* pad = openPad();
+        pad->edtText->setPlainText("Kept note");
+        f->responder.clear();
+        click(pad->butSaveVoskel);
+        QCOMPARE(f->responder.texts(),
+                 QStringList("WARNING:|Voskelpro Database Not Available ..."));
+        QCOMPARE(pad->edtText->toPlainText(), QString("Kept note"));
+        QCOMPARE(f->value("SELECT count(*) FROM bas_tdo_main"), QString("0"));
     }
 
     // With any statement of the Inbox save failing, no task is stored, the pad stays open with

@@ -1,3 +1,4 @@
+#include "HookedResponder.h"
 #include "OldLayouts.h"
 #include "StatementFaults.h"
 #include "TestEnvironment.h"
@@ -311,21 +312,52 @@ private Q_SLOTS:
         QCOMPARE(layoutOf(path), layout);
     }
 
-    // The file stays as it was when the upgrade cannot be saved (here a reader holds it).
+    // The file stays as it was when the upgrade cannot be saved (a reader holds it) or a table's
+    // layout cannot be read after a step was written; while the user reads the warning, the
+    // tool holds no lock: another program reads the file and may write it.
+    void unsavedUpgradeIsNoSuccess_data()
+    {
+        QTest::addColumn<bool>("readerHolds");
+        QTest::addColumn<int>("failingStatement");
+        QTest::newRow("commit refused") << true << 0;
+        // The read at connect, BEGIN, the journal table's layout, its creation, then the My
+        // Life table's layout.
+        QTest::newRow("layout unreadable") << false << 5;
+    }
+
     void unsavedUpgradeIsNoSuccess()
     {
+        QFETCH(bool, readerHolds);
+        QFETCH(int, failingStatement);
         OldLayouts::makeEarlierProduct(path);
         const QStringList layout = layoutOf(path);
         SqlConnection reader(path);
-        QVERIFY(reader.connect() && reader.begin());
-        QVERIFY(reader.select("SELECT count(*) FROM bas_tdo_main"));
-        platform::ScriptedResponder responder;
+        QVERIFY(reader.connect());
+        if (readerHolds) {
+            QVERIFY(reader.begin());
+            QVERIFY(reader.select("SELECT count(*) FROM bas_tdo_main"));
+        }
+        const int busyTimeout = SqlConnection::busyTimeout();
+        SqlConnection::setBusyTimeout(50);
+        bool othersRead = false;
+        bool othersWrite = false;
+        HookedResponder responder([&](const platform::MessageRequest&) {
+            SqlConnection other(path);
+            othersRead = other.connect() && other.select("SELECT count(*) FROM bas_tdo_main");
+            othersWrite = othersRead && other.beginImmediate();
+            other.rollback();
+        });
+        SqlConnection::setStatementFault(failingStatement);
         upgrade(utility::mCodeBaseUpd::sFree2ProUpdate);
+        SqlConnection::setStatementFault(0);
+        SqlConnection::setBusyTimeout(busyTimeout);
         reader.rollback();
         QCOMPARE(responder.shown.size(), 1);
         QCOMPARE(responder.shown.first().heading, QString("WARNING:"));
         QVERIFY(
             responder.shown.first().text.startsWith("The Database Was Not Changed ...\rCode: 5"));
+        QVERIFY(othersRead);
+        QVERIFY(othersWrite);
         QCOMPARE(layoutOf(path), layout);
     }
 
@@ -425,6 +457,77 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(path, "SELECT vau_pk FROM bas_vau_main"), QStringList("1"));
         QCOMPARE(rowsOf(path, "SELECT myy_pk FROM bas_myy_main"), QStringList("2"));
         QCOMPARE(rowsOf(path, "SELECT doc_hdr_pk FROM bas_doc_main"), QStringList("1"));
+    }
+
+    // Each deletion stands on its own: with any statement failing, its table keeps its rows and
+    // its warning comes before the end of the pass; the other tables lose their blank rows, and
+    // the pass run again deletes the rest.
+    void deleteBlanksWithEachStatementFailing()
+    {
+        const QStringList tables{"bas_tdo_main", "bas_vau_main", "bas_myy_main"};
+        const auto rowsOfTables = [&] {
+            QStringList rows;
+            for (const QString& table : tables)
+                rows << rowsOf(path, "SELECT * FROM " + table + " ORDER BY 1").join('\n');
+            return rows;
+        };
+        QScopedPointer<SqlConnection> tool;
+        platform::ScriptedResponder responder;
+        QStringList layout;
+        QStringList before;
+        QStringList after;
+        const int statements = runWithEachStatementFailing(
+            {[&] {
+                 tool.reset();
+                 QFile::remove(path);
+                 mDatabase_SQLiteSchema::fCreateDBIfNotExists(
+                     platform::UrlPath::fromLocalFile(path));
+                 {
+                     SqlConnection db(path);
+                     QVERIFY(db.connect());
+                     for (const QString& sql : QStringList{
+                              "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (1, '')",
+                              "INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (2, 'Task')",
+                              "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (3, 'Item')",
+                              "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (4, '')",
+                              "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (5, '')",
+                              "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (6, 'Page')"})
+                         OldLayouts::exec(db, sql);
+                 }
+                 layout = layoutOf(path);
+                 before = rowsOfTables();
+                 tool.reset(new SqlConnection(path));
+                 QVERIFY(tool->connect());
+                 responder.clear();
+             },
+             [&] { utility::mCodeBaseSQL::sDeleteBlanks(*tool); },
+             [&](int nth) {
+                 QStringList expected = after;
+                 expected[nth - 1] = before.at(nth - 1);
+                 QCOMPARE(rowsOfTables(), expected);
+                 QCOMPARE(layoutOf(path), layout);
+                 QCOMPARE(responder.texts(),
+                          QStringList({QString("WARNING:|Update Failure [%1] ...\rPlease Contact "
+                                               "Support ...")
+                                           .arg(nth),
+                                       "INFORMATION:|Procedure Complete ..."}));
+                 responder.clear();
+             },
+             [&] {
+                 QCOMPARE(responder.texts(), QStringList("INFORMATION:|Procedure Complete ..."));
+                 responder.clear();
+                 if (after.isEmpty())
+                     after = rowsOfTables();
+                 QCOMPARE(rowsOf(path,
+                                 "SELECT tdo_pk FROM bas_tdo_main UNION ALL SELECT vau_pk "
+                                 "FROM bas_vau_main UNION ALL SELECT myy_pk FROM bas_myy_main"),
+                          QStringList({"2", "3", "6"}));
+                 QCOMPARE(rowsOfTables(), after);
+                 QCOMPARE(layoutOf(path), layout);
+             }});
+        tool.reset();
+        QCOMPARE(statements, tables.size());
+        qInfo("tool's blank-entry deletion: %d statements", statements);
     }
 
     // An earlier product's database has no My Life pages: the other deletions stand, the
