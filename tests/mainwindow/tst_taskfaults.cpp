@@ -88,18 +88,6 @@ class TestTaskFaults : public QObject
         window->lstItems->setListIndex(rowOf(window->lstItems, title));
     }
 
-    void clickCompletionBox(platform::ListBox* list, int row) const
-    {
-        list->scrollTo(list->model()->index(row, 0));
-        list->viewport()->grab();
-        QStyleOptionViewItem option;
-        option.rect = list->visualRect(list->model()->index(row, 0));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
-
     QString count(const QString& entry) const
     {
         return window->lst1st->cell(MainWindowDriver::rowOf(window->lst1st, entry), 1);
@@ -232,7 +220,8 @@ class TestTaskFaults : public QObject
         if (name == "tick a task")
             return {[this] { pick("Next"); },
                     [this] {
-                        clickCompletionBox(window->lstItems, rowOf(window->lstItems, "Call Ann"));
+                        MainWindowDriver::clickCheckBox(window->lstItems,
+                                                        rowOf(window->lstItems, "Call Ann"));
                     },
                     [this] {
                         QCOMPARE(window->edtPK->text(), callAnn);

@@ -96,19 +96,6 @@ class TestTaskSave : public QObject
         clickRow(window->lstItems, rowOf(window->lstItems, title, 1));
     }
 
-    // The user's click on a row's completion box, once the row has been seen.
-    void clickCompletionBox(platform::ListBox* list, int row) const
-    {
-        list->scrollTo(list->model()->index(row, 0));
-        list->viewport()->grab();
-        QStyleOptionViewItem option;
-        option.rect = list->visualRect(list->model()->index(row, 0));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
-
     void clickSave() const
     {
         QTest::mouseClick(window->pilTaskSave, Qt::LeftButton, {},
@@ -832,7 +819,7 @@ private Q_SLOTS:
         } else {
             key = ongoing;
             clickRow(w->lstOngoing, 0);
-            clickCompletionBox(w->lstOngoing, 0);
+            MainWindowDriver::clickCheckBox(w->lstOngoing, 0);
             QVERIFY(w->lstOngoing->cellCheck(0, 0));
         }
         QVERIFY(mMenu::instance()->dispatch("FileSave"));
@@ -850,7 +837,7 @@ private Q_SLOTS:
         pick("Next");
         for (const QString mark : {"1", "0"}) {
             const int row = rowOf(w->lstItems, "Mine", 1);
-            clickCompletionBox(w->lstItems, row);
+            MainWindowDriver::clickCheckBox(w->lstItems, row);
             QCOMPARE(stored(key, "tdo_complete"), mark);
             QCOMPARE(w->lstItems->cellCheck(rowOf(w->lstItems, "Mine", 1), 0), mark == "1");
             QCOMPARE(w->edtPK->text(), key);
@@ -865,7 +852,7 @@ private Q_SLOTS:
         const QString key = addTask("Running", "Ongoing");
         wMain* w = open();
         pick("Next");
-        clickCompletionBox(w->lstOngoing, 0);
+        MainWindowDriver::clickCheckBox(w->lstOngoing, 0);
         QCOMPARE(stored(key, "tdo_complete"), QString("1"));
         QVERIFY(w->lstOngoing->cellCheck(0, 0));
         QVERIFY(responder->shown.isEmpty());
