@@ -4,24 +4,14 @@
 
 class QWidget;
 
-class QRect;
-
 // How the secondary windows keep their size and place in the local cache under their window
 // name. A restored window is never smaller than its minimum size and always fits the screen
-// it opens on.
+// it opens on (platform::WindowPlacement::place), in all three programs, so a row left by an
+// unplugged monitor or a damaged cache never hides a window.
 namespace mWindowGeometry {
 
-// Gives the window the stored geometry, cut to the available area of the screen it mostly
-// lies on (the main screen when it lies on none) and moved fully onto that area. A geometry
-// that fits is used exactly. Every restore from the cache, in all three programs, ends here,
-// so a row left by an unplugged monitor or a damaged cache never hides a window.
-void sPlaceOnScreen(QWidget* window, const QRect& stored);
-
-// Centres the window on the main screen's available area, as a window manager may not: one
-// with a place of its own is put there (openbox put the About window in the top left corner).
-void sCentreOnMainScreen(QWidget* window);
-
-// While "Save Window Settings" is on: the cached geometry of the window name.
+// While "Save Window Settings" is on: the cached geometry of the window name. Otherwise the
+// window is given no place, and opens over the window it belongs to (platform::WindowPlacement).
 void sRestore(QWidget* window, const QString& windowName);
 // Sheets: as sRestore. Where sheets hang from their window's title (the "M" platform letter)
 // their place is their window's, so they keep the size they were made with.

@@ -100,7 +100,6 @@ void wAbout::keyPressEvent(QKeyEvent* event)
 
 void wAbout::Event_Open()
 {
-    mWindowGeometry::sCentreOnMainScreen(this);
     sGetWindowPosition();
     sttProgramName->setText(mProgramInfo::GETpProgramName());
     sttProgramSubName->setText(mProgramInfo::GETpProgramSubName());

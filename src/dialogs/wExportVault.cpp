@@ -225,6 +225,7 @@ void wExportVault::pbSelect_Action()
     platform::FileRequest request;
     request.kind = platform::FileDialogKind::ChooseFolder;
     request.parent = this;
+    request.chooser = QStringLiteral("Export Folder");
     const QString folder = platform::Messages::chooseFile(request);
     if (folder.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "core/mWindowGeometry.h"
 #include "platform/Canvas.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -34,6 +35,9 @@ wCharts* wCharts::instance()
 wCharts::wCharts()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::WindowFrame::set(this, platform::WindowFrame::Document,
+                               platform::WindowFrame::CloseButton |
+                                   platform::WindowFrame::MinimizeButton);
     setWindowTitle(QStringLiteral("Charts"));
     auto* layout = new QHBoxLayout(this);
     canChart0 = newChartCanvas(this, QStringLiteral("Task Headings"));

@@ -21,6 +21,7 @@
 #include "platform/RoundedBox.h"
 #include "platform/TabPanel.h"
 #include "platform/Timer.h"
+#include "platform/WindowPlacement.h"
 #include "settingswindows/wGeneralSettings.h"
 #include "settingswindows/wSQLiteDB.h"
 #include "settingswindows/wViewWinSettings.h"
@@ -71,6 +72,7 @@ wMain::wMain()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     UpdateTokenSink::setCurrent(this);
+    platform::WindowPlacement::setMainWindow(this);
     platform::Keyboard::track();
     Layout();
     CreateControls(this);
@@ -101,7 +103,7 @@ void wMain::placeOnMainScreen()
 {
     layout()->activate();
     resize(minimumSize());
-    mWindowGeometry::sCentreOnMainScreen(this);
+    platform::WindowPlacement::centreOnMainScreen(this);
 }
 
 void wMain::bindControlEvents()

@@ -206,8 +206,10 @@ void wMain::sAttachByButton(const AttachmentSide& side)
 {
     if (!fReadyToAttach(side))
         return;
-    const QString chosen = platform::Messages::chooseFile(
-        {platform::FileDialogKind::OpenFile, QString(), QString(), QString(), this, QString()});
+    platform::FileRequest request;
+    request.parent = this;
+    request.chooser = QStringLiteral("Attach");
+    const QString chosen = platform::Messages::chooseFile(request);
     // A link is there even when it leads nowhere, and is refused as such.
     if (chosen.isEmpty() || !platform::Files::exists(chosen))
         return;

@@ -6,7 +6,6 @@
 #include "core/Pictures.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
-#include "core/mWindowGeometry.h"
 #include "pad/NanoVoskel.h"
 #include "pad/mCodeBaseCsh.h"
 #include "pad/mCodeBaseDBd.h"
@@ -21,6 +20,7 @@
 #include "platform/SpellingHighlighter.h"
 #include "platform/Timer.h"
 #include "platform/WindowFrame.h"
+#include "platform/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -213,7 +213,7 @@ void wNanoVoskel::sGetWindowPosition()
     const int top = GETpWinTop() >= 0 && GETpWinTop() < 60 ? 60 : GETpWinTop();
     if (GETpWinTransp() <= 10)
         SETpWinTransp(100);
-    ::mWindowGeometry::sPlaceOnScreen(this, QRect(left, top, width, height));
+    platform::WindowPlacement::place(this, QRect(left, top, width, height));
     // The pad is always a little see-through, whatever its row holds.
     setWindowOpacity(0.85);
 }
@@ -268,6 +268,7 @@ void wNanoVoskel::sSave2File()
     request.suggestedName = QStringLiteral("Untitled.txt");
     request.filter = filterOf(FileTypes::Text());
     request.parent = this;
+    request.chooser = QStringLiteral("Note File");
     const QString path = platform::Messages::chooseFile(request);
     if (path.isEmpty())
         return;

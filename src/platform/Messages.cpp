@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -17,6 +20,27 @@ namespace platform {
 namespace {
 
 MessageResponder* g_responder = nullptr;
+QHash<QString, QString> g_lastFolders; // by chooser
+
+FileRequest withStartFolder(FileRequest request)
+{
+    if (request.startPath.isEmpty()) {
+        const QString last =
+            request.chooser.isEmpty() ? QString() : g_lastFolders.value(request.chooser);
+        // A folder removed since is no place to start.
+        request.startPath = !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+    }
+    return request;
+}
+
+void rememberFolder(const FileRequest& request, const QString& chosen)
+{
+    if (request.chooser.isEmpty() || chosen.isEmpty())
+        return;
+    g_lastFolders.insert(request.chooser, request.kind == FileDialogKind::ChooseFolder
+                                              ? chosen
+                                              : QFileInfo(chosen).absolutePath());
+}
 
 QMessageBox::Icon toBoxIcon(MessageIcon icon)
 {
@@ -175,7 +199,10 @@ int show(const MessageRequest& request)
 
 QString chooseFile(const FileRequest& request)
 {
-    return g_responder ? g_responder->fileName(request) : showFileDialog(request);
+    const FileRequest started = withStartFolder(request);
+    const QString chosen = g_responder ? g_responder->fileName(started) : showFileDialog(started);
+    rememberFolder(request, chosen);
+    return chosen;
 }
 
 std::optional<QColor> chooseColour(const ColourRequest& request)
@@ -191,6 +218,7 @@ bool choosePrinter(const PrintRequest& request)
 void setResponder(MessageResponder* responder)
 {
     g_responder = responder;
+    g_lastFolders.clear();
 }
 
 QString withLineBreaks(const QString& text)

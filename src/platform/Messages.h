@@ -35,6 +35,9 @@ struct MessageRequest
 
 enum class FileDialogKind { OpenFile, SaveFile, ChooseFolder };
 
+// A dialog given no folder to start in opens in the folder last chosen in that chooser during
+// this run, else in the user's home folder: never in the folder the program was started from,
+// where one careless click would move a file the program needs.
 struct FileRequest
 {
     FileDialogKind kind = FileDialogKind::OpenFile;
@@ -42,7 +45,8 @@ struct FileRequest
     QString startPath;
     QString suggestedName;
     QWidget* parent = nullptr;
-    QString filter; // Qt's name filter, "Name (*.a *.b)"; empty for every file
+    QString filter;  // Qt's name filter, "Name (*.a *.b)"; empty for every file
+    QString chooser; // the chooser's own name, under which its last folder is kept
 };
 
 // The platform's colour picker, opened on a colour with a prompt.
@@ -67,7 +71,8 @@ public:
     virtual ~MessageResponder() = default;
     // Index of the button pressed (0 for the confirming button).
     virtual int message(const MessageRequest& request) = 0;
-    // Chosen local path, or empty when the user cancelled.
+    // Chosen local path, or empty when the user cancelled. The request names the folder the
+    // dialog opens in.
     virtual QString fileName(const FileRequest& request) = 0;
     // Chosen colour, or none when the user cancelled.
     virtual std::optional<QColor> colour(const ColourRequest& request) = 0;
@@ -82,7 +87,8 @@ QString chooseFile(const FileRequest& request);
 std::optional<QColor> chooseColour(const ColourRequest& request);
 bool choosePrinter(const PrintRequest& request);
 
-// Replaces the real dialogs; nullptr brings them back. The responder is not owned.
+// Replaces the real dialogs; nullptr brings them back. The responder is not owned. The folders
+// the choosers keep start afresh, as at the start of a run.
 void setResponder(MessageResponder* responder);
 
 // A carriage return, a line feed or both end a line of a message.

@@ -1,5 +1,7 @@
 #include "WindowFrame.h"
 
+#include "WindowPlacement.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -30,6 +32,7 @@ void WindowFrame::set(QWidget* window, Kind kind, Buttons buttons)
     flags.setFlag(Qt::WindowMinimizeButtonHint, buttons.testFlag(MinimizeButton));
     flags.setFlag(Qt::WindowMaximizeButtonHint, buttons.testFlag(ZoomButton));
     window->setWindowFlags(flags);
+    WindowPlacement::watch(window);
     if (!buttons.testFlag(MinimizeButton))
         new WindowFrame(window);
 }

@@ -43,11 +43,12 @@ void sRaiseButtons(platform::Form* form, std::initializer_list<QPushButton*> but
         form->setBounds(button, form->bounds(button).adjusted(0, 0, 0, 10));
 }
 
-QString fChooseFolder(QWidget* parent)
+QString fChooseFolder(QWidget* parent, const QString& chooser)
 {
     platform::FileRequest request;
     request.kind = platform::FileDialogKind::ChooseFolder;
     request.parent = parent;
+    request.chooser = chooser;
     const QString folder = platform::Messages::chooseFile(request);
     return folder.isEmpty() ? QString() : platform::UrlPath::fromLocalFolder(folder);
 }

@@ -30,6 +30,6 @@ void sRaiseButtons(platform::Form* form, std::initializer_list<QPushButton*> but
 
 // Shows the folder dialog; the chosen folder's URL path (ending in "/"), or empty when
 // the user cancelled.
-QString fChooseFolder(QWidget* parent);
+QString fChooseFolder(QWidget* parent, const QString& chooser);
 
 } // namespace mSettingsForm

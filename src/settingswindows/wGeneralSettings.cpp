@@ -206,14 +206,14 @@ void wGeneralSettings::btnCancel_Action()
 
 void wGeneralSettings::btnSelectFennarseDB_Action()
 {
-    const QString folder = mSettingsForm::fChooseFolder(this);
+    const QString folder = mSettingsForm::fChooseFolder(this, QStringLiteral("Contacts Folder"));
     if (!folder.isEmpty())
         edtFennarseDB->setPlainText(folder + QStringLiteral("FennarCRM_DB"));
 }
 
 void wGeneralSettings::btnSelectDocsPath_Action()
 {
-    const QString folder = mSettingsForm::fChooseFolder(this);
+    const QString folder = mSettingsForm::fChooseFolder(this, QStringLiteral("Attachments Folder"));
     if (!folder.isEmpty())
         edtDocsPath->setPlainText(folder);
 }

@@ -140,7 +140,7 @@ void wSQLiteDB::sSetWindowPosition()
 
 void wSQLiteDB::pbSelect_Action()
 {
-    const QString folder = mSettingsForm::fChooseFolder(this);
+    const QString folder = mSettingsForm::fChooseFolder(this, QStringLiteral("Database Folder"));
     if (folder.isEmpty())
         return;
     edtDBPath->setPlainText(folder + QStringLiteral("Voskelpro_DB"));

@@ -12,6 +12,7 @@
 #include "platform/Form.h"
 #include "platform/ListBox.h"
 #include "platform/WindowFrame.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -161,9 +162,10 @@ void wViewWinSettings::sGetWindowPosition()
 {
     using namespace mCodeBaseGlv;
     const QSize minimum = minimumSize();
-    setGeometry(int((GETpMainScreenWidth() - minimum.width()) / 2.0),
-                int((GETpMainScreenHeight() - minimum.height()) / 2.0), minimum.width(),
-                minimum.height());
+    platform::WindowPlacement::place(this,
+                                     QRect(int((GETpMainScreenWidth() - minimum.width()) / 2.0),
+                                           int((GETpMainScreenHeight() - minimum.height()) / 2.0),
+                                           minimum.width(), minimum.height()));
 }
 
 void wViewWinSettings::sShowWindows()

@@ -1,8 +1,8 @@
 #include "mWindowPosition.h"
 
 #include "core/mCodeBaseGlv.h"
-#include "core/mWindowGeometry.h"
 #include "pad/mCodeBaseCsh.h"
+#include "platform/WindowPlacement.h"
 
 #include <QWidget>
 
@@ -25,10 +25,10 @@ void sRestore(QWidget* window, const QString& windowName, int presetLeft, int pr
     SETpWinLeft(presetLeft);
     SETpWinTop(presetTop);
     pad::mCodeBaseCsh::SQL_s_Cache_FetchWindowPosition(windowName);
-    mWindowGeometry::sPlaceOnScreen(window, QRect(clearOfTheEdge(GETpWinLeft(), 20),
-                                                  clearOfTheEdge(GETpWinTop(), 60),
-                                                  qMax(GETpWinWidth(), window->minimumWidth()),
-                                                  qMax(GETpWinHeight(), window->minimumHeight())));
+    platform::WindowPlacement::place(window, QRect(clearOfTheEdge(GETpWinLeft(), 20),
+                                                   clearOfTheEdge(GETpWinTop(), 60),
+                                                   qMax(GETpWinWidth(), window->minimumWidth()),
+                                                   qMax(GETpWinHeight(), window->minimumHeight())));
 }
 
 void sStore(const QWidget* window, const QString& windowName)

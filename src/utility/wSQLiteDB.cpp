@@ -90,6 +90,7 @@ void wSQLiteDB::pbSelect_Action()
     platform::FileRequest request;
     request.kind = platform::FileDialogKind::ChooseFolder;
     request.parent = this;
+    request.chooser = m_fileName;
     const QString folder = platform::Messages::chooseFile(request);
     if (folder.isEmpty())
         return;

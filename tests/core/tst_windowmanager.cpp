@@ -5,10 +5,10 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
-#include "core/mWindowGeometry.h"
 #include "core/wAbout.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowFrame.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -132,7 +132,7 @@ private Q_SLOTS:
         // would be the free area beside it.
         QWidget mainWindow;
         mainWindow.resize(936, 600);
-        mWindowGeometry::sCentreOnMainScreen(&mainWindow);
+        platform::WindowPlacement::centreOnMainScreen(&mainWindow);
         mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mainWindow, kWaitMs));
         wAbout* about = wAbout::instance();

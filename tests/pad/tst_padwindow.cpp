@@ -724,6 +724,10 @@ private Q_SLOTS:
 
     void saveToTextFile()
     {
+        // Started from the program's own folder, as a double click there does.
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f->folder.path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(started); });
         wNanoVoskel* pad = openPad();
         pad->edtText->setPlainText("line one\nline \xc3\xa9 two");
         const QString target = f->folder.filePath("note.txt");
@@ -734,6 +738,7 @@ private Q_SLOTS:
         const platform::FileRequest request = f->responder.fileRequests[0];
         QCOMPARE(request.kind, platform::FileDialogKind::SaveFile);
         QCOMPARE(request.suggestedName, QString("Untitled.txt"));
+        QCOMPARE(request.startPath, QDir::homePath());
         QVERIFY(request.filter.startsWith("text/plain ("));
         QVERIFY(request.filter.contains("*.txt"));
         QCOMPARE(f->read(target), QByteArray("line one\nline \xc3\xa9 two"));

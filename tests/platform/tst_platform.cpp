@@ -7,6 +7,7 @@
 #include "platform/UrlPath.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -223,6 +224,51 @@ private Q_SLOTS:
         QCOMPARE(platform::Messages::chooseFile({}), QString());
         QCOMPARE(responder.texts().first(), QString("WARNING:|Line one\rLine two"));
         QCOMPARE(platform::Messages::withLineBreaks("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));
+    }
+
+    // A chooser given no folder opens at home, never in the folder the program was started
+    // from; once used, in the folder last chosen in it, while that folder is there.
+    void choosersStartAtHomeOrWhereLastUsed()
+    {
+        QTemporaryDir started;
+        QTemporaryDir chosen;
+        QVERIFY(QDir().mkpath(chosen.filePath("sub")));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(started.path()));
+        platform::ScriptedResponder responder;
+        auto startOf = [&](platform::FileDialogKind kind, const QString& chooser,
+                           const QString& answer = {}, const QString& given = {}) {
+            platform::FileRequest request;
+            request.kind = kind;
+            request.chooser = chooser;
+            request.startPath = given;
+            if (!answer.isEmpty())
+                responder.fileNames << answer;
+            platform::Messages::chooseFile(request);
+            return responder.fileRequests.last().startPath;
+        };
+        using Kind = platform::FileDialogKind;
+        const QString home = QDir::homePath();
+        QCOMPARE(startOf(Kind::OpenFile, {}, chosen.filePath("a.txt")), home);
+        QCOMPARE(startOf(Kind::OpenFile, {}), home); // no name, nothing kept
+        QCOMPARE(startOf(Kind::OpenFile, "Attach", chosen.filePath("sub/b.txt")), home);
+        QCOMPARE(startOf(Kind::OpenFile, "Attach"), chosen.filePath("sub")); // cancelled
+        QCOMPARE(startOf(Kind::OpenFile, "Attach"), chosen.filePath("sub"));
+        QCOMPARE(startOf(Kind::ChooseFolder, "Folder", chosen.path()), home);
+        QCOMPARE(startOf(Kind::ChooseFolder, "Folder"), chosen.path());
+        QCOMPARE(startOf(Kind::SaveFile, "Note", {}, started.path()), started.path());
+        QVERIFY(QDir(chosen.filePath("sub")).removeRecursively());
+        QCOMPARE(startOf(Kind::OpenFile, "Attach"), home);
+        // A new run, as a new responder stands for, keeps nothing.
+        {
+            platform::ScriptedResponder next;
+            platform::FileRequest request;
+            request.kind = Kind::ChooseFolder;
+            request.chooser = "Folder";
+            platform::Messages::chooseFile(request);
+            QCOMPARE(next.fileRequests.last().startPath, home);
+        }
+        QVERIFY(QDir::setCurrent(previous));
     }
 
     // Return presses the button the question names as its default, Escape the last one, in

@@ -21,6 +21,14 @@
 
 #include <optional>
 
+namespace {
+
+// A main screen of 1920 x 1200, on which the place the viewer computes from the recorded screen
+// size lies whole and is kept as it is.
+const TwoOffscreenScreens screens;
+
+} // namespace
+
 // The viewer of the window geometry in the local cache: every row listed, one window's
 // row reset to zeros or deleted.
 class TestWindowSettings : public QObject

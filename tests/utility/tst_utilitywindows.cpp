@@ -214,6 +214,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, pro);
         QFETCH(QString, fileName);
+        // Started from the program's own folder, as a double click there does.
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder->path()));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(started); });
         wMain* window = wMain::instance();
         Q_EMIT(pro ? window->pbChoosePro : window->pbChoose)->ButtonAction();
         utility::wSQLiteDB* sheet =
@@ -228,9 +232,15 @@ private Q_SLOTS:
         QCOMPARE(sheet->edtDBPath->toPlainText(), QString());
         QVERIFY(!sheet->pbProceed->isEnabled());
 
+        QVERIFY(QDir(folder->path()).mkpath("first"));
         responder->fileNames << folder->path() + "/first" << folder->path() + "/my dbs";
         sheet->pbSelect->click();
         sheet->pbSelect->click();
+        // The folder dialog opens at home, then in the folder chosen last.
+        QCOMPARE(responder->fileRequests.size(), 3);
+        QCOMPARE(responder->fileRequests[0].startPath, QDir::homePath());
+        QCOMPARE(responder->fileRequests[1].startPath, QDir::homePath());
+        QCOMPARE(responder->fileRequests[2].startPath, folder->path() + "/first");
         const QString url =
             platform::UrlPath::fromLocalFolder(folder->path() + "/my dbs") + fileName;
         QCOMPARE(sheet->edtDBPath->toPlainText(), url);

@@ -1,0 +1,277 @@
+#include "DialogTestSupport.h"
+#include "OpenboxDisplay.h"
+
+#include "core/mCodeBaseCsh.h"
+#include "core/mCodeBaseGlv.h"
+#include "core/mMenu.h"
+#include "core/wAbout.h"
+#include "core/wAutoUpdate.h"
+#include "crypto/mFileHandOver.h"
+#include "crypto/wDecryptSheet.h"
+#include "crypto/wEncryptSheet.h"
+#include "dialogs/DialogOpeners.h"
+#include "dialogs/ExpandedView.h"
+#include "dialogs/wExportVault.h"
+#include "dialogs/wFennar.h"
+#include "dialogs/wNewCategory.h"
+#include "dialogs/wNewHeading.h"
+#include "dialogs/wQuickEntry.h"
+#include "dialogs/wSelectVaultItem.h"
+#include "itemtools/wCharts.h"
+#include "mainwindow/ItemDialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedResponder.h"
+#include "settingswindows/wGeneralSettings.h"
+#include "settingswindows/wSQLiteDB.h"
+#include "settingswindows/wViewWinSettings.h"
+
+#include <QScreen>
+
+namespace {
+
+// A loaded machine may take long for what the window manager does; nothing here waits longer
+// than it must.
+constexpr int kWaitMs = 30000;
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QString shown(const QRect& r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Once the window manager has framed it: that frame's margins around the window.
+bool framed(const QWidget* window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+} // namespace
+
+// Where the program's windows open on a real X server with openbox: every one wholly on the
+// screen, frame included, and one whose place nothing gives centred over the main window,
+// which stands away from the screen's middle and its top left corner.
+class TestWindowPlaces : public QObject
+{
+    Q_OBJECT
+
+    const QString m_fault;
+    QTemporaryDir files;
+    QScopedPointer<MainDatabaseFixture> db;
+    QScopedPointer<platform::ScriptedResponder> responder;
+    QPointer<wMain> window;
+
+    QList<ExpandedView*> expandedViews() const { return window->findChildren<ExpandedView*>(); }
+
+    QWidget* open(const QString& name)
+    {
+        if (name == "Charts") {
+            mMenu::instance()->dispatch("OptionsCharts");
+            return wCharts::instance();
+        }
+        if (name == "Expanded Task View" || name == "Expanded Vault View") {
+            if (name == "Expanded Task View")
+                ItemDialogs::registered()->showExpandTask();
+            else
+                ItemDialogs::registered()->showExpandVault();
+            return expandedViews().isEmpty() ? nullptr : expandedViews().last();
+        }
+        if (name == "Quick Entry") {
+            ItemDialogs::registered()->showQuickEntry();
+            return wQuickEntry::instance();
+        }
+        if (name == "New Heading")
+            return show(wNewHeading::instance());
+        if (name == "New Category")
+            return show(wNewCategory::instance());
+        if (name == "link picker")
+            return show(wSelectVaultItem::instance());
+        if (name == "contact picker")
+            return show(wFennar::instance());
+        if (name == "Encrypt Todo Item") {
+            mMenu::instance()->dispatch("SecurityEncrypt");
+            return window->findChild<wEncryptSheet*>();
+        }
+        if (name == "file encryption" || name == "file decryption") {
+            const QString file = files.filePath(name == "file encryption" ? "a.txt" : "a.q73Enc");
+            QFile(file).open(QIODevice::WriteOnly);
+            mFileHandOver::sHandOverDropped({file}, window);
+            if (name == "file encryption")
+                return window->findChild<wEncryptSheet*>();
+            return window->findChild<wDecryptSheet*>();
+        }
+        if (name == "About")
+            return wAbout::instance();
+        if (name == "update window")
+            return wAutoUpdate::instance();
+        if (name == "Preferences") {
+            mMenu::instance()->dispatch("QMBPreferences");
+            return window->findChild<wGeneralSettings*>();
+        }
+        if (name == "database sheet") {
+            mMenu::instance()->dispatch("DatabaseOpenCreateLocalDB");
+            return window->findChild<wSQLiteDB*>();
+        }
+        if (name == "window settings") {
+            mMenu::instance()->dispatch("UtilitiesViewWindowSettings");
+            return wViewWinSettings::instance();
+        }
+        mMenu::instance()->dispatch("UtilitiesExportVaultItemsforKessowin");
+        return wExportVault::instance();
+    }
+
+    static QWidget* show(QWidget* dialog)
+    {
+        dialog->show();
+        return dialog;
+    }
+
+    // Shown and framed by the window manager, wholly on the screen.
+    static bool onScreen(QWidget* opened)
+    {
+        if (!QTest::qWaitForWindowExposed(opened, kWaitMs))
+            return false;
+        if (!QTest::qWaitFor([&] { return framed(opened); }, kWaitMs))
+            return false;
+        return QTest::qWaitFor([&] { return screenArea().contains(opened->frameGeometry()); },
+                               kWaitMs);
+    }
+
+    void verifyOverTheMainWindow(const QWidget* opened) const
+    {
+        const QPoint off = opened->frameGeometry().center() - window->frameGeometry().center();
+        // Its frame may shift it by no more than the frame's own size.
+        const QSize margins = opened->frameGeometry().size() - opened->size();
+        QVERIFY2(
+            qAbs(off.x()) <= margins.width() && qAbs(off.y()) <= margins.height(),
+            qPrintable(QString("%1 for the main window at %2")
+                           .arg(shown(opened->frameGeometry()), shown(window->frameGeometry()))));
+    }
+
+    void setSaveWindowSettings(const QString& value) const
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE", mGeneralSettings::GETpLastDB(), {}, "FALSE",
+                                     {}, value, "FALSE");
+    }
+
+public:
+    explicit TestWindowPlaces(const QString& fault) : m_fault(fault) {}
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The set-up installs every tool these tests need: one missing is a failure.
+        if (!m_fault.isEmpty())
+            QFAIL(qPrintable(m_fault));
+        platform::ProgramFolder::setResourcesPath(VOSKEL_PICTURES_DIR);
+        mCodeBaseGlv::SETpPlatform("L");
+        DialogOpeners::install();
+    }
+
+    void init()
+    {
+        db.reset(new MainDatabaseFixture);
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        setSaveWindowSettings("FALSE");
+        db->addTask("Letter to Ann", "Inbox");
+        responder.reset(new platform::ScriptedResponder);
+        window = MainWindowDriver::open();
+        DialogTestSupport::loadInboxTask(window, "Letter to Ann");
+        // Low on the screen: neither in its middle nor in its top left corner.
+        QVERIFY(QTest::qWaitFor([&] { return framed(window); }, kWaitMs));
+        const QRect area = screenArea();
+        const QSize frame = window->frameGeometry().size();
+        const QPoint target(area.left() + 100, area.bottom() - frame.height() - 10);
+        window->move(target);
+        QVERIFY2(
+            QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == target; }, kWaitMs),
+            qPrintable(shown(window->frameGeometry())));
+    }
+
+    void cleanup()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != window)
+                top->close();
+        }
+        delete window; // and the windows that belong to it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        responder.reset();
+        db.reset();
+    }
+
+    void windowsOpenOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("overMain"); // else its place is its own
+        for (const char* name :
+             {"Charts", "Expanded Task View", "Expanded Vault View", "Quick Entry", "New Heading",
+              "New Category", "link picker", "contact picker", "Encrypt Todo Item",
+              "file encryption", "file decryption", "About", "update window", "Preferences"})
+            QTest::newRow(name) << QString(name) << true;
+        // At 20, 60, or in the middle of the screen, whatever the main window.
+        for (const char* name : {"Export Vault", "database sheet", "window settings"})
+            QTest::newRow(name) << QString(name) << false;
+    }
+    void windowsOpenOnTheScreen()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, overMain);
+        QWidget* opened = open(name);
+        QVERIFY(opened);
+        QVERIFY2(onScreen(opened), qPrintable(shown(opened->frameGeometry())));
+        if (overMain)
+            verifyOverTheMainWindow(opened);
+    }
+
+    // Openbox cascades a second window that asks for no place, below the screen's edge.
+    void secondExpandedViewOverTheMainWindowToo()
+    {
+        QWidget* first = open("Expanded Task View");
+        QVERIFY(onScreen(first));
+        QWidget* second = open("Expanded Task View");
+        QVERIFY(second && second != first);
+        QVERIFY2(onScreen(second), qPrintable(shown(second->frameGeometry())));
+        verifyOverTheMainWindow(first);
+        verifyOverTheMainWindow(second);
+    }
+
+    // A stored place is kept where it lies on the screen, and moved onto it where it would
+    // put the window partly off it.
+    void storedPlacesOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on the screen") << QPoint(150, 170) << true;
+        QTest::newRow("below the bottom right corner") << QPoint(1000, 900) << false;
+        QTest::newRow("above the top left corner") << QPoint(-300, -100) << false;
+    }
+    void storedPlacesOnTheScreen()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, kept);
+        setSaveWindowSettings("TRUE");
+        mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition("Expanded Task View", 400, 950, stored.x(),
+                                                       stored.y(), 100);
+        QWidget* opened = open("Expanded Task View");
+        QVERIFY(opened);
+        QVERIFY2(onScreen(opened), qPrintable(shown(opened->frameGeometry())));
+        QCOMPARE(opened->size(), QSize(950, 400));
+        if (kept)
+            QCOMPARE(opened->geometry().topLeft(), stored);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestHome home;
+    OpenboxDisplay display;
+    Voskelpro app(argc, argv);
+    TestWindowPlaces test(display.fault());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowplaces.moc"
