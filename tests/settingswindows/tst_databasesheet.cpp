@@ -1,5 +1,6 @@
 #include "../data/MainDatabaseFixture.h"
 #include "../mainwindow/MainWindowDriver.h"
+#include "FullDisk.h"
 #include "SettingsFile.h"
 
 #include "core/Voskelpro.h"
@@ -9,6 +10,7 @@
 #include "core/mMenu.h"
 #include "data/mCodeBaseDBd.h"
 #include "data/mDatabase_SQLite.h"
+#include "data/mDatabase_SQLiteSchema.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -24,7 +26,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <stdexcept>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -340,21 +344,106 @@ private Q_SLOTS:
         QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
     }
 
-    // The settings writer's failure ends the handler with the application's report; by
-    // then the program is back on its database and the new file is gone.
+    // A settings file that cannot be written (a folder in its place, a full disk) fails only
+    // the choice: its reason is told once, the sheet stays open with the choice, the program
+    // stays on its database with the settings file whole, and a file made for the choice is
+    // gone. Pressed inside a running event loop, so that ending the run shows in its exit
+    // code. Once the file can be written, Proceed again switches.
+    void unwritableSettingsFileKeepsTheDatabaseInUse_data()
+    {
+        QTest::addColumn<int>("disk"); // -1: a folder where the settings file belongs
+        QTest::addColumn<bool>("existing");
+        for (const bool existing : {false, true}) {
+            const char* chosen = existing ? "existing database" : "new database";
+            QTest::addRow("%s, folder in the way", chosen) << -1 << existing;
+            QTest::addRow("%s, write seam", chosen) << int(FullDisk::WriteSeam) << existing;
+            QTest::addRow("%s, small tmpfs", chosen) << int(FullDisk::SmallTmpfs) << existing;
+        }
+    }
+
     void unwritableSettingsFileKeepsTheDatabaseInUse()
     {
-        QVERIFY(QFile::remove(mGeneralSettings::settingsFilePath()));
-        QVERIFY(QDir().mkdir(mGeneralSettings::settingsFilePath()));
+        QFETCH(int, disk);
+        QFETCH(bool, existing);
+        const QString chosenFile = other->filePath("Voskelpro_DB");
+        if (existing) {
+            QVERIFY(mDatabase_SQLiteSchema::fCreateDBIfNotExists(
+                platform::UrlPath::fromLocalFile(chosenFile)));
+            platform::SqlConnection chosen(chosenFile);
+            QVERIFY(chosen.connect() &&
+                    chosen.execute("INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, "
+                                   "tdo_urgency, tdo_active) VALUES ('Virgin', 'Sow beans', "
+                                   "'Inbox', 1)"));
+        }
+        std::optional<FullDisk> full;
+        const QString programFolder = platform::ProgramFolder::path();
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(programFolder); });
+        if (disk >= 0) {
+            full.emplace(FullDisk::Kind(disk));
+            if (!full->skipReason().isEmpty())
+                QSKIP(qPrintable(full->skipReason()));
+            for (const QString& file :
+                 {mGeneralSettings::settingsFilePath(), mCodeBaseCsh::cacheFilePath()})
+                QVERIFY(QFile::copy(file, full->filePath(QFileInfo(file).fileName())));
+            platform::ProgramFolder::setPath(full->path());
+        }
+        const QStringList settingsBefore = SettingsFile::lines();
+        QCOMPARE(settingsBefore, settingsFor("[SQLite] " + db->url));
+        window->lstItems->setListIndex(0);
+        window->edtItem->setPlainText("typed, not saved");
         wSQLiteDB* sheet = openSheet();
         responder->fileNames.enqueue(other->path());
         sheet->pbSelect->click();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, sheet->pbProceed_Action());
-        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
-        QVERIFY(App()->GETpDBConnected());
-        QVERIFY(!QFileInfo::exists(other->filePath("Voskelpro_DB")));
+        if (full)
+            full->fill(0);
+        else
+            QVERIFY(QFile::remove(mGeneralSettings::settingsFilePath()) &&
+                    QDir().mkdir(mGeneralSettings::settingsFilePath()));
+
+        QTimer::singleShot(0, [sheet] {
+            QTest::mouseClick(sheet->pbProceed, Qt::LeftButton);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(responder->texts().size(), 1);
+        const QString shown = responder->texts().first();
+        QVERIFY2(shown.startsWith("WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(mGeneralSettings::settingsFilePath().toUpper()), qPrintable(shown));
+        if (full)
+            QVERIFY2(shown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)).toUpper()),
+                     qPrintable(shown));
+        responder->clear();
+        QCOMPARE(wSQLiteDB::s_instance.data(), sheet);
         QVERIFY(sheet->isVisible());
-        QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
+        QCOMPARE(sheet->edtDBPath->toPlainText(), lastDBOf(other->path()).mid(9));
+        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
+        QCOMPARE(App()->GETpDatabaseType(), QString("[SQLite]"));
+        QVERIFY(App()->GETpDBConnected());
+        QVERIFY(!App()->GETpDirtyWindow());
+        if (full)
+            QCOMPARE(SettingsFile::lines(), settingsBefore);
+        QCOMPARE(QFileInfo::exists(chosenFile), existing);
+        if (existing)
+            QCOMPARE(MainDatabaseFixture::rowsOf(chosenFile, "SELECT tdo_title FROM bas_tdo_main"),
+                     QStringList{"Sow beans"});
+        QCOMPARE(window->edtTitle->text(), QString("Buy milk"));
+        QCOMPARE(window->edtItem->toPlainText(), QString("typed, not saved"));
+        QCOMPARE(count("Inbox"), QString("[1]"));
+
+        if (full) {
+            full->free();
+        } else {
+            QVERIFY(QDir().rmdir(mGeneralSettings::settingsFilePath()));
+            SettingsFile::write({"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE",
+                                 kDocs, "FALSE", "TRUE"});
+        }
+        sheet->pbProceed->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wSQLiteDB::s_instance);
+        QCOMPARE(SettingsFile::lines(), settingsFor(lastDBOf(other->path())));
+        QCOMPARE(taskTitles("Inbox"), existing ? QStringList{"Sow beans"} : QStringList{});
     }
 
     void cancelAndCloseBox_data()
