@@ -198,10 +198,16 @@ bool wSQLiteDB::fUseDatabase(const QString& urlPath)
     app->SETpDatabaseType(kSQLiteTag);
     if (!mCodeBaseDBd::fCreateDBIfNotExist(urlPath))
         return false;
-    if (existed && !mCodeBaseDBd::fIsMainDatabase(urlPath)) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."));
-        return false;
+    if (existed) {
+        // A file another program holds is not judged (told already).
+        const std::optional<bool> ours = mCodeBaseDBd::fIsMainDatabase(urlPath);
+        if (!ours)
+            return false;
+        if (!*ours) {
+            mCodebaseStd::sDisplayWarningMessage(QStringLiteral(
+                "The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."));
+            return false;
+        }
     }
     const QString lastDB = kSQLiteTag + QLatin1Char(' ') + urlPath;
     SETpLastDB(lastDB);

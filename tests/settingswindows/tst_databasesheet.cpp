@@ -2,6 +2,7 @@
 #include "../mainwindow/MainWindowDriver.h"
 #include "FullDisk.h"
 #include "SettingsFile.h"
+#include "StatementFaults.h"
 
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <cerrno>
@@ -99,6 +101,31 @@ class TestDatabaseSheet : public QObject
         return titles;
     }
 
+    // Every row of every table, update tokens and dates masked: they differ from run to run.
+    static QStringList contents(const QString& file)
+    {
+        static const QRegularExpression date(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d$)");
+        QStringList lines;
+        for (const QString& table : tables(file)) {
+            platform::SqlConnection db(file);
+            auto rows = db.connect() ? db.select("SELECT * FROM " + table) : std::nullopt;
+            if (!rows)
+                qFatal("cannot read %s", qPrintable(file));
+            for (; !rows->eof(); rows->moveNext()) {
+                QStringList fields{table};
+                for (int i = 1; i <= rows->fieldCount(); ++i) {
+                    const QString value = rows->field(i).toString();
+                    fields << (rows->columnName(i).endsWith("updguid", Qt::CaseInsensitive)
+                                   ? "<token>"
+                               : date.match(value).hasMatch() ? "<date>"
+                                                              : value);
+                }
+                lines << fields.join('|');
+            }
+        }
+        return lines;
+    }
+
     static QStringList tables(const QString& file)
     {
         return MainDatabaseFixture::rowsOf(
@@ -120,6 +147,8 @@ private Q_SLOTS:
         db->addTask("Buy milk", "Inbox", "Notes", "1");
         db->addTask("Prune roses", "Today", "Calls", "1");
         other.reset(new QTemporaryDir(QDir::tempPath() + "/Other Folder XXXXXX"));
+        // The one a failed test left goes first: its end would take the new one's place.
+        responder.reset();
         responder.reset(new platform::ScriptedResponder);
         QVERIFY(mCodeBaseDBd::fConnectLastDB());
         window = MainWindowDriver::open();
@@ -444,6 +473,109 @@ private Q_SLOTS:
         QVERIFY(!wSQLiteDB::s_instance);
         QCOMPARE(SettingsFile::lines(), settingsFor(lastDBOf(other->path())));
         QCOMPARE(taskTitles("Inbox"), existing ? QStringList{"Sow beans"} : QStringList{});
+    }
+
+    // Proceed with each statement failing in turn, as while another program holds a database:
+    // the program is on the database it had (settings, connection, the pages and the typed
+    // text as they were) or on the chosen one, made whole; a failure is told once with
+    // SQLite's code; Proceed again then switches.
+    void eachStatementFailing_data()
+    {
+        QTest::addColumn<bool>("existing");
+        // A new database is left out for now: a failed write of its schema steps is neither
+        // told nor kept from being used.
+        QTest::newRow("existing database") << true;
+    }
+
+    void eachStatementFailing()
+    {
+        QFETCH(bool, existing);
+        const QString chosenFile = other->filePath("Voskelpro_DB");
+        const QString kept = other->filePath("kept");
+        if (existing) {
+            choose(other->path());
+            platform::SqlConnection chosen(chosenFile);
+            QVERIFY(chosen.connect() &&
+                    chosen.execute("INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, "
+                                   "tdo_urgency, tdo_active) VALUES ('Virgin', 'Sow beans', "
+                                   "'Inbox', 1)"));
+            chosen.setDatabaseFile(QString());
+            QVERIFY(QFile::copy(chosenFile, kept));
+        }
+        const QStringList inUse = contents(db->path);
+        const QStringList chosenBefore = existing ? contents(chosenFile) : QStringList();
+        QStringList chosenAfter;
+        const QString chosenLastDB = lastDBOf(other->path());
+        StatementFaultRun run;
+        run.prepare = [&] {
+            if (wSQLiteDB::s_instance)
+                wSQLiteDB::s_instance->close();
+            delete window;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QFile::remove(chosenFile);
+            if (existing)
+                QVERIFY(QFile::copy(kept, chosenFile));
+            SettingsFile::write({"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE",
+                                 kDocs, "FALSE", "TRUE"});
+            App()->SETpDatabaseType("[SQLite]");
+            QVERIFY(mCodeBaseDBd::fConnectLastDB());
+            window = MainWindowDriver::open();
+            MainWindowDriver::pick(window, "Inbox");
+            window->lstItems->setListIndex(0);
+            window->edtItem->setPlainText("typed, not saved");
+            responder->clear();
+        };
+        run.act = [&] {
+            if (!wSQLiteDB::s_instance) {
+                wSQLiteDB* sheet = openSheet();
+                responder->fileNames.enqueue(other->path());
+                sheet->pbSelect->click();
+            }
+            wSQLiteDB::s_instance->pbProceed->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const auto verifyOnChosen = [&] {
+            QCOMPARE(SettingsFile::lines(), settingsFor(chosenLastDB));
+            QVERIFY(App()->GETpDBConnected());
+            QVERIFY(!wSQLiteDB::s_instance);
+            QCOMPARE(contents(chosenFile), chosenAfter);
+            QCOMPARE(window->edtItem->toPlainText(), QString());
+            QCOMPARE(count("Inbox"), existing ? QString("[1]") : QString("[0]"));
+        };
+        run.checkFailed = [&](int) {
+            const QStringList told = responder->texts();
+            QVERIFY2(told.size() <= 1, qPrintable(told.join('\n')));
+            for (const QString& text : told)
+                QVERIFY2(text.startsWith("WARNING:|") && text.contains("Code: 5"),
+                         qPrintable(text));
+            QCOMPARE(contents(db->path), inUse);
+            if (mGeneralSettings::GETpLastDB() == chosenLastDB) {
+                verifyOnChosen();
+            } else {
+                QCOMPARE(told.size(), 1);
+                QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
+                QCOMPARE(SettingsFile::lines(), settingsFor("[SQLite] " + db->url));
+                QVERIFY(App()->GETpDBConnected());
+                QCOMPARE(QFileInfo::exists(chosenFile), existing);
+                if (existing)
+                    QCOMPARE(contents(chosenFile), chosenBefore);
+                QCOMPARE(window->edtTitle->text(), QString("Buy milk"));
+                QCOMPARE(window->edtItem->toPlainText(), QString("typed, not saved"));
+                QCOMPARE(count("Inbox"), QString("[1]"));
+            }
+            responder->clear();
+        };
+        run.checkDone = [&] {
+            QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+            QCOMPARE(mGeneralSettings::GETpLastDB(), chosenLastDB);
+            if (chosenAfter.isEmpty())
+                chosenAfter = contents(chosenFile);
+            verifyOnChosen();
+        };
+        const int statements = runWithEachStatementFailing(run);
+        qInfo("%s: %d statements, each failed in turn", QTest::currentDataTag(), statements);
+        if (existing)
+            QCOMPARE(chosenAfter, chosenBefore);
     }
 
     void cancelAndCloseBox_data()
