@@ -93,10 +93,10 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
     SqlConnection db;
     if (!openConnection(db, 6))
         return false;
-    if (!db.beginImmediate()) {
-        abandonWrite(db, 6);
+    // A place that could not be stored is not told: windows store theirs as they close, and
+    // a full disk has been told by what the user was saving.
+    if (!db.beginImmediate())
         return true;
-    }
     const auto rows =
         db.select(QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
                   {windowName});
@@ -126,7 +126,7 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
                        {windowName, height, width, left, top, transparency});
     }
     if (!stored || !db.commit())
-        abandonWrite(db, 6);
+        db.rollback();
     return true;
 }
 

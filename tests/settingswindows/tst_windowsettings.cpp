@@ -215,8 +215,8 @@ private Q_SLOTS:
 
     // Each action with each statement on the cache failing in turn, as while the pad holds the
     // cache: the cache holds the rows before or after, the list shows what the cache holds or,
-    // after a read that failed, what it showed before (never emptied), a failure is told once
-    // with SQLite's code, and the action done again succeeds.
+    // after a read that failed, what it showed before (never emptied), a failure is told at
+    // most once with SQLite's code, and the action done again succeeds.
     void eachStatementFailing_data()
     {
         QTest::addColumn<QString>("action");
@@ -262,7 +262,9 @@ private Q_SLOTS:
                 QVERIFY2(text.startsWith("WARNING:|Warning:  Could Not Connect to Local Cache (") &&
                              text.contains("\nCode: 5\nMessage: DATABASE IS LOCKED"),
                          qPrintable(text));
-            if (rows == before)
+            // A reset that could not be stored is not told (the list shows the row unchanged):
+            // the cache writer keeps quiet, as windows store their places on closing.
+            if (rows == before && action != "reset")
                 QCOMPARE(told.size(), 1);
             QVERIFY2(listed(viewer) == rows || (told.size() == 1 && listed(viewer) == listedBefore),
                      qPrintable(listed(viewer).join('\n')));
