@@ -5,6 +5,8 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 
+#include <exception>
+
 Voskelpro::Voskelpro(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -33,7 +35,13 @@ void Voskelpro::sStartup()
         endProgram(0);
         return;
     }
-    mGeneralSettings::sLoadPrefs();
+    try {
+        mGeneralSettings::sLoadPrefs();
+    } catch (const std::exception& e) {
+        // A missing settings file that cannot be written now (a full disk) is no reason to
+        // stop: the run goes on with the defaults, after the reason.
+        UnhandledException::sWarn(QString::fromUtf8(e.what()));
+    }
     sSetupLocalDB_InitNew();
 
     const QString pleaseSelect =

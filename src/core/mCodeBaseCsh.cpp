@@ -43,6 +43,25 @@ void invalidSql(const QString& label)
     mCodebaseStd::sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label);
 }
 
+// A read that failed: a cache another program holds (SQLite's busy and locked codes) is told
+// as the routine's connection warning with that code; only a statement SQLite rejected is
+// invalid SQL.
+void readFailed(const SqlConnection& db, int warningNumber, const QString& label)
+{
+    if (db.errorCode() == 5 || db.errorCode() == 6)
+        connectionWarning(warningNumber, db);
+    else
+        invalidSql(label);
+}
+
+// Rolls back first, so the cache is free while the warning is on screen, then tells the
+// error the write met.
+void abandonWrite(SqlConnection& db, int warningNumber)
+{
+    db.rollback();
+    connectionWarning(warningNumber, db);
+}
+
 bool savingWindowSettings()
 {
     return mGeneralSettings::isOn(mGeneralSettings::GETpSaveWindowSettings());
@@ -59,12 +78,8 @@ std::optional<platform::RecordSet> fetchRows(const QString& sql, const QString& 
         if (deleteBlankRows)
             SQL_s_Cache_DeleteWindowRecord(QStringLiteral("Blank"));
         result = db.select(sql);
-        if (!result) {
-            invalidSql(label);
-            return std::nullopt;
-        }
-        if (result->recordCount() == 0)
-            return std::nullopt;
+        if (!result)
+            readFailed(db, 7, label);
     } catch (...) {
     }
     return result;
@@ -78,13 +93,16 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
     SqlConnection db;
     if (!openConnection(db, 6))
         return false;
-    db.beginImmediate();
-    const auto rows = db.select(
-        QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
-        {windowName});
+    // A place that could not be stored is not told: windows store theirs as they close, and
+    // a full disk has been told by what the user was saving.
+    if (!db.beginImmediate())
+        return true;
+    const auto rows =
+        db.select(QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
+                  {windowName});
     if (!rows) {
         db.rollback();
-        invalidSql(QStringLiteral("SQL_f_Cache_UpdateWindowPosition"));
+        readFailed(db, 6, QStringLiteral("SQL_f_Cache_UpdateWindowPosition"));
         return true;
     }
     if (rows->recordCount() > 0) {
@@ -93,16 +111,22 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
             db.rollback();
             return true;
         }
-        db.execute(QStringLiteral("UPDATE csh_win_main SET win_height = ?, win_width = ?, "
-                                  "win_left = ?, win_top = ?, win_transp = ? WHERE rowid = ") +
-                       QString::number(rows->field(1).toLongLong()),
-                   {height, width, left, top, transparency});
-    } else {
-        db.execute(QStringLiteral("INSERT INTO csh_win_main (win_name, win_height, win_width, "
-                                  "win_left, win_top, win_transp) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {windowName, height, width, left, top, transparency});
     }
-    db.commit();
+    bool stored = false;
+    if (rows->recordCount() > 0) {
+        stored =
+            db.execute(QStringLiteral("UPDATE csh_win_main SET win_height = ?, win_width = ?, "
+                                      "win_left = ?, win_top = ?, win_transp = ? WHERE rowid = ") +
+                           QString::number(rows->field(1).toLongLong()),
+                       {height, width, left, top, transparency});
+    } else {
+        stored =
+            db.execute(QStringLiteral("INSERT INTO csh_win_main (win_name, win_height, win_width, "
+                                      "win_left, win_top, win_transp) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {windowName, height, width, left, top, transparency});
+    }
+    if (!stored || !db.commit())
+        db.rollback();
     return true;
 }
 
@@ -223,8 +247,11 @@ std::optional<platform::RecordSet> SQL_f_Cache_FetchAllWindowSettings()
 
 std::optional<platform::RecordSet> SQL_f_Cache_FetchMetaDataRecord()
 {
-    return fetchRows(QStringLiteral("SELECT * FROM csh_mta_main"),
-                     QStringLiteral("SQL_f_Cache_FetchMetaDataRecord"), false);
+    auto rows = fetchRows(QStringLiteral("SELECT * FROM csh_mta_main"),
+                          QStringLiteral("SQL_f_Cache_FetchMetaDataRecord"), false);
+    if (rows && rows->recordCount() == 0)
+        return std::nullopt;
+    return rows;
 }
 
 void SQL_s_Cache_DeleteWindowRecord(const QString& windowName)
@@ -232,12 +259,15 @@ void SQL_s_Cache_DeleteWindowRecord(const QString& windowName)
     SqlConnection db;
     if (!openConnection(db, 5))
         return;
-    db.begin();
-    if (windowName.compare(QLatin1String("Blank"), Qt::CaseInsensitive) == 0)
-        db.execute(QStringLiteral("DELETE FROM csh_win_main WHERE win_name='' "));
-    else
-        db.execute(QStringLiteral("DELETE FROM csh_win_main WHERE win_name = ?"), {windowName});
-    db.commit();
+    const bool deleted =
+        db.begin() &&
+        (windowName.compare(QLatin1String("Blank"), Qt::CaseInsensitive) == 0
+             ? db.execute(QStringLiteral("DELETE FROM csh_win_main WHERE win_name='' "))
+             : db.execute(QStringLiteral("DELETE FROM csh_win_main WHERE win_name = ?"),
+                          {windowName})) &&
+        db.commit();
+    if (!deleted)
+        abandonWrite(db, 5);
 }
 
 void SQL_s_Cache_FetchWindowPosition(const QString& windowName)
@@ -254,7 +284,7 @@ bool fFetchWindowPositionAlways(const QString& windowName)
     const auto rows =
         db.select(QStringLiteral("SELECT * FROM csh_win_main WHERE win_name = ?"), {windowName});
     if (!rows) {
-        invalidSql(QStringLiteral("SQL_f_Cache_FetchWindowPosition"));
+        readFailed(db, 4, QStringLiteral("SQL_f_Cache_FetchWindowPosition"));
         return true;
     }
     using namespace mCodeBaseGlv;
@@ -302,8 +332,7 @@ bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& f
     if (stored && db.commit())
         return true;
     // The statement is sound: the write itself failed (a full disk, say).
-    db.rollback();
-    connectionWarning(6, db);
+    abandonWrite(db, 6);
     return false;
 }
 

@@ -16,7 +16,9 @@ QString cacheFilePath();
 void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults = true);
 bool fZQDB_ConnectToLocalCache();
 
+// Every window row, perhaps none; nothing when the cache could not be read (told).
 std::optional<platform::RecordSet> SQL_f_Cache_FetchAllWindowSettings();
+// The display-defaults record; nothing when there is none or it could not be read.
 std::optional<platform::RecordSet> SQL_f_Cache_FetchMetaDataRecord();
 void SQL_s_Cache_DeleteWindowRecord(const QString& windowName);
 void SQL_s_Cache_FetchWindowPosition(const QString& windowName);

@@ -465,7 +465,7 @@ bool fCreateDBIfNotExist(const QString& urlPath)
     return mDatabase_SQLiteSchema::fCreateDBIfNotExists(urlPath);
 }
 
-bool fIsMainDatabase(const QString& urlPath)
+std::optional<bool> fIsMainDatabase(const QString& urlPath)
 {
     if (!isSQLite(App()->GETpDatabaseType()))
         return false;

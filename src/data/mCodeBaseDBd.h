@@ -28,8 +28,8 @@ bool fLastDBBusy();
 // Works on the given file URL path, with the back end the caller selected beforehand.
 bool fCreateDBIfNotExist(const QString& urlPath);
 // True when the file at the URL path is a main database of this system, for the back end
-// the caller selected beforehand. No message.
-bool fIsMainDatabase(const QString& urlPath);
+// the caller selected beforehand; nothing when another program holds it (told).
+std::optional<bool> fIsMainDatabase(const QString& urlPath);
 bool fCreateDefaultRecords();
 bool fDeleteCategory(qint32 key);
 bool fDeleteHeading(qint32 key);

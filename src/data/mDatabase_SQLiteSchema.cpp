@@ -116,7 +116,7 @@ bool fCreateDBIfNotExists(const QString& urlPath)
     return false;
 }
 
-bool fIsMainDatabase(const QString& urlPath)
+std::optional<bool> fIsMainDatabase(const QString& urlPath)
 {
     const auto path = platform::UrlPath::toLocalFile(urlPath);
     SqlConnection db(path.value_or(QString()));
@@ -124,6 +124,10 @@ bool fIsMainDatabase(const QString& urlPath)
         path && db.connect()
             ? db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))
             : std::nullopt;
+    if (!tables && (db.errorCode() == 5 || db.errorCode() == 6)) {
+        mDatabase_SQLite::abandonWrite(db, 3);
+        return std::nullopt;
+    }
     if (!tables)
         return false;
     QStringList present;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The main database's tables and the rows a new database starts with. Column order is
 // part of the format: rows are read by position.
 namespace mDatabase_SQLiteSchema {
@@ -12,8 +14,9 @@ namespace mDatabase_SQLiteSchema {
 bool fCreateDBIfNotExists(const QString& urlPath);
 
 // True when the file at the URL path is an SQLite database holding every table of the main
-// database. Reads only; no message.
-bool fIsMainDatabase(const QString& urlPath);
+// database. Reads only. Nothing when another program holds the file, which is then told as
+// the connection warning (3) with SQLite's code: a file that could not be read is not judged.
+std::optional<bool> fIsMainDatabase(const QString& urlPath);
 
 // Seed the tables of the database setting's file that are still empty. True when the
 // rows are there (added now or not needed).

@@ -11,6 +11,8 @@
 
 #include <QScopedValueRollback>
 
+#include <exception>
+
 namespace pad {
 
 NanoVoskel::NanoVoskel(int& argc, char** argv) : QApplication(argc, argv)
@@ -35,7 +37,14 @@ void NanoVoskel::sStartup()
 {
     try {
         mCodebaseStd::sSetFileNameConstants();
-        mGeneralSettings::sLoadPrefs();
+        try {
+            mGeneralSettings::sLoadPrefs();
+        } catch (const std::exception& e) {
+            // The pad writes the settings file only for the main program, when it is missing:
+            // that it cannot (a full disk) is told, and the pad comes up on its hot key all
+            // the same, with the defaults.
+            UnhandledException::sWarn(QString::fromUtf8(e.what()));
+        }
         mCodebaseStd::sSetupHotKeys();
         fConnectLastDB();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "wSQLiteDB.h"
 
+#include "core/UnhandledException.h"
 #include "core/Voskelpro.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <utility>
 
 using platform::Form;
@@ -150,7 +152,17 @@ void wSQLiteDB::pbSelect_Action()
 
 void wSQLiteDB::pbProceed_Action()
 {
-    if (fUseDatabase(edtDBPath->toPlainText())) {
+    bool used = false;
+    try {
+        used = fUseDatabase(edtDBPath->toPlainText());
+    } catch (const std::exception& e) {
+        // The settings file could not be written (a full disk, say): the program is back on
+        // the database it had, so the reason is shown and the sheet stays open for another
+        // try; the run goes on.
+        UnhandledException::sWarn(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (used) {
         App()->SETpDirtyWindow(true);
         App()->SETpVDirtyWindow(true);
         if (m_rebuildPages)
@@ -186,10 +198,16 @@ bool wSQLiteDB::fUseDatabase(const QString& urlPath)
     app->SETpDatabaseType(kSQLiteTag);
     if (!mCodeBaseDBd::fCreateDBIfNotExist(urlPath))
         return false;
-    if (existed && !mCodeBaseDBd::fIsMainDatabase(urlPath)) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."));
-        return false;
+    if (existed) {
+        // A file another program holds is not judged (told already).
+        const std::optional<bool> ours = mCodeBaseDBd::fIsMainDatabase(urlPath);
+        if (!ours)
+            return false;
+        if (!*ours) {
+            mCodebaseStd::sDisplayWarningMessage(QStringLiteral(
+                "The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."));
+            return false;
+        }
     }
     const QString lastDB = kSQLiteTag + QLatin1Char(' ') + urlPath;
     SETpLastDB(lastDB);

@@ -47,8 +47,9 @@ private:
     void pbProceed_Action();
     void pbCancel_Action();
     // Creates when missing, seeds and connects the database at the URL path; true when it is
-    // in use, the database setting in memory then naming it. On failure everything is as it
-    // was, and a file made for it is gone.
+    // in use, the database setting in memory and in the settings file then naming it. On
+    // failure everything is as it was, and a file made for it is gone; a settings file that
+    // could not be written throws std::runtime_error after that.
     bool fUseDatabase(const QString& urlPath);
 
     platform::Form* form = nullptr;

@@ -168,12 +168,13 @@ void wViewWinSettings::sGetWindowPosition()
                                            minimum.width(), minimum.height()));
 }
 
+// A cache that could not be read (told by the cache routine) leaves the list as it was.
 void wViewWinSettings::sShowWindows()
 {
-    lstWindows->deleteAllRows();
     const auto rows = mCodeBaseCsh::SQL_f_Cache_FetchAllWindowSettings();
     if (!rows)
         return;
+    lstWindows->deleteAllRows();
     for (platform::RecordSet set = *rows; !set.eof(); set.moveNext()) {
         const int row = lstWindows->addRow({set.field(1).toString()});
         for (int column = 1; column <= 5; ++column)

@@ -50,7 +50,10 @@ class TestLocalCache : public QObject
         return result;
     }
 
-    QList<int> shared() { return {GETpWinHeight(), GETpWinWidth(), GETpWinLeft(), GETpWinTop(), GETpWinTransp()}; }
+    QList<int> shared()
+    {
+        return {GETpWinHeight(), GETpWinWidth(), GETpWinLeft(), GETpWinTop(), GETpWinTransp()};
+    }
 
 private Q_SLOTS:
     void initTestCase() { mCodebaseStd::sSetFileNameConstants(); }
@@ -76,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(meta->field(3).toString(), QString("10"));
         QCOMPARE(meta->field(4).toString(), QString("&h000000"));
         QCOMPARE(meta->field(5).toString(), QString("&hfffEB9"));
-        QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+        QCOMPARE(SQL_f_Cache_FetchAllWindowSettings()->recordCount(), 0);
     }
 
     void existingFileIsLeftAlone()
@@ -127,7 +130,8 @@ private Q_SLOTS:
         QVERIFY(mCodebaseStd::sSetupLocalCache());
         QCOMPARE(responder.texts(),
                  QStringList({"WARNING:|The Local Cache Could Not Be Read ...\rIt Has Been Kept "
-                              "as:  " + keptAs + "\rA New Local Cache Has Been Made ..."}));
+                              "as:  " +
+                              keptAs + "\rA New Local Cache Has Been Made ..."}));
         QFile kept(folder->filePath(keptAs));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
@@ -206,7 +210,8 @@ private Q_SLOTS:
 
     void deleteByNameAndBlank()
     {
-        for (const QString& name : {QString(""), QString("Blank"), QString("O'Neil"), QString("main")})
+        for (const QString& name :
+             {QString(""), QString("Blank"), QString("O'Neil"), QString("main")})
             SQL_s_Cache_UpdateWindowPosition(name, 1, 1, 1, 1, 100);
         SQL_s_Cache_DeleteWindowRecord("O'Neil");
         SQL_s_Cache_DeleteWindowRecord("MAIN"); // letter case counts for real names
@@ -220,7 +225,7 @@ private Q_SLOTS:
     void fetchAllDropsBlankRows()
     {
         SQL_s_Cache_UpdateWindowPosition("", 1, 1, 1, 1, 100);
-        QVERIFY(!SQL_f_Cache_FetchAllWindowSettings());
+        QCOMPARE(SQL_f_Cache_FetchAllWindowSettings()->recordCount(), 0);
         SQL_s_Cache_UpdateWindowPosition("A long window name of thirty chars", 1, 2, 3, 4, 100);
         auto rows = SQL_f_Cache_FetchAllWindowSettings();
         QVERIFY(rows);

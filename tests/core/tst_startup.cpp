@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "core/StartupServices.h"
+#include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
@@ -12,6 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -277,6 +282,52 @@ private Q_SLOTS:
             platform::SpecialFolders::documents() + "/FennarCRM/Databases");
         QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + databases + "Voskelpro_DB");
         QCOMPARE(mGeneralSettings::GETpFennarseDB(), databases + "FennarCRM_DB");
+    }
+
+    // A first start whose settings file cannot be written (a full disk; the cache is there)
+    // tells the reason and goes on with the defaults: the first-run set-up puts the starters
+    // in place and this run uses them, or, with every disk full, asks for a database. Started
+    // inside a running event loop, so that ending the run shows in its exit code.
+    void settingsFileOnAFullDiskIsToldAndTheRunGoesOn_data() { FullDisk::addRows("start"); }
+    void settingsFileOnAFullDiskIsToldAndTheRunGoesOn()
+    {
+        QFETCH(int, disk);
+        FullDisk full{FullDisk::Kind(disk)};
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        placeStarters(folder->path());
+        platform::ProgramFolder::setPath(full.path());
+        mCodebaseStd::sSetFileNameConstants();
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        full.fill(0);
+
+        platform::ScriptedResponder responder;
+        QTimer::singleShot(0, [] {
+            App()->Event_Open();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        // The write seam fills every disk: the starters cannot be copied to Documents either.
+        const bool everywhere = disk == FullDisk::WriteSeam;
+        const QStringList shown = responder.texts();
+        QVERIFY2(shown.size() == (everywhere ? 3 : 2), qPrintable(shown.join("\n")));
+        QCOMPARE(shown.first(), "WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"
+                                "COULD NOT WRITE " +
+                                    full.filePath("Voskelpro_GeneralSettings.q73").toUpper() +
+                                    ": " + QString::fromLocal8Bit(std::strerror(ENOSPC)).toUpper());
+        QCOMPARE(shown.at(1), "WARNING:|An Error Occurred Configuring FennarCRM ...\r"
+                              "Please Check Permissions on your Documents Folder ...");
+        QVERIFY(!QFile::exists(full.filePath("Voskelpro_GeneralSettings.q73")));
+        if (everywhere) {
+            QCOMPARE(shown.last(), kPleaseSelect);
+            QCOMPARE(services.calls, QStringList({"show"}));
+        } else {
+            const QString databases = platform::UrlPath::fromLocalFolder(
+                platform::SpecialFolders::documents() + "/FennarCRM/Databases");
+            QCOMPARE(services.calls, QStringList({"connect", "updates", "show"}));
+            QCOMPARE(services.lastDBAtConnect, "[SQLite] " + databases + "Voskelpro_DB");
+        }
+        QCOMPARE(mGeneralSettings::GETpUpdateAtStartup(), QString("TRUE"));
     }
 
     void cacheThatCannotBeMadeEndsTheProgram()

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "PadFixture.h"
 
 #include "pad/mGeneralSettings.h"
@@ -5,6 +6,11 @@
 
 #include <QDir>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -104,13 +110,52 @@ private Q_SLOTS:
         QCOMPARE(f->grabs.size(), 1);
     }
 
-    void settingsFileThatCannotBeWrittenEndsTheStartUp()
+    // The pad writes the settings file only when it is missing. That it cannot (no folder, a
+    // full disk) is told with its reason, and the pad still comes up on its hot key: started
+    // inside a running event loop, so that ending the run shows in its exit code.
+    void settingsFileThatCannotBeWrittenIsToldAndThePadWorks_data()
     {
-        platform::ProgramFolder::setPath(f->path + "-nofolder/inner");
-        pad::App()->Event_Open();
-        QCOMPARE(f->responder.texts(), QStringList({"WARNING:|Startup Exception: 1010"}));
-        QVERIFY(f->grabs.isEmpty());
+        QTest::addColumn<int>("disk"); // -1: the program folder is gone
+        QTest::newRow("no folder") << -1;
+        QTest::newRow("write seam") << int(FullDisk::WriteSeam);
+        QTest::newRow("small tmpfs") << int(FullDisk::SmallTmpfs);
+    }
+
+    void settingsFileThatCannotBeWrittenIsToldAndThePadWorks()
+    {
+        QFETCH(int, disk);
+        std::optional<FullDisk> full;
+        if (disk >= 0) {
+            full.emplace(FullDisk::Kind(disk));
+            if (!full->skipReason().isEmpty())
+                QSKIP(qPrintable(full->skipReason()));
+            platform::ProgramFolder::setPath(full->path());
+            full->fill(0);
+        } else {
+            platform::ProgramFolder::setPath(f->path + "-nofolder/inner");
+        }
+        const QString settings = ::mGeneralSettings::settingsFilePath();
+        QTimer::singleShot(0, [] {
+            pad::App()->Event_Open();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(f->responder.texts().size(), 1);
+        const QString shown = f->responder.texts().first();
+        QVERIFY2(shown.startsWith("WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"
+                                  "COULD NOT WRITE " +
+                                  settings.toUpper() + ": "),
+                 qPrintable(shown));
+        if (full)
+            QVERIFY2(shown.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)).toUpper()),
+                     qPrintable(shown));
+        f->responder.clear();
+        QVERIFY(!QFileInfo::exists(settings));
+        QVERIFY(pad::mGeneralSettings::GETpLastDB().isEmpty());
         QVERIFY(!pad::App()->pVOSKELOnline);
+        QCOMPARE(f->grabs, (QList<QPair<int, int>>{{36, 2560}}));
+        PadFixture::pressHotKey();
+        QVERIFY(PadFixture::openPad());
     }
 
     void refusedHotKeyIsSaidOnce_data()

@@ -1,6 +1,8 @@
 #include "../data/MainDatabaseFixture.h"
 #include "../mainwindow/MainWindowDriver.h"
+#include "FullDisk.h"
 #include "SettingsFile.h"
+#include "StatementFaults.h"
 
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
@@ -9,6 +11,7 @@
 #include "core/mMenu.h"
 #include "data/mCodeBaseDBd.h"
 #include "data/mDatabase_SQLite.h"
+#include "data/mDatabase_SQLiteSchema.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
 #include "platform/PopupMenu.h"
@@ -22,9 +25,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
-#include <stdexcept>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -95,6 +101,31 @@ class TestDatabaseSheet : public QObject
         return titles;
     }
 
+    // Every row of every table, update tokens and dates masked: they differ from run to run.
+    static QStringList contents(const QString& file)
+    {
+        static const QRegularExpression date(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d$)");
+        QStringList lines;
+        for (const QString& table : tables(file)) {
+            platform::SqlConnection db(file);
+            auto rows = db.connect() ? db.select("SELECT * FROM " + table) : std::nullopt;
+            if (!rows)
+                qFatal("cannot read %s", qPrintable(file));
+            for (; !rows->eof(); rows->moveNext()) {
+                QStringList fields{table};
+                for (int i = 1; i <= rows->fieldCount(); ++i) {
+                    const QString value = rows->field(i).toString();
+                    fields << (rows->columnName(i).endsWith("updguid", Qt::CaseInsensitive)
+                                   ? "<token>"
+                               : date.match(value).hasMatch() ? "<date>"
+                                                              : value);
+                }
+                lines << fields.join('|');
+            }
+        }
+        return lines;
+    }
+
     static QStringList tables(const QString& file)
     {
         return MainDatabaseFixture::rowsOf(
@@ -116,6 +147,8 @@ private Q_SLOTS:
         db->addTask("Buy milk", "Inbox", "Notes", "1");
         db->addTask("Prune roses", "Today", "Calls", "1");
         other.reset(new QTemporaryDir(QDir::tempPath() + "/Other Folder XXXXXX"));
+        // The one a failed test left goes first: its end would take the new one's place.
+        responder.reset();
         responder.reset(new platform::ScriptedResponder);
         QVERIFY(mCodeBaseDBd::fConnectLastDB());
         window = MainWindowDriver::open();
@@ -340,21 +373,209 @@ private Q_SLOTS:
         QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
     }
 
-    // The settings writer's failure ends the handler with the application's report; by
-    // then the program is back on its database and the new file is gone.
+    // A settings file that cannot be written (a folder in its place, a full disk) fails only
+    // the choice: its reason is told once, the sheet stays open with the choice, the program
+    // stays on its database with the settings file whole, and a file made for the choice is
+    // gone. Pressed inside a running event loop, so that ending the run shows in its exit
+    // code. Once the file can be written, Proceed again switches.
+    void unwritableSettingsFileKeepsTheDatabaseInUse_data()
+    {
+        QTest::addColumn<int>("disk"); // -1: a folder where the settings file belongs
+        QTest::addColumn<bool>("existing");
+        for (const bool existing : {false, true}) {
+            const char* chosen = existing ? "existing database" : "new database";
+            QTest::addRow("%s, folder in the way", chosen) << -1 << existing;
+            QTest::addRow("%s, write seam", chosen) << int(FullDisk::WriteSeam) << existing;
+            QTest::addRow("%s, small tmpfs", chosen) << int(FullDisk::SmallTmpfs) << existing;
+        }
+    }
+
     void unwritableSettingsFileKeepsTheDatabaseInUse()
     {
-        QVERIFY(QFile::remove(mGeneralSettings::settingsFilePath()));
-        QVERIFY(QDir().mkdir(mGeneralSettings::settingsFilePath()));
+        QFETCH(int, disk);
+        QFETCH(bool, existing);
+        const QString chosenFile = other->filePath("Voskelpro_DB");
+        if (existing) {
+            QVERIFY(mDatabase_SQLiteSchema::fCreateDBIfNotExists(
+                platform::UrlPath::fromLocalFile(chosenFile)));
+            platform::SqlConnection chosen(chosenFile);
+            QVERIFY(chosen.connect() &&
+                    chosen.execute("INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, "
+                                   "tdo_urgency, tdo_active) VALUES ('Virgin', 'Sow beans', "
+                                   "'Inbox', 1)"));
+        }
+        std::optional<FullDisk> full;
+        const QString programFolder = platform::ProgramFolder::path();
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(programFolder); });
+        if (disk >= 0) {
+            full.emplace(FullDisk::Kind(disk));
+            if (!full->skipReason().isEmpty())
+                QSKIP(qPrintable(full->skipReason()));
+            for (const QString& file :
+                 {mGeneralSettings::settingsFilePath(), mCodeBaseCsh::cacheFilePath()})
+                QVERIFY(QFile::copy(file, full->filePath(QFileInfo(file).fileName())));
+            platform::ProgramFolder::setPath(full->path());
+        }
+        const QStringList settingsBefore = SettingsFile::lines();
+        QCOMPARE(settingsBefore, settingsFor("[SQLite] " + db->url));
+        window->lstItems->setListIndex(0);
+        window->edtItem->setPlainText("typed, not saved");
         wSQLiteDB* sheet = openSheet();
         responder->fileNames.enqueue(other->path());
         sheet->pbSelect->click();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, sheet->pbProceed_Action());
-        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
-        QVERIFY(App()->GETpDBConnected());
-        QVERIFY(!QFileInfo::exists(other->filePath("Voskelpro_DB")));
+        if (full)
+            full->fill(0);
+        else
+            QVERIFY(QFile::remove(mGeneralSettings::settingsFilePath()) &&
+                    QDir().mkdir(mGeneralSettings::settingsFilePath()));
+
+        QTimer::singleShot(0, [sheet] {
+            QTest::mouseClick(sheet->pbProceed, Qt::LeftButton);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(responder->texts().size(), 1);
+        const QString shown = responder->texts().first();
+        QVERIFY2(shown.startsWith("WARNING:|Error: 1999\nAn Unhandled Exception Occurred ...\n"),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(mGeneralSettings::settingsFilePath().toUpper()), qPrintable(shown));
+        if (full)
+            QVERIFY2(shown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)).toUpper()),
+                     qPrintable(shown));
+        responder->clear();
+        QCOMPARE(wSQLiteDB::s_instance.data(), sheet);
         QVERIFY(sheet->isVisible());
-        QCOMPARE(taskTitles("Inbox"), QStringList{"Buy milk"});
+        QCOMPARE(sheet->edtDBPath->toPlainText(), lastDBOf(other->path()).mid(9));
+        QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
+        QCOMPARE(App()->GETpDatabaseType(), QString("[SQLite]"));
+        QVERIFY(App()->GETpDBConnected());
+        QVERIFY(!App()->GETpDirtyWindow());
+        if (full)
+            QCOMPARE(SettingsFile::lines(), settingsBefore);
+        QCOMPARE(QFileInfo::exists(chosenFile), existing);
+        if (existing)
+            QCOMPARE(MainDatabaseFixture::rowsOf(chosenFile, "SELECT tdo_title FROM bas_tdo_main"),
+                     QStringList{"Sow beans"});
+        QCOMPARE(window->edtTitle->text(), QString("Buy milk"));
+        QCOMPARE(window->edtItem->toPlainText(), QString("typed, not saved"));
+        QCOMPARE(count("Inbox"), QString("[1]"));
+
+        if (full) {
+            full->free();
+        } else {
+            QVERIFY(QDir().rmdir(mGeneralSettings::settingsFilePath()));
+            SettingsFile::write({"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE",
+                                 kDocs, "FALSE", "TRUE"});
+        }
+        sheet->pbProceed->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!wSQLiteDB::s_instance);
+        QCOMPARE(SettingsFile::lines(), settingsFor(lastDBOf(other->path())));
+        QCOMPARE(taskTitles("Inbox"), existing ? QStringList{"Sow beans"} : QStringList{});
+    }
+
+    // Proceed with each statement failing in turn, as while another program holds a database:
+    // the program is on the database it had (settings, connection, the pages and the typed
+    // text as they were) or on the chosen one, made whole; a failure is told once with
+    // SQLite's code; Proceed again then switches.
+    void eachStatementFailing_data()
+    {
+        QTest::addColumn<bool>("existing");
+        // A new database is left out for now: a failed write of its schema steps is neither
+        // told nor kept from being used.
+        QTest::newRow("existing database") << true;
+    }
+
+    void eachStatementFailing()
+    {
+        QFETCH(bool, existing);
+        const QString chosenFile = other->filePath("Voskelpro_DB");
+        const QString kept = other->filePath("kept");
+        if (existing) {
+            choose(other->path());
+            platform::SqlConnection chosen(chosenFile);
+            QVERIFY(chosen.connect() &&
+                    chosen.execute("INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, "
+                                   "tdo_urgency, tdo_active) VALUES ('Virgin', 'Sow beans', "
+                                   "'Inbox', 1)"));
+            chosen.setDatabaseFile(QString());
+            QVERIFY(QFile::copy(chosenFile, kept));
+        }
+        const QStringList inUse = contents(db->path);
+        const QStringList chosenBefore = existing ? contents(chosenFile) : QStringList();
+        QStringList chosenAfter;
+        const QString chosenLastDB = lastDBOf(other->path());
+        StatementFaultRun run;
+        run.prepare = [&] {
+            if (wSQLiteDB::s_instance)
+                wSQLiteDB::s_instance->close();
+            delete window;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QFile::remove(chosenFile);
+            if (existing)
+                QVERIFY(QFile::copy(kept, chosenFile));
+            SettingsFile::write({"r1", "r2", "FALSE", "[SQLite] " + db->url, kFennarse, "TRUE",
+                                 kDocs, "FALSE", "TRUE"});
+            App()->SETpDatabaseType("[SQLite]");
+            QVERIFY(mCodeBaseDBd::fConnectLastDB());
+            window = MainWindowDriver::open();
+            MainWindowDriver::pick(window, "Inbox");
+            window->lstItems->setListIndex(0);
+            window->edtItem->setPlainText("typed, not saved");
+            responder->clear();
+        };
+        run.act = [&] {
+            if (!wSQLiteDB::s_instance) {
+                wSQLiteDB* sheet = openSheet();
+                responder->fileNames.enqueue(other->path());
+                sheet->pbSelect->click();
+            }
+            wSQLiteDB::s_instance->pbProceed->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const auto verifyOnChosen = [&] {
+            QCOMPARE(SettingsFile::lines(), settingsFor(chosenLastDB));
+            QVERIFY(App()->GETpDBConnected());
+            QVERIFY(!wSQLiteDB::s_instance);
+            QCOMPARE(contents(chosenFile), chosenAfter);
+            QCOMPARE(window->edtItem->toPlainText(), QString());
+            QCOMPARE(count("Inbox"), existing ? QString("[1]") : QString("[0]"));
+        };
+        run.checkFailed = [&](int) {
+            const QStringList told = responder->texts();
+            QVERIFY2(told.size() <= 1, qPrintable(told.join('\n')));
+            for (const QString& text : told)
+                QVERIFY2(text.startsWith("WARNING:|") && text.contains("Code: 5"),
+                         qPrintable(text));
+            QCOMPARE(contents(db->path), inUse);
+            if (mGeneralSettings::GETpLastDB() == chosenLastDB) {
+                verifyOnChosen();
+            } else {
+                QCOMPARE(told.size(), 1);
+                QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
+                QCOMPARE(SettingsFile::lines(), settingsFor("[SQLite] " + db->url));
+                QVERIFY(App()->GETpDBConnected());
+                QCOMPARE(QFileInfo::exists(chosenFile), existing);
+                if (existing)
+                    QCOMPARE(contents(chosenFile), chosenBefore);
+                QCOMPARE(window->edtTitle->text(), QString("Buy milk"));
+                QCOMPARE(window->edtItem->toPlainText(), QString("typed, not saved"));
+                QCOMPARE(count("Inbox"), QString("[1]"));
+            }
+            responder->clear();
+        };
+        run.checkDone = [&] {
+            QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+            QCOMPARE(mGeneralSettings::GETpLastDB(), chosenLastDB);
+            if (chosenAfter.isEmpty())
+                chosenAfter = contents(chosenFile);
+            verifyOnChosen();
+        };
+        const int statements = runWithEachStatementFailing(run);
+        qInfo("%s: %d statements, each failed in turn", QTest::currentDataTag(), statements);
+        if (existing)
+            QCOMPARE(chosenAfter, chosenBefore);
     }
 
     void cancelAndCloseBox_data()

@@ -1,4 +1,5 @@
 #include "SettingsFile.h"
+#include "StatementFaults.h"
 #include "TestEnvironment.h"
 
 #include "core/Voskelpro.h"
@@ -218,6 +219,79 @@ private Q_SLOTS:
         QCOMPARE(listed(viewer), QStringList{"NanoVoskel|300|400|50|60|0"});
         QCOMPARE(buttonsEnabled(viewer), true);
         QVERIFY(!App()->pDontWriteWinPosZero);
+    }
+
+    // Each action with each statement on the cache failing in turn, as while the pad holds the
+    // cache: the cache holds the rows before or after, the list shows what the cache holds or,
+    // after a read that failed, what it showed before (never emptied), a failure is told at
+    // most once with SQLite's code, and the action done again succeeds.
+    void eachStatementFailing_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"open", "reset", "delete"})
+            QTest::newRow(action) << QString(action);
+    }
+
+    void eachStatementFailing()
+    {
+        QFETCH(QString, action);
+        QPointer<wViewWinSettings> viewer;
+        QStringList before, after, listedBefore;
+        StatementFaultRun run;
+        run.prepare = [&] {
+            closeViewer();
+            App()->pDontWriteWinPosZero = false;
+            QVERIFY(QFile::remove(mCodeBaseCsh::cacheFilePath()));
+            mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+            SettingsFile::addCacheRow("Main", 600, 900, 10, 20, 100);
+            SettingsFile::addCacheRow("", 1, 2, 3, 4, 5);
+            SettingsFile::addCacheRow("NanoVoskel", 300, 400, 50, 60, 0);
+            if (action != "open")
+                viewer = wViewWinSettings::instance();
+            before = SettingsFile::cacheRows();
+            listedBefore = viewer ? listed(viewer) : QStringList();
+            responder->clear();
+        };
+        run.act = [&] {
+            if (action == "open") {
+                closeViewer();
+                viewer = wViewWinSettings::instance();
+                return;
+            }
+            select(viewer, "Main");
+            (action == "reset" ? viewer->btnReset : viewer->btnDelete)->click();
+        };
+        run.checkFailed = [&](int) {
+            const QStringList rows = SettingsFile::cacheRows();
+            QVERIFY2(rows == before || rows == after, qPrintable(rows.join('\n')));
+            const QStringList told = responder->texts();
+            QVERIFY2(told.size() <= 1, qPrintable(told.join('\n')));
+            for (const QString& text : told)
+                QVERIFY2(text.startsWith("WARNING:|Warning:  Could Not Connect to Local Cache (") &&
+                             text.contains("\nCode: 5\nMessage: DATABASE IS LOCKED"),
+                         qPrintable(text));
+            // A reset that could not be stored is not told (the list shows the row unchanged):
+            // the cache writer keeps quiet, as windows store their places on closing.
+            if (rows == before && action != "reset")
+                QCOMPARE(told.size(), 1);
+            QVERIFY2(listed(viewer) == rows || (told.size() == 1 && listed(viewer) == listedBefore),
+                     qPrintable(listed(viewer).join('\n')));
+            responder->clear();
+        };
+        run.checkDone = [&] {
+            if (after.isEmpty())
+                after = SettingsFile::cacheRows();
+            QCOMPARE(SettingsFile::cacheRows(), after);
+            QCOMPARE(listed(viewer), after);
+            QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join('\n')));
+        };
+        const int statements = runWithEachStatementFailing(run);
+        qInfo("%s: %d statements, each failed in turn", qPrintable(action), statements);
+        QCOMPARE(after, action == "open"
+                            ? QStringList({"Main|600|900|10|20|100", "NanoVoskel|300|400|50|60|0"})
+                        : action == "reset"
+                            ? QStringList({"Main|0|0|0|0|0", "NanoVoskel|300|400|50|60|0"})
+                            : QStringList({"NanoVoskel|300|400|50|60|0"}));
     }
 
     void rowStripes_data()

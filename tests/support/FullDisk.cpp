@@ -18,7 +18,7 @@ const char kFiller[] = ".filler";
 
 } // namespace
 
-FullDisk::FullDisk(Kind kind, const QString& folder)
+FullDisk::FullDisk(Kind kind, const QString& folder, qint64 size)
     : m_kind(kind), m_path(folder.isEmpty() ? m_own.path() : folder)
 {
     if (kind != SmallTmpfs)
@@ -29,7 +29,7 @@ FullDisk::FullDisk(Kind kind, const QString& folder)
     }
     const QByteArray where = QFile::encodeName(m_path);
     if (::mount("voskel-full-disk", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=1m,mode=0755") != 0) {
+                QByteArray("size=" + QByteArray::number(size) + ",mode=0755").constData()) != 0) {
         m_skipReason = QStringLiteral("cannot mount a tmpfs here: ") +
                        QString::fromLocal8Bit(std::strerror(errno));
         return;

@@ -16,7 +16,8 @@ public:
     };
 
     // folder: an existing empty folder to hold the disk; a new temporary one when empty.
-    explicit FullDisk(Kind kind, const QString& folder = QString());
+    // size: the tmpfs's size, enough for what a test puts there before fill().
+    explicit FullDisk(Kind kind, const QString& folder = QString(), qint64 size = 1 << 20);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
