@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,16 +21,25 @@ namespace {
 constexpr int kStartMs = 60000;
 constexpr int kStepMs = 50;
 
-pid_t spawn(const QList<QByteArray>& arguments, const posix_spawn_file_actions_t* actions)
+// The child writes nowhere the test's own output goes: should the test die before it ends
+// them, a server still holding the test runner's pipe would keep the runner waiting.
+// closeFd: a descriptor of ours the child must not inherit, or -1.
+pid_t spawn(const QList<QByteArray>& arguments, int closeFd = -1)
 {
     QList<char*> argv;
     for (const QByteArray& argument : arguments)
         argv << const_cast<char*>(argument.constData());
     argv << nullptr;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (closeFd >= 0)
+        posix_spawn_file_actions_addclose(&actions, closeFd);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv.first(), actions, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
+    const int error = posix_spawnp(&pid, argv.first(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
 }
 
 void end(pid_t& pid)
@@ -74,13 +84,9 @@ bool OpenboxDisplay::startServer()
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     m_server = spawn({"Xvfb", "-displayfd", QByteArray::number(pipeEnds[1]), "-screen", "0",
                       "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                     &actions);
-    posix_spawn_file_actions_destroy(&actions);
+                     pipeEnds[0]);
     ::close(pipeEnds[1]);
     QByteArray number;
     pollfd readable{pipeEnds[0], POLLIN, 0};
@@ -101,8 +107,7 @@ bool OpenboxDisplay::startServer()
 bool OpenboxDisplay::startOpenbox()
 {
     const QString ready = m_dir.filePath(QStringLiteral("ready"));
-    m_openbox =
-        spawn({"openbox", "--sm-disable", "--startup", "touch " + ready.toLocal8Bit()}, nullptr);
+    m_openbox = spawn({"openbox", "--sm-disable", "--startup", "touch " + ready.toLocal8Bit()});
     for (int waited = 0; m_openbox > 0 && waited < kStartMs; waited += kStepMs) {
         if (QFileInfo::exists(ready))
             return true;
