@@ -480,14 +480,12 @@ bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
 bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements)
 {
     platform::SqlConnection db;
-    if (!mDatabase_SQLite::openConnection(db))
-        return false;
-    if (db.beginImmediate() &&
+    if (mDatabase_SQLite::openConnection(db) && db.beginImmediate() &&
         std::all_of(statements.begin(), statements.end(),
                     [&db](const QString& statement) { return db.execute(statement); }) &&
         db.commit())
         return true;
-    db.rollback();
+    mDatabase_SQLite::abandonWrite(db, 3);
     return false;
 }
 

@@ -106,7 +106,8 @@ P2Counts fCountItemsByP2All();
 TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 // Runs one statement that returns no rows on the database setting's file, whatever the
-// back end; False when the file cannot be opened or the statement fails. No message.
+// back end; False when the file cannot be opened or the statement fails, after the warning (3)
+// with SQLite's code.
 bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
 // The same for statements that belong together: one transaction, all or none.
 bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements);

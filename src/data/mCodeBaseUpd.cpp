@@ -1,6 +1,5 @@
 #include "mCodeBaseUpd.h"
 
-#include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 
 namespace mCodeBaseUpd {
@@ -10,20 +9,29 @@ using mCodeBaseDBd::f_SQL_Standard_Execute_Return_Boo;
 
 constexpr qint32 kLastStep = 160;
 
+// How far the steps came.
+enum class Outcome
+{
+    Unread,
+    WriteFailed,
+    Done
+};
+
 // Every start runs the steps, mostly on a database that has every part already: the parts
 // are read first and only what is missing is written, so a database another program holds
-// for writing delays nothing. A read that failed writes nothing and is told unless quiet;
-// false then.
-bool runUpdates(bool quiet)
+// for writing delays nothing. A read that failed writes nothing and is told unless quiet. A
+// write that failed is told by the writer and ends the steps: those after it would meet the
+// same database and tell it again.
+Outcome runUpdates(bool quiet)
 {
     const auto failed = [quiet](const mCodeBaseDBd::Rows& rows) {
         return quiet ? rows.failed() : mCodeBaseDBd::fFetchFailed(rows, 3);
     };
     const mCodeBaseDBd::Rows parts = mCodeBaseDBd::fFetchSchemaParts();
     if (failed(parts))
-        return false;
+        return Outcome::Unread;
     if (!parts.found())
-        return true;
+        return Outcome::Done;
     SchemaParts found{parts->field(QStringLiteral("sys_table")).toInt() > 0,
                       parts->field(QStringLiteral("doc_source")).toInt() > 0,
                       parts->field(QStringLiteral("journal")).toInt() > 0,
@@ -31,7 +39,7 @@ bool runUpdates(bool quiet)
     if (found.systemTable) {
         mCodeBaseDBd::Rows records = mCodeBaseDBd::fFetchSystemRecords();
         if (failed(records))
-            return false;
+            return Outcome::Unread;
         found.systemRecords = records->recordCount();
         // A table without the column reads as one whose records lack the number.
         for (records->moveFirst(); !records->eof(); records->moveNext()) {
@@ -39,46 +47,43 @@ bool runUpdates(bool quiet)
                 found.stepRecorded = false;
         }
     }
-    s120_Update(found);
-    s160_Update(found);
-    return true;
+    return s120_Update(found) && s160_Update(found) ? Outcome::Done : Outcome::WriteFailed;
 }
 
 } // namespace
 
-void sUpdates()
+bool sUpdates()
 {
-    s000_RunUpdates();
+    return s000_RunUpdates();
 }
 
 bool fUpdatesOnceReadable()
 {
-    return runUpdates(true);
+    return runUpdates(true) != Outcome::Unread;
 }
 
-void s000_RunUpdates()
+bool s000_RunUpdates()
 {
-    runUpdates(false);
+    return runUpdates(false) == Outcome::Done;
 }
 
-void s120_Update(const SchemaParts& found)
+bool s120_Update(const SchemaParts& found)
 {
-    if (!found.systemTable) {
-        f_SQL_Standard_Execute_Return_Boo(QStringLiteral(
+    if (!found.systemTable &&
+        !f_SQL_Standard_Execute_Return_Boo(QStringLiteral(
             "CREATE TABLE bas_sys_main (sys_pk INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,"
             "sys_updguid VARCHAR(50) NOT NULL,sys_sticky INTEGER DEFAULT 1,"
-            "sys_id VARCHAR(10) DEFAULT NULL,sys_lastupdateid INTEGER DEFAULT NULL)"));
-    }
+            "sys_id VARCHAR(10) DEFAULT NULL,sys_lastupdateid INTEGER DEFAULT NULL)")))
+        return false;
     // Records made before the column existed belong to vault items. Both in one write: a
     // column added without them would be found at the next start and they would stay unset.
-    if (!found.sourceColumn) {
-        f_SQL_Standard_Execute_Return_Boo(QStringList{
-            QStringLiteral("ALTER TABLE bas_doc_main ADD COLUMN doc_source INTEGER"),
-            QStringLiteral("UPDATE bas_doc_main SET doc_source = 0 WHERE doc_source IS NULL")});
-    }
+    return found.sourceColumn ||
+           f_SQL_Standard_Execute_Return_Boo(QStringList{
+               QStringLiteral("ALTER TABLE bas_doc_main ADD COLUMN doc_source INTEGER"),
+               QStringLiteral("UPDATE bas_doc_main SET doc_source = 0 WHERE doc_source IS NULL")});
 }
 
-void s160_Update(const SchemaParts& found)
+bool s160_Update(const SchemaParts& found)
 {
     // The missing system categories in one write, so they always get their keys in this order.
     QStringList categories;
@@ -88,24 +93,22 @@ void s160_Update(const SchemaParts& found)
     if (!found.snippets)
         categories << QStringLiteral(
             "INSERT INTO bas_cat_main (cat_category) VALUES ('^ Snippets')");
-    if (!categories.isEmpty())
-        f_SQL_Standard_Execute_Return_Boo(categories);
-    if (found.systemRecords == 0) {
-        f_SQL_Standard_Execute_Return_Boo(
+    if (!categories.isEmpty() && !f_SQL_Standard_Execute_Return_Boo(categories))
+        return false;
+    if (found.systemRecords == 0 &&
+        !f_SQL_Standard_Execute_Return_Boo(
             QStringLiteral("INSERT INTO bas_sys_main (sys_updguid, sys_id, sys_sticky) "
-                           "VALUES ('Virgin','1','1')"));
-    }
-    if (found.systemRecords == 0 || !found.stepRecorded)
-        s000_UpdateTheUpdateID(kLastStep);
+                           "VALUES ('Virgin','1','1')")))
+        return false;
+    if (found.systemRecords != 0 && found.stepRecorded)
+        return true;
+    return s000_UpdateTheUpdateID(kLastStep);
 }
 
-void s000_UpdateTheUpdateID(qint32 step)
+bool s000_UpdateTheUpdateID(qint32 step)
 {
-    if (!f_SQL_Standard_Execute_Return_Boo(
-            QStringLiteral("UPDATE bas_sys_main SET sys_lastupdateid = %1").arg(step))) {
-        mCodebaseStd::sDisplayWarningMessage(
-            QStringLiteral("The System Record Was Not Updated ...\rPlease Contact Support ..."));
-    }
+    return f_SQL_Standard_Execute_Return_Boo(
+        QStringLiteral("UPDATE bas_sys_main SET sys_lastupdateid = %1").arg(step));
 }
 
 } // namespace mCodeBaseUpd

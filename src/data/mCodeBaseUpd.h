@@ -19,16 +19,18 @@ struct SchemaParts
     bool stepRecorded = true;
 };
 
-// The start-up's entry point.
-void sUpdates();
+// The start-up's entry point. Whether every step succeeded: a read or write that failed is
+// told once, with SQLite's code, and ends the steps.
+bool sUpdates();
 // For a database another program held at start-up: runs the steps once their reads succeed;
-// false, with nothing told, while the database cannot be read.
+// false, with nothing told, while the database cannot be read. A write that fails then is
+// told and not tried again.
 bool fUpdatesOnceReadable();
-void s000_RunUpdates();
-// The system table and the attachment source column.
-void s120_Update(const SchemaParts& found);
-// The system categories and the system record, then the step number.
-void s160_Update(const SchemaParts& found);
-void s000_UpdateTheUpdateID(qint32 step);
+bool s000_RunUpdates();
+// The system table and the attachment source column; whether what was missing was written.
+bool s120_Update(const SchemaParts& found);
+// The system categories and the system record, then the step number; the same.
+bool s160_Update(const SchemaParts& found);
+bool s000_UpdateTheUpdateID(qint32 step);
 
 } // namespace mCodeBaseUpd

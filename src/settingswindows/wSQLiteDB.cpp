@@ -216,8 +216,9 @@ bool wSQLiteDB::fUseDatabase(const QString& urlPath)
     if (!mCodeBaseDBd::fCreateDefaultRecords() || !mCodeBaseDBd::fConnectDB())
         return false;
     // As at start-up: a new database gets its system table and categories now, not only at
-    // the next start.
-    mCodeBaseUpd::sUpdates();
+    // the next start. One that could not get them (told) is not used.
+    if (!mCodeBaseUpd::sUpdates())
+        return false;
     sSavePrefs(GETpReserved1(), GETpReserved2(), GETpUpdateAtStartup(), lastDB, GETpFennarseDB(),
                GETp2ColourGrid(), GETpDocsPath(), GETpSaveWindowSettings(), GETpHideToolbar());
     restore.dismiss();

@@ -306,27 +306,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lastDB");
         QTest::addColumn<QString>("statement");
-        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("warning");
         QTest::newRow("runs") << "[SQLite] %1"
-                              << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << true;
+                              << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << QString();
         QTest::newRow("fails") << "[SQLite] %1"
-                               << "ALTER TABLE bas_doc_main ADD COLUMN doc_source" << false;
+                               << "ALTER TABLE bas_doc_main ADD COLUMN doc_source"
+                               << "Code: 1  Message: DUPLICATE COLUMN NAME: DOC_SOURCE";
         QTest::newRow("no database") << ""
-                                     << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << false;
+                                     << "UPDATE bas_hdr_main SET hdr_heading = 'X'"
+                                     << "Code: ";
         // The statement runner ignores the back-end tag.
         QTest::newRow("any tag") << "[Other] %1"
-                                 << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << true;
+                                 << "UPDATE bas_hdr_main SET hdr_heading = 'X'" << QString();
     }
 
     void standardExecute()
     {
         QFETCH(QString, lastDB);
         QFETCH(QString, statement);
-        QFETCH(bool, result);
+        QFETCH(QString, warning);
+        const bool result = warning.isNull();
         db->exec("INSERT INTO bas_hdr_main (hdr_heading) VALUES ('A')");
         MainDatabaseFixture::setLastDB(QString(lastDB).replace("%1", db->url));
         QCOMPARE(f_SQL_Standard_Execute_Return_Boo(statement), result);
-        QVERIFY(responder->shown.isEmpty());
+        if (result) {
+            QVERIFY(responder->shown.isEmpty());
+        } else {
+            QCOMPARE(responder->texts().size(), 1);
+            const QString told = responder->texts().first();
+            QVERIFY2(told.startsWith("WARNING:|Warning:  Could Not Connect to Database (3) ...\n" +
+                                     warning),
+                     qPrintable(told));
+        }
         QCOMPARE(db->value("SELECT hdr_heading FROM bas_hdr_main"), result ? "X" : "A");
     }
 

@@ -13,9 +13,6 @@ using namespace mDatabase_SQLiteSchema;
 
 namespace {
 
-const QString kSystemRecordWarning =
-    "WARNING:|The System Record Was Not Updated ...\rPlease Contact Support ...";
-
 QString seeded(const QStringList& names)
 {
     QStringList rows;
@@ -315,8 +312,8 @@ private Q_SLOTS:
         QCOMPARE(everything(), current);
     }
 
-    // A read of the steps that fails writes nothing and is told once; a write that fails is
-    // passed over as before; the next start brings the database up whole.
+    // A read or a write of the steps that fails is told once, with SQLite's code, and the
+    // steps say they did not all succeed; the next start brings the database up whole.
     void schemaStepsWithEachStatementFailing_data()
     {
         QTest::addColumn<bool>("current");
@@ -343,25 +340,25 @@ private Q_SLOTS:
         // A kept copy is another file: the connection is made again (two statements) before
         // the parts are read, and on a current database the system records after them.
         const int reads = current ? 4 : 3;
+        bool succeeded = false;
         const int statements = runWithEachStatementFailing(
             {[&] {
                  db->restore("before steps");
                  responder->clear();
              },
-             [] { mCodeBaseUpd::s000_RunUpdates(); },
+             [&] { succeeded = mCodeBaseUpd::s000_RunUpdates(); },
              [&](int nth) {
-                 if (nth <= reads) {
+                 if (nth <= reads)
                      QCOMPARE(everything(), before);
-                     QCOMPARE(responder->shown.size(), 1);
-                     QVERIFY2(responder->shown.first().text.startsWith(
-                                  "Warning:  Could Not Connect to Database (3) ...\nCode: 5"),
-                              qPrintable(responder->shown.first().text));
-                 } else {
-                     QVERIFY(responder->shown.size() <= 1);
-                 }
+                 QVERIFY(!succeeded);
+                 QCOMPARE(responder->shown.size(), 1);
+                 QVERIFY2(responder->shown.first().text.startsWith(
+                              "Warning:  Could Not Connect to Database (3) ...\nCode: 5"),
+                          qPrintable(responder->shown.first().text));
                  responder->clear();
              },
              [&] {
+                 QVERIFY(succeeded);
                  QVERIFY2(responder->shown.isEmpty(), qPrintable(responder->texts().join(" / ")));
                  if (after.isEmpty())
                      after = everything();
@@ -384,8 +381,10 @@ private Q_SLOTS:
     void systemRecordThatCannotBeWrittenWarnsOnce()
     {
         db->exec("CREATE TABLE bas_sys_main (something_else INTEGER)");
-        mCodeBaseUpd::sUpdates();
-        QCOMPARE(responder->texts(), QStringList({kSystemRecordWarning}));
+        QVERIFY(!mCodeBaseUpd::sUpdates());
+        QCOMPARE(responder->texts(),
+                 QStringList({"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 1  "
+                              "Message: TABLE BAS_SYS_MAIN HAS NO COLUMN NAMED SYS_UPDGUID"}));
         QCOMPARE(db->rows("SELECT * FROM bas_cat_main").size(), 2);
     }
 

@@ -482,8 +482,7 @@ private Q_SLOTS:
     void eachStatementFailing_data()
     {
         QTest::addColumn<bool>("existing");
-        // A new database is left out for now: a failed write of its schema steps is neither
-        // told nor kept from being used.
+        QTest::newRow("new database") << false;
         QTest::newRow("existing database") << true;
     }
 
@@ -535,6 +534,10 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
         const auto verifyOnChosen = [&] {
+            // The closed sheet gives the main window back: it is activated, which rebuilds
+            // the lists a failed read left from the database used before.
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(window, &activate);
             QCOMPARE(SettingsFile::lines(), settingsFor(chosenLastDB));
             QVERIFY(App()->GETpDBConnected());
             QVERIFY(!wSQLiteDB::s_instance);
