@@ -472,12 +472,12 @@ std::optional<bool> fIsMainDatabase(const QString& urlPath)
     return mDatabase_SQLiteSchema::fIsMainDatabase(urlPath);
 }
 
-bool f_SQL_Standard_Execute_Return_Boo(const QString& statement)
+bool f_SQL_Standard_Execute_Return_Boo(const QString& statement, bool tell)
 {
-    return f_SQL_Standard_Execute_Return_Boo(QStringList{statement});
+    return f_SQL_Standard_Execute_Return_Boo(QStringList{statement}, tell);
 }
 
-bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements)
+bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements, bool tell)
 {
     platform::SqlConnection db;
     if (mDatabase_SQLite::openConnection(db) && db.beginImmediate() &&
@@ -485,7 +485,10 @@ bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements)
                     [&db](const QString& statement) { return db.execute(statement); }) &&
         db.commit())
         return true;
-    mDatabase_SQLite::abandonWrite(db, 3);
+    if (tell)
+        mDatabase_SQLite::abandonWrite(db, 3);
+    else
+        db.rollback();
     return false;
 }
 

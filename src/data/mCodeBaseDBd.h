@@ -107,10 +107,10 @@ TaskOverview fFetchTaskOverview(const QString& urgency);
 P2Counts fCountVaultItemsByP2All();
 // Runs one statement that returns no rows on the database setting's file, whatever the
 // back end; False when the file cannot be opened or the statement fails, after the warning (3)
-// with SQLite's code.
-bool f_SQL_Standard_Execute_Return_Boo(const QString& statement);
+// with SQLite's code unless the caller tells the failure itself (tell false).
+bool f_SQL_Standard_Execute_Return_Boo(const QString& statement, bool tell = true);
 // The same for statements that belong together: one transaction, all or none.
-bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements);
+bool f_SQL_Standard_Execute_Return_Boo(const QStringList& statements, bool tell = true);
 Rows fFetchSpecificCategory(const QString& category);
 // The number of system records; no value when they cannot be counted.
 std::optional<qint32> fCountSys();

@@ -1,5 +1,6 @@
 #include "mCodeBaseUpd.h"
 
+#include "core/mCodebaseStd.h"
 #include "data/mCodeBaseDBd.h"
 
 namespace mCodeBaseUpd {
@@ -105,10 +106,15 @@ bool s160_Update(const SchemaParts& found)
     return s000_UpdateTheUpdateID(kLastStep);
 }
 
+// The step number has a warning of its own.
 bool s000_UpdateTheUpdateID(qint32 step)
 {
-    return f_SQL_Standard_Execute_Return_Boo(
-        QStringLiteral("UPDATE bas_sys_main SET sys_lastupdateid = %1").arg(step));
+    if (f_SQL_Standard_Execute_Return_Boo(
+            QStringLiteral("UPDATE bas_sys_main SET sys_lastupdateid = %1").arg(step), false))
+        return true;
+    mCodebaseStd::sDisplayWarningMessage(
+        QStringLiteral("The System Record Was Not Updated ...\rPlease Contact Support ..."));
+    return false;
 }
 
 } // namespace mCodeBaseUpd

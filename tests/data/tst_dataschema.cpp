@@ -352,9 +352,12 @@ private Q_SLOTS:
                      QCOMPARE(everything(), before);
                  QVERIFY(!succeeded);
                  QCOMPARE(responder->shown.size(), 1);
-                 QVERIFY2(responder->shown.first().text.startsWith(
-                              "Warning:  Could Not Connect to Database (3) ...\nCode: 5"),
-                          qPrintable(responder->shown.first().text));
+                 const QString told = responder->shown.first().text;
+                 QVERIFY2(
+                     told.startsWith("Warning:  Could Not Connect to Database (3) ...\nCode: 5") ||
+                         told == "The System Record Was Not Updated ...\rPlease Contact "
+                                 "Support ...",
+                     qPrintable(told));
                  responder->clear();
              },
              [&] {
@@ -378,13 +381,29 @@ private Q_SLOTS:
               current ? "a current" : "an earlier", statements);
     }
 
+    // A schema write that fails ends the steps with one warning: the step number's own, or
+    // the connection warning with SQLite's code for any other write.
+    void systemRecordThatCannotBeWrittenWarnsOnce_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("system record") << "CREATE TABLE bas_sys_main (something_else INTEGER)"
+                                       << "WARNING:|Warning:  Could Not Connect to Database (3) "
+                                          "...\nCode: 1  Message: TABLE BAS_SYS_MAIN HAS NO "
+                                          "COLUMN NAMED SYS_UPDGUID";
+        QTest::newRow("step number")
+            << "CREATE TABLE bas_sys_main (sys_pk INTEGER PRIMARY KEY, sys_updguid VARCHAR(50), "
+               "sys_sticky INTEGER, sys_id VARCHAR(10))"
+            << "WARNING:|The System Record Was Not Updated ...\rPlease Contact Support ...";
+    }
+
     void systemRecordThatCannotBeWrittenWarnsOnce()
     {
-        db->exec("CREATE TABLE bas_sys_main (something_else INTEGER)");
+        QFETCH(QString, table);
+        QFETCH(QString, warning);
+        db->exec(table);
         QVERIFY(!mCodeBaseUpd::sUpdates());
-        QCOMPARE(responder->texts(),
-                 QStringList({"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 1  "
-                              "Message: TABLE BAS_SYS_MAIN HAS NO COLUMN NAMED SYS_UPDGUID"}));
+        QCOMPARE(responder->texts(), QStringList(warning));
         QCOMPARE(db->rows("SELECT * FROM bas_cat_main").size(), 2);
     }
 

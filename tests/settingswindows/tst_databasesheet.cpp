@@ -548,8 +548,11 @@ private Q_SLOTS:
         run.checkFailed = [&](int) {
             const QStringList told = responder->texts();
             QVERIFY2(told.size() <= 1, qPrintable(told.join('\n')));
+            // The step number of the schema steps has a warning of its own.
             for (const QString& text : told)
-                QVERIFY2(text.startsWith("WARNING:|") && text.contains("Code: 5"),
+                QVERIFY2(text.startsWith("WARNING:|") &&
+                             (text.contains("Code: 5") ||
+                              text.startsWith("WARNING:|The System Record Was Not Updated ...")),
                          qPrintable(text));
             QCOMPARE(contents(db->path), inUse);
             if (mGeneralSettings::GETpLastDB() == chosenLastDB) {
