@@ -48,7 +48,7 @@ void invalidSql(const QString& label)
 // invalid SQL.
 void readFailed(const SqlConnection& db, int warningNumber, const QString& label)
 {
-    if (db.errorCode() == 5 || db.errorCode() == 6)
+    if (db.heldElsewhere())
         connectionWarning(warningNumber, db);
     else
         invalidSql(label);

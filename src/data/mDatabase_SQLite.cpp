@@ -271,13 +271,6 @@ enum class FetchKind
     Lookup
 };
 
-// SQLite's codes for a database another connection holds: the statement is sound, the file
-// was not free to read.
-bool isBusy(int code)
-{
-    return code == 5 || code == 6;
-}
-
 // The rows the statement reads, perhaps none; a failure when the database cannot be reached
 // or the statement fails. A statement SQLite rejects is told here ("Invalid SQL ..."); a
 // database that could not be connected or was held by another program is left for the
@@ -295,7 +288,7 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
                 sDisplayWarningMessage(connectionWarning(12, db));
                 return Rows::toldFailure();
             }
-            if (kind == FetchKind::Lookup && !isBusy(db.errorCode())) {
+            if (kind == FetchKind::Lookup && !db.heldElsewhere()) {
                 sDisplayWarningMessage(QStringLiteral("Invalid SQL ...\n") + label +
                                        QLatin1Char('\n'));
                 return Rows::toldFailure();
@@ -304,7 +297,7 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
         }
         Selected rows = db.select(sql, values);
         if (!rows) {
-            if (isBusy(db.errorCode()))
+            if (db.heldElsewhere())
                 return Rows::failure(db.errorCode(), db.errorMessage());
             sDisplayWarningMessage(
                 QStringLiteral("Invalid SQL ...\n") + label +
@@ -735,7 +728,7 @@ bool fOpenLastDBFile()
     SqlConnection db;
     if (connectTo(db, *path))
         return true;
-    g_lastDBBusy = isBusy(db.errorCode());
+    g_lastDBBusy = db.heldElsewhere();
     sDisplayWarningMessage(connectionWarning(3, db));
     return false;
 }
@@ -1087,7 +1080,7 @@ TaskOverview fFetchTaskOverview(const QString& urgency)
                 overview.urgencyTasks = Rows(std::move(*tasks));
                 return overview;
             }
-            if (!lease.connected() || isBusy(db.errorCode())) {
+            if (!lease.connected() || db.heldElsewhere()) {
                 // Neither the counts nor the list are taken from a read that did not finish.
                 overview.counts = P2Counts();
                 overview.counts.failed = true;

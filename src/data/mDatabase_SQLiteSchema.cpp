@@ -124,7 +124,7 @@ std::optional<bool> fIsMainDatabase(const QString& urlPath)
         path && db.connect()
             ? db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))
             : std::nullopt;
-    if (!tables && (db.errorCode() == 5 || db.errorCode() == 6)) {
+    if (!tables && db.heldElsewhere()) {
         mDatabase_SQLite::abandonWrite(db, 3);
         return std::nullopt;
     }

@@ -37,12 +37,6 @@ qint64 integerValue(const QString& text)
     return match.hasMatch() ? match.captured().trimmed().toLongLong() : 0;
 }
 
-// SQLite's codes for a database another program holds: it is there all the same.
-bool heldElsewhere(int code)
-{
-    return code == 5 || code == 6;
-}
-
 // Encrypted item text goes as it is; any other body as the Base64 of its UTF-8 bytes.
 QString exportedBody(const QString& body)
 {
@@ -235,7 +229,7 @@ void wExportVault::pbSelect_Action()
     // Never created here: the vault product makes its own database. One that another program
     // holds is a database too: the export connects again and tells what stops it.
     const bool opened = pVaultDB->connect();
-    pbExport->setEnabled(opened || heldElsewhere(pVaultDB->errorCode()));
+    pbExport->setEnabled(opened || pVaultDB->heldElsewhere());
 }
 
 void wExportVault::pbExport_Action()

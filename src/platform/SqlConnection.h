@@ -66,6 +66,9 @@ public:
     int changes() const;
 
     int errorCode() const { return m_errorCode; }
+    // The last failure was another connection holding the database (SQLite's busy and locked
+    // codes): the statement is sound, the file was not free.
+    bool heldElsewhere() const { return m_errorCode == 5 || m_errorCode == 6; }
     QString errorMessage() const { return m_errorMessage; }
 
 private:
