@@ -87,6 +87,25 @@ class TestE2EDatabase : public QObject, public E2ESupport::Session
         return inserted.isEmpty() ? database : QString();
     }
 
+    // Database > Open or Select Local Database: Select, the folder, then Return, which presses
+    // Proceed once the sheet is the top-most window again. The sheet's window; empty when it
+    // or its chooser did not come.
+    QString proceedInto(const QString& main, const QString& folder)
+    {
+        QStringList sheet;
+        if (!pressUntil(main, {"ctrl+o"}, [&] {
+                return !(sheet = windows("Select / Create New Voskelpro Database")).isEmpty();
+            }))
+            return QString();
+        QStringList chooser;
+        if (!pressUntil(sheet.first(), {"space"},
+                        [&] { return !(chooser = windows("Find Directory")).isEmpty(); }))
+            return QString();
+        chooseFolder(chooser.first(), folder);
+        keys(sheet.first(), {"Return"});
+        return sheet.first();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -108,20 +127,10 @@ private Q_SLOTS:
         writeSettings(programs.path(), first + "/Voskelpro_DB");
         const QString newFile = second + "/Voskelpro_DB";
 
-        // Database > Open or Select Local Database: Select, the folder, Proceed.
         QProcess program;
         QString main;
         start(program, main, programs.path());
-        QStringList sheet;
-        QVERIFY(pressUntil(main, {"ctrl+o"}, [&] {
-            return !(sheet = windows("Select / Create New Voskelpro Database")).isEmpty();
-        }));
-        QStringList chooser;
-        QVERIFY(pressUntil(sheet.first(), {"space"},
-                           [&] { return !(chooser = windows("Find Directory")).isEmpty(); }));
-        chooseFolder(chooser.first(), second);
-        // Return presses Proceed once the sheet is the top-most window again.
-        keys(sheet.first(), {"Return"});
+        QVERIFY(!proceedInto(main, second).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(settings().contains("<pLastDB>[SQLite] " + url(newFile) + "<"),
                                  20000);
         QCOMPARE(query(newFile, "SELECT count(*) FROM bas_tdo_main"), QString("0"));
@@ -189,15 +198,8 @@ private Q_SLOTS:
         });
         disk.fill(0);
 
-        QStringList sheet;
-        QVERIFY(pressUntil(main, {"ctrl+o"}, [&] {
-            return !(sheet = windows("Select / Create New Voskelpro Database")).isEmpty();
-        }));
-        QStringList chooser;
-        QVERIFY(pressUntil(sheet.first(), {"space"},
-                           [&] { return !(chooser = windows("Find Directory")).isEmpty(); }));
-        chooseFolder(chooser.first(), chosen);
-        keys(sheet.first(), {"Return"});
+        const QStringList sheet{proceedInto(main, chosen)};
+        QVERIFY(!sheet.first().isEmpty());
         // The message: a window of the program's other than the main window and the sheet.
         QStringList message;
         QTRY_VERIFY_WITH_TIMEOUT(
