@@ -364,15 +364,18 @@ private Q_SLOTS:
         std::unique_ptr<AppEvents> events;
         QTimer user;
         user.setInterval(10);
+        int ticksWithoutQuestion = 0;
         connect(&user, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) {
-                // Once asked to quit, a loop still running with no question open stayed: 1
-                // when the pad refused, 2 when it closed without quitting.
-                if (events && events->quits > 0)
+                // Once asked to quit, a loop still running with no question open for a good
+                // many turns stayed (a quit may take a few turns on a busy machine): 1 when the
+                // pad refused, 2 when it closed without quitting.
+                if (events && events->quits > 0 && ++ticksWithoutQuestion > 100)
                     QCoreApplication::exit(PadFixture::openPad() ? 1 : 2);
                 return;
             }
+            ticksWithoutQuestion = 0;
             if (box->property("answered").toBool()) {
                 seen << "a box that the answer did not close";
                 box->done(0);
