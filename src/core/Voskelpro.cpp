@@ -4,6 +4,7 @@
 #include "core/UnhandledException.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "platform/FileWriter.h"
 
 #include <exception>
 
@@ -29,6 +30,7 @@ void Voskelpro::sStartup()
 {
     using namespace mCodebaseStd;
     sSetFileNameConstants();
+    platform::FileWriter::removeLeftoversOfDeadWriters();
     sSetMainScreenResolution();
     sSetPlatformVariable();
     if (!sSetupLocalCache()) {

@@ -15,6 +15,7 @@
 #include "platform/WindowTransition.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -256,11 +257,16 @@ void sSetupLocalDB_InitNew()
         const QString install = platform::ProgramFolder::installPath();
         const bool move = QDir(install) == QDir(platform::ProgramFolder::path());
         bool inPlace = true;
-        for (const QString& name : {QStringLiteral("FennarCRM_DB"), QStringLiteral("Voskelpro_DB")}) {
+        for (const QString& name :
+             {QStringLiteral("FennarCRM_DB"), QStringLiteral("Voskelpro_DB")}) {
             const QString starter = QDir(install).filePath(name);
-            if (move)
+            if (move) {
                 platform::Files::moveWithoutReplacing(starter, databases + name);
-            else
+                // A first run killed between copying the starter onto another disk and
+                // removing it left both: the copy is in place, the starter goes.
+                if (platform::Files::sameContents(starter, databases + name))
+                    QFile::remove(starter);
+            } else
                 platform::Files::copyWithoutReplacing(starter, databases + name);
             inPlace = inPlace && QFileInfo::exists(databases + name);
         }

@@ -266,12 +266,13 @@ Rows fFetchVItemListDataByPKs(const QList<qint32>& keys)
 
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
                            const QString& date, const QString& directory, const QString& viewName,
-                           const QString& diskName, const QString& freeText, qint32 source)
+                           const QString& diskName, const QString& freeText, qint32 source,
+                           const FileStep* step)
 {
     if (!sqliteSelected())
         return 0;
     return mDatabase_SQLite::fInsertAttachRecord(updGuid, header, ownerKey, date, directory,
-                                                 viewName, diskName, freeText, source);
+                                                 viewName, diskName, freeText, source, step);
 }
 
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
@@ -281,11 +282,11 @@ Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
     return mDatabase_SQLite::fFetchAllAttachmentsByHeader(ownerKey, source);
 }
 
-bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep)
+bool fDeleteAttachmentRecord(qint32 key, const FileStep* step)
 {
     if (!sqliteSelected())
         return false;
-    return mDatabase_SQLite::fDeleteAttachmentRecord(key, fileStep);
+    return mDatabase_SQLite::fDeleteAttachmentRecord(key, step);
 }
 
 Rows fFetchAllAttachments()

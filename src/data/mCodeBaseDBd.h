@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FileStep.h"
 #include "data/ListColumns.h"
 #include "data/P2Counts.h"
 #include "data/Rows.h"
@@ -71,12 +72,14 @@ Rows fFetchVItemListDataByPK(qint32 key);
 // The flags of every listed row at once, each record ending in the row's key.
 Rows fFetchItemListDataByPKs(const QList<qint32>& keys);
 Rows fFetchVItemListDataByPKs(const QList<qint32>& keys);
+// The file steps go with the records: see mDatabase_SQLite. Without a database they are not
+// run.
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
                            const QString& date, const QString& directory, const QString& viewName,
-                           const QString& diskName, const QString& freeText, qint32 source);
+                           const QString& diskName, const QString& freeText, qint32 source,
+                           const FileStep* step = nullptr);
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
-// The file step goes with the record: see mDatabase_SQLite. Without a database it is not run.
-bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep = {});
+bool fDeleteAttachmentRecord(qint32 key, const FileStep* step = nullptr);
 Rows fFetchAllAttachments();
 Rows fFetchCARETCategories();
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);

@@ -441,7 +441,7 @@ bool fParentAllowsWrite(SqlConnection& db, Assignments& assignments, const Paren
 }
 
 qint32 insertRow(int warningNumber, const QString& table, Assignments assignments,
-                 const ParentKey* parent = nullptr)
+                 const ParentKey* parent = nullptr, const FileStep* step = nullptr)
 {
     MainConnection lease;
     SqlConnection& db = lease.db();
@@ -465,8 +465,16 @@ qint32 insertRow(int warningNumber, const QString& table, Assignments assignment
     // The key is taken before the commit, by no statement of its own: every row the commit
     // stores is reported with its key, and no key is given for a row not stored.
     const qint64 key = db.execute(sql, values) ? db.lastInsertRowId() : 0;
-    if (key <= 0 || !db.commit()) {
+    if (key <= 0) {
         abandonWrite(db, warningNumber);
+        return -1;
+    }
+    if (step && !step->apply(qint32(key), db.databaseFile())) {
+        db.rollback();
+        return -1;
+    }
+    if (!db.commit()) {
+        abandonWrite(db, warningNumber, step);
         return -1;
     }
     return qint32(key);
@@ -610,7 +618,7 @@ qint32 writeSortPositions(const QString& table, const QString& keyColumn, const 
 // A step of the caller's that must stand or fall with the delete runs after it, inside the
 // write.
 bool deleteRow(const QString& table, const QString& keyColumn, qint32 key,
-               const std::function<bool()>& alongside = {})
+               const FileStep* step = nullptr)
 {
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key);
@@ -620,15 +628,29 @@ bool deleteRow(const QString& table, const QString& keyColumn, qint32 key,
         abandonWrite(db, 14);
         return false;
     }
-    if (alongside && !alongside()) {
+    if (step && !step->apply(key, db.databaseFile())) {
         db.rollback();
         return false;
     }
     if (!db.commit()) {
-        abandonWrite(db, 14);
+        abandonWrite(db, 14, step);
         return false;
     }
     return true;
+}
+
+// Whether the count the query gives on the database file is not 0; nothing when the file
+// could not be read (missing, not a database, or held by another program).
+std::optional<bool> rowStored(const QString& databaseFile, const QString& sql,
+                              const QVariantList& values)
+{
+    SqlConnection db;
+    if (!connectTo(db, databaseFile))
+        return std::nullopt;
+    const std::optional<platform::RecordSet> rows = db.select(sql, values);
+    if (!rows || rows->eof())
+        return std::nullopt;
+    return rows->field(1).toInt() != 0;
 }
 
 // The leading whole number of a text, 0 when it has none.
@@ -686,9 +708,11 @@ bool openConnection(SqlConnection& db)
     return connectTo(db, settingFile());
 }
 
-void abandonWrite(SqlConnection& db, int warningNumber)
+void abandonWrite(SqlConnection& db, int warningNumber, const FileStep* step)
 {
     db.rollback();
+    if (step)
+        step->takeBack();
     sDisplayWarningMessage(connectionWarning(warningNumber, db));
 }
 
@@ -1178,7 +1202,8 @@ qint32 fInsertVItem(const VaultRecord& item)
 
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
                            const QString& date, const QString& directory, const QString& viewName,
-                           const QString& diskName, const QString& freeText, qint32 source)
+                           const QString& diskName, const QString& freeText, qint32 source,
+                           const FileStep* step)
 {
     return insertRow(2, QStringLiteral("bas_doc_main"),
                      {{QStringLiteral("doc_updguid"), updGuid},
@@ -1189,7 +1214,8 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
                       {QStringLiteral("doc_viewname"), viewName},
                       {QStringLiteral("doc_diskname"), diskName},
                       {QStringLiteral("doc_freetext"), freeText},
-                      {QStringLiteral("doc_source"), source}});
+                      {QStringLiteral("doc_source"), source}},
+                     nullptr, step);
 }
 
 qint32 fUpdateItem(const TaskRecord& task)
@@ -1302,9 +1328,26 @@ bool fDeleteVItem(qint32 key)
     return deleteRow(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key);
 }
 
-bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep)
+bool fDeleteAttachmentRecord(qint32 key, const FileStep* step)
 {
-    return deleteRow(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key, fileStep);
+    return deleteRow(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key, step);
+}
+
+std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 key,
+                                            const QString& directory)
+{
+    return rowStored(databaseFile,
+                     QStringLiteral("SELECT count(*) FROM bas_doc_main WHERE doc_pk = ? AND "
+                                    "doc_directory = ?"),
+                     {key, directory});
+}
+
+std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title)
+{
+    return rowStored(
+        databaseFile,
+        QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_pk = ? AND tdo_title = ?"),
+        {key, title});
 }
 
 } // namespace mDatabase_SQLite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FileStep.h"
 #include "data/ListColumns.h"
 #include "data/P2Counts.h"
 #include "data/Rows.h"
@@ -28,9 +29,10 @@ using Rows = ::Rows;
 // The connection step on a connection of the caller's own: the file of the database
 // setting, opened without creating it.
 bool openConnection(platform::SqlConnection& db);
-// Rolls back what the call wrote and shows "Warning:  Could Not Connect to Database (n) ..."
-// with the error the connection reported before the rollback.
-void abandonWrite(platform::SqlConnection& db, int warningNumber);
+// Rolls back what the call wrote, takes back the file step that went with it, and shows
+// "Warning:  Could Not Connect to Database (n) ..." with the error the connection reported
+// before the rollback.
+void abandonWrite(platform::SqlConnection& db, int warningNumber, const FileStep* step = nullptr);
 // Whether the fetch that gave the rows could not read, as against finding no row. A failure
 // no warning has told yet is told now, once, as warning (n) of what the caller leaves undone:
 // "Warning:  Could Not Connect to Database (n) ..." with SQLite's code and message (a
@@ -117,9 +119,11 @@ qint32 fInsertCategory(const QString& updGuid, const QString& category);
 qint32 fInsertHeading(const QString& updGuid, const QString& heading);
 qint32 fInsertItem(const TaskRecord& task);
 qint32 fInsertVItem(const VaultRecord& item);
+// The file step, when given, runs in the insert's own write (see FileStep).
 qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32 ownerKey,
                            const QString& date, const QString& directory, const QString& viewName,
-                           const QString& diskName, const QString& freeText, qint32 source);
+                           const QString& diskName, const QString& freeText, qint32 source,
+                           const FileStep* step = nullptr);
 
 // Updates under the update-token rule; the fresh token goes to the registered sink. Heading
 // and category keys as for the inserts.
@@ -151,9 +155,14 @@ bool fDeleteCategory(qint32 key);
 bool fDeleteHeading(qint32 key);
 bool fDeleteItem(qint32 key);
 bool fDeleteVItem(qint32 key);
-// The file step, when given, runs in the delete's own write, after the delete and before the
-// commit, so the record goes only with it: a step that fails (and has told why) leaves the
-// record, and so does a commit that fails after it, which the caller then takes back.
-bool fDeleteAttachmentRecord(qint32 key, const std::function<bool()>& fileStep = {});
+// The file step, when given, runs in the delete's own write (see FileStep), so the record
+// goes only with it.
+bool fDeleteAttachmentRecord(qint32 key, const FileStep* step = nullptr);
+
+// Whether the database file holds the row; nothing when the file could not be read. What a
+// crash left is put right by these, on the file each change was written to.
+std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 key,
+                                            const QString& directory);
+std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title);
 
 } // namespace mDatabase_SQLite

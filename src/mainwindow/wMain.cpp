@@ -12,6 +12,7 @@
 #include "core/wAbout.h"
 #include "data/mCodeBaseUpd.h"
 #include "itemtools/wCharts.h"
+#include "mainwindow/mAttachmentSteps.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "platform/Keyboard.h"
@@ -295,6 +296,7 @@ void wMain::sSetupWindow()
         sFillPagesOnceReadable();
         return;
     }
+    mAttachmentSteps::sFinishInterrupted();
     // The connection is told by the start-up; lists that could not be read are rebuilt when
     // the window is next activated.
     sRefreshWindow(true);
@@ -314,6 +316,8 @@ void wMain::sFillPagesOnceReadable()
         App()->SETpDBConnected(true);
         App()->pSchemaUpdatesDue = false;
     }
+    // What a crash left half done is put right before the lists show it.
+    mAttachmentSteps::sFinishInterrupted();
     m_pagesAwaitDatabase = false;
     sRefreshWindow(true);
     sRefreshVWindow(false);

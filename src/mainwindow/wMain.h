@@ -99,11 +99,12 @@ public:
     bool _ActionsExpandedVaultWindow_Action();
 
     // Page routines other windows call. The pages fill these in.
-    // Records a file placed in the attachments folder for the item in the Tasks page's editor
-    // (source 1) or the Vault page's (any other); fills the status and key of the side's last
-    // row. The new record's key, or -1 when it could not be written.
-    qint32 sWriteAttachment(const QString& url, const QString& diskName, const QString& viewName,
-                            qint32 source);
+    // Places the file (moved, or copied) in the attachments folder under the disk name with
+    // its record, for the item in the Tasks page's editor (source 1) or the Vault page's (any
+    // other), both or neither, and adds the side's row. The new record's key, or -1 when
+    // nothing was done; `fileCode` then holds the file's result code when the file failed.
+    qint32 sWriteAttachment(const QString& sourcePath, const QString& diskName,
+                            const QString& viewName, qint32 source, bool copy, int& fileCode);
     // Write the vault item, or the My Life page, in the editor at once.
     void sWrite_2V();
     void sWrite_2My();
@@ -214,8 +215,8 @@ private:
     bool sTodayFromIcal();
     void sTomorrowFromIcal(bool todayListed);
     void sNextFromIcal();
-    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
-                             const QString& closing, bool todayPlaceholder);
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet, const QString& closing,
+                             bool todayPlaceholder);
     // Tests point the feeds at calendar folders of their own and fix "now".
     std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
     std::function<QDateTime()> m_now;
@@ -392,10 +393,10 @@ private:
     void sAttachmentSelected(const AttachmentSide& side);
     void sOpenAttachment(const AttachmentSide& side);
     void sCopyOut(const AttachmentSide& side);
-    // Deletes the row's record, with the file step (when given) in the same write; whether the
-    // record went.
+    // Deletes the row's record, and with it the file when one is given (both or neither);
+    // whether the record went. `fileCode` holds the file's result code when the file failed.
     bool sDeleteSelectedRecord(const AttachmentSide& side, int row,
-                               const std::function<bool()>& fileStep = {});
+                               const std::optional<QString>& file, int& fileCode);
     bool lstAttach_CellBackgroundPaint(QPainter& g, int row);
     // Points the records whose files lay in the folder most of them name to the attachments
     // folder set now.

@@ -7,6 +7,7 @@
 #include "wMain.h"
 
 #include "mAttachmentFiles.h"
+#include "mAttachmentSteps.h"
 
 #include "controls/PillButton.h"
 #include "core/Voskelpro.h"
@@ -68,9 +69,12 @@ QString fileErrorMessage(int code, bool vaultDrop)
     QString text = codeText(code);
     if (vaultDrop && code == platform::Files::AlreadyExists)
         text = QStringLiteral("File Already Exists ...");
+    // What the system said goes on the next line: the code alone tells the user nothing.
     if (text.isEmpty())
-        return start + (vaultDrop ? QStringLiteral(" : ") + QStringLiteral(" Unexpected Error ...")
-                                  : QStringLiteral(" - Unexpected Error ..."));
+        return start +
+               (vaultDrop ? QStringLiteral(" : ") + QStringLiteral(" Unexpected Error ...")
+                          : QStringLiteral(" - Unexpected Error ...")) +
+               QChar(13) + platform::Files::reasonOf(code);
     return start + (vaultDrop ? QStringLiteral(" : ") : QStringLiteral(" - ")) + text;
 }
 
@@ -120,7 +124,8 @@ void wMain::bindAttachmentEvents()
         list->setAcceptFileDrops(true);
         connect(list, &platform::ListBox::DropObject, this,
                 [this, side](const QStringList& paths) { sAttachDropped(side, paths); });
-        connect(list, &platform::ListBox::Change, this, [this, side] { sAttachmentSelected(side); });
+        connect(list, &platform::ListBox::Change, this,
+                [this, side] { sAttachmentSelected(side); });
         connect(list, &platform::ListBox::DoubleClick, this,
                 [this, side] { sOpenAttachment(side); });
         list->onCellBackgroundPaint = [this](QPainter& g, int row, int) {
@@ -140,8 +145,8 @@ void wMain::bindAttachmentEvents()
     connect(pilCopyOut, &PillButton::ButtonAction, this,
             [this] { sCopyOut(attachmentSide(kVaultSource)); });
     connect(pbUpdate, &QPushButton::clicked, this, &wMain::pbUpdate_Action);
-    for (const auto& [radios, property] : {std::pair{rbDropActionTask, &pDropActionTask},
-                                           std::pair{rbDropAction, &pDropAction}}) {
+    for (const auto& [radios, property] :
+         {std::pair{rbDropActionTask, &pDropActionTask}, std::pair{rbDropAction, &pDropAction}}) {
         QString* action = property;
         connect(radios, &platform::RadioGroup::Action, this, [action](int index) {
             if (index == 0)
@@ -243,65 +248,48 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
 {
     if (!mAttachmentFiles::fIsRegularFile(sourcePath))
         return false;
-    const QFileInfo source(sourcePath);
-    QString diskName = source.fileName();
+    QString diskName = QFileInfo(sourcePath).fileName();
     diskName.remove(QLatin1Char('\''));
     diskName.replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString viewName = QString(diskName).replace(QLatin1Char('_'), QLatin1Char(' '));
-
-    const QString folder = mAttachmentFiles::fFolder();
-    const int code = copy ? platform::Files::copyInto(sourcePath, folder, diskName)
-                          : platform::Files::moveInto(sourcePath, folder, diskName);
-    if (code != platform::Files::Success) {
-        mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, vaultDrop));
-        return false;
-    }
-    const QString placed = QDir::cleanPath(folder + QLatin1Char('/') + diskName);
-    const QString url = platform::UrlPath::fromLocalFile(placed);
-    const int row = side.list->addRow({viewName, mCodebaseStd::fGetLongDateDisplay()});
-    side.list->setRowTag(row, url);
-    if (sWriteAttachment(url, diskName, viewName, side.source) > 0)
-        return true;
-    // Without its record the file goes back: a moved one to where it came from, a copy away.
-    if (copy)
-        QFile::remove(placed);
-    else
-        platform::Files::moveInto(placed, source.absolutePath(), source.fileName());
-    return false;
+    int fileCode = platform::Files::Success;
+    const qint32 key =
+        sWriteAttachment(sourcePath, diskName, viewName, side.source, copy, fileCode);
+    if (fileCode != platform::Files::Success)
+        mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(fileCode, vaultDrop));
+    return key > 0;
 }
 
-qint32 wMain::sWriteAttachment(const QString& url, const QString& diskName,
-                               const QString& viewName, qint32 source)
+qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskName,
+                               const QString& viewName, qint32 source, bool copy, int& fileCode)
 {
-    QString header;
-    qint32 ownerKey = 0;
+    mAttachmentSteps::AttachRecord record;
+    record.date = mCodebaseStd::fGetLongDateDisplay();
+    record.viewName = viewName;
+    record.source = source;
     platform::ListBox* list = lstAttach;
     if (source == kTaskSource) {
-        header = pTaskListSelectedItemName;
-        ownerKey = edtPK->text().toInt();
+        record.header = pTaskListSelectedItemName;
+        record.ownerKey = edtPK->text().toInt();
     } else {
         const int selected = lstVItems->listIndex();
-        header = selected >= 0 ? lstVItems->cell(selected, 0) : QString();
-        ownerKey = edtVPK->text().toInt();
+        record.header = selected >= 0 ? lstVItems->cell(selected, 0) : QString();
+        record.ownerKey = edtVPK->text().toInt();
         list = lstVAttach;
     }
-    const qint32 key = mCodeBaseDBd::fInsertAttachRecord(
-        QStringLiteral("Virgin"), header, ownerKey, mCodebaseStd::fGetLongDateDisplay(), url,
-        viewName, diskName, QString(), source);
-    const int row = list->rowCount() - 1;
-    // No key (no database set) is no record either. The caller takes the file back, so its
-    // row must not stay as though it were attached.
-    if (key <= 0) {
-        {
-            const QSignalBlocker noSelectionHandling(list);
-            list->removeRow(row);
-        }
-        // A write that failed has told why.
-        if (key == 0)
-            mCodebaseStd::sDisplayInformationMessage(
-                QStringLiteral("Record Insert Aborted with Error ..."));
+    const QString folder = mAttachmentFiles::fFolder();
+    const qint32 key =
+        mAttachmentSteps::fAttach(sourcePath, folder, diskName, copy, record, fileCode);
+    // No key (no database set) is no record either, and the file was left where it was. A
+    // write that failed has told why.
+    if (key == 0)
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Record Insert Aborted with Error ..."));
+    if (key <= 0)
         return -1;
-    }
+    const int row = list->addRow({viewName, record.date});
+    list->setRowTag(row, platform::UrlPath::fromLocalFile(
+                             QDir::cleanPath(folder + QLatin1Char('/') + diskName)));
     list->setCell(row, 2, QStringLiteral("Uploaded"));
     list->setCell(row, kKeyColumn, QString::number(key));
     return key;
@@ -369,23 +357,15 @@ void wMain::sCopyOut(const AttachmentSide& side)
                 mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(code, false));
             continue;
         }
-        // The file and its record go together: the move runs inside the record's delete and
-        // is taken back when the delete cannot be committed.
-        std::optional<int> moved;
-        const bool deleted = mCodeBaseDBd::fDeleteAttachmentRecord(key, [&] {
-            moved = platform::Files::moveInto(*path, desktop, name);
-            return *moved == platform::Files::Success;
-        });
-        if (moved && *moved != platform::Files::Success) {
-            mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(*moved, false));
+        int fileCode = platform::Files::Success;
+        const bool moved = mAttachmentSteps::fMoveOut(key, url, *path, desktop, fileCode);
+        if (fileCode != platform::Files::Success) {
+            mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(fileCode, false));
             continue;
         }
-        if (!deleted) {
-            if (moved)
-                platform::Files::moveWithoutReplacing(desktop + QLatin1Char('/') + name, *path);
-            // The database that refused this record refuses the next: it has been told once.
+        // The database that refused this record refuses the next: it has been told once.
+        if (!moved)
             break;
-        }
         {
             // The rows left selected must not take over the row being worked on.
             const QSignalBlocker noSelectionHandling(list);
@@ -402,11 +382,14 @@ void wMain::sCopyOut(const AttachmentSide& side)
 }
 
 bool wMain::sDeleteSelectedRecord(const AttachmentSide& side, int row,
-                                  const std::function<bool()>& fileStep)
+                                  const std::optional<QString>& file, int& fileCode)
 {
     sttInfo->setText(QStringLiteral("Deleting Attachment Record ..."));
-    if (!mCodeBaseDBd::fDeleteAttachmentRecord(side.list->cell(row, kKeyColumn).toInt(),
-                                               fileStep)) {
+    const qint32 key = side.list->cell(row, kKeyColumn).toInt();
+    const bool deleted =
+        file ? mAttachmentSteps::fDelete(key, side.list->rowTag(row).toString(), *file, fileCode)
+             : mCodeBaseDBd::fDeleteAttachmentRecord(key);
+    if (!deleted) {
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Attachment Record ..."));
         return false;
     }
@@ -425,8 +408,9 @@ void wMain::sDeleteAttachmentRecord()
     if (!side)
         return;
     const int row = side->list->listIndex();
+    int fileCode = platform::Files::Success;
     if (row >= 0 && side->list->cell(row, kKeyColumn).toInt() != 0)
-        sDeleteSelectedRecord(*side, row);
+        sDeleteSelectedRecord(*side, row, std::nullopt, fileCode);
     side->pathField->clear();
 }
 
@@ -447,28 +431,15 @@ void wMain::sDeleteDocumentandAttachmentRecord()
     if (path && platform::Files::exists(*path) &&
         !mAttachmentFiles::fMayUse(*path, mAttachmentFiles::Use::Delete, this))
         return;
-    // The file and its record go together: the file is set aside under a hidden name inside
-    // the record's delete and removed once the delete is committed; a delete that is not
-    // committed gives the file its name back.
-    const QString file = path.value_or(QString());
-    QString aside;
     int code = platform::Files::Success;
-    const bool deleted = sDeleteSelectedRecord(*side, row, [&] {
-        code = platform::Files::setAside(file, aside);
-        return code == platform::Files::Success;
-    });
+    const bool deleted = sDeleteSelectedRecord(*side, row, path.value_or(QString()), code);
     if (code != platform::Files::Success) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("COULD NOT DELETE:") + QChar(13) +
                                              QStringLiteral("Error : ") + QString::number(code));
         return;
     }
-    if (!deleted) {
-        if (!aside.isEmpty())
-            platform::Files::renameWithoutReplacing(aside, file);
-        return;
-    }
-    QFile::remove(aside);
-    side->pathField->clear();
+    if (deleted)
+        side->pathField->clear();
 }
 
 // Records that already name the attachments folder set now are written back as they are.

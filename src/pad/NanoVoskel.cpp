@@ -6,8 +6,10 @@
 #include "pad/mCodeBaseDBd.h"
 #include "pad/mCodebaseStd.h"
 #include "pad/mGeneralSettings.h"
+#include "pad/mInboxSteps.h"
 #include "pad/myHotkey.h"
 #include "pad/wNanoVoskel.h"
+#include "platform/FileWriter.h"
 
 #include <QScopedValueRollback>
 
@@ -37,6 +39,8 @@ void NanoVoskel::sStartup()
 {
     try {
         mCodebaseStd::sSetFileNameConstants();
+        platform::FileWriter::removeLeftoversOfDeadWriters();
+        mInboxSteps::sFinishInterrupted();
         try {
             mGeneralSettings::sLoadPrefs();
         } catch (const std::exception& e) {

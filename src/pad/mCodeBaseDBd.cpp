@@ -25,14 +25,14 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
                    const QString& information, qint32 priority, const QString& headingKey,
                    const QString& type, const QString& urgency, const QString& title,
                    qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline)
+                   qint32 italic, qint32 underline, const FileStep* step)
 {
     if (!sqliteSelected())
         return 0;
     return mDatabase_SQLite::fInsertItem(updGuid, encrypted, active, user, dateInserted,
                                          dateUpdated, metadata, information, priority, headingKey,
                                          type, urgency, title, contactKey, contactName, sticky,
-                                         bold, italic, underline);
+                                         bold, italic, underline, step);
 }
 
 } // namespace pad::mCodeBaseDBd

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FileStep.h"
+
 #include <QString>
 
 // The pad's way to the main database: open it at start-up and store notes as tasks. The
@@ -15,6 +17,6 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
                    const QString& information, qint32 priority, const QString& headingKey,
                    const QString& type, const QString& urgency, const QString& title,
                    qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline);
+                   qint32 italic, qint32 underline, const FileStep* step = nullptr);
 
 } // namespace pad::mCodeBaseDBd

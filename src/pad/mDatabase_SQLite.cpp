@@ -22,7 +22,7 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
                    const QString& information, qint32 priority, const QString& headingKey,
                    const QString& type, const QString& urgency, const QString& title,
                    qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline)
+                   qint32 italic, qint32 underline, const FileStep* step)
 {
     static const QString sql = QStringLiteral(
         "INSERT INTO bas_tdo_main (tdo_updguid, tdo_encrypted, tdo_active, tdo_user, "
@@ -36,9 +36,16 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
     if (!::mDatabase_SQLite::openConnection(db) || !db.beginImmediate() ||
         !db.execute(sql, {updGuid, encrypted, active, user, dateInserted, dateUpdated, metadata,
                           information, priority, headingKey, type, urgency, title, contactKey,
-                          contactName, sticky, bold, italic, underline}) ||
-        !db.commit()) {
+                          contactName, sticky, bold, italic, underline})) {
         ::mDatabase_SQLite::abandonWrite(db, 2);
+        return -1;
+    }
+    if (step && !step->apply(qint32(db.lastInsertRowId()), db.databaseFile())) {
+        db.rollback();
+        return -1;
+    }
+    if (!db.commit()) {
+        ::mDatabase_SQLite::abandonWrite(db, 2, step);
         return -1;
     }
     return 77;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FileStep.h"
+
 #include <QString>
 
 // The pad's SQLite back end: it opens the main database and inserts task rows, nothing
@@ -14,6 +16,6 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
                    const QString& information, qint32 priority, const QString& headingKey,
                    const QString& type, const QString& urgency, const QString& title,
                    qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
-                   qint32 italic, qint32 underline);
+                   qint32 italic, qint32 underline, const FileStep* step = nullptr);
 
 } // namespace pad::mDatabase_SQLite

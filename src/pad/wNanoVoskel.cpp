@@ -10,13 +10,13 @@
 #include "pad/mCodeBaseCsh.h"
 #include "pad/mCodeBaseDBd.h"
 #include "pad/mCodebaseStd.h"
+#include "pad/mInboxSteps.h"
 #include "pad/mStd.h"
 #include "platform/FileWriter.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/SpellingHighlighter.h"
 #include "platform/Timer.h"
 #include "platform/WindowFrame.h"
@@ -37,7 +37,6 @@ QPointer<wNanoVoskel> wNanoVoskel::s_instance;
 namespace {
 
 const QSize kDesignedSize(470, 351);
-const QString kAutoSaveFileName = QStringLiteral("Nano_Auto_Save.txt");
 
 AutoButton* newButton(const QImage* icon, const QString& help, QWidget* parent)
 {
@@ -177,7 +176,7 @@ void wNanoVoskel::Event_Open()
     // The file is older than a note that could not be written to it.
     if (App()->noteUnsaved)
         return;
-    QFile autoSave(platform::ProgramFolder::filePath(kAutoSaveFileName));
+    QFile autoSave(mInboxSteps::fAutoSavePath());
     if (autoSave.open(QIODevice::ReadOnly)) {
         edtText->setPlainText(QString::fromUtf8(autoSave.readAll()));
         autoSave.close();
@@ -242,18 +241,23 @@ void wNanoVoskel::sSave()
         return;
     }
     const QString stored = QString::fromUtf8(::mCodebaseStd::fSQLFriendlyEncode(note));
+    const QString title = mCodebaseStd::fGetLongDateDisplay() + QStringLiteral(" < NanoVoskel");
+    platform::Intent sending;
+    const FileStep step = mInboxSteps::fSending(sending, title, note);
     const qint32 result = mCodeBaseDBd::fInsertItem(
         QStringLiteral("Virgin"), 0, 1, QStringLiteral("Single"),
         mCodebaseStd::fGetLongDateDisplay(), QStringLiteral("N/A"),
         QStringLiteral("Abadi MT Condensed Light,18,&h000000,&hECF5FF"), stored, 20, QString(),
-        QString(), QStringLiteral("Inbox"),
-        mCodebaseStd::fGetLongDateDisplay() + QStringLiteral(" < NanoVoskel"), 0, QString(), 0, 0,
-        0, 0);
+        QString(), QStringLiteral("Inbox"), title, 0, QString(), 0, 0, 0, 0, &step);
     // Anything but a stored task keeps the note as typed; the writer has said why.
     if (result != 77)
         return;
     edtText->clear();
     close();
+    // Closing saved the empty note. Until it is on disk the sending stays noted, for the next
+    // start to empty an auto-save that still holds the stored note.
+    if (!App()->noteUnsaved)
+        sending.forget();
 }
 
 void wNanoVoskel::sCopyClipboard()
@@ -280,7 +284,7 @@ void wNanoVoskel::sSave2File()
 
 void wNanoVoskel::sAutoSave()
 {
-    App()->noteUnsaved = !writeNote(platform::ProgramFolder::filePath(kAutoSaveFileName));
+    App()->noteUnsaved = !writeNote(mInboxSteps::fAutoSavePath());
     if (!App()->noteUnsaved)
         sttInfo->setText(QStringLiteral("AutoSaved: ") + mCodebaseStd::fGetLongDateDisplay());
 }

@@ -1,12 +1,14 @@
 #include "FileWriter.h"
 
 #include "Files.h"
+#include "KillPoint.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,11 +55,7 @@ constexpr QLatin1String kOwnPrefix(".voskelpro-writer-");
 
 QString temporaryName(const QString& folder)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = folder + QLatin1Char('/') + kOwnPrefix;
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-    return name + QStringLiteral(".part");
+    return Files::randomName(folder, kOwnPrefix, QStringLiteral(".part"));
 }
 
 // The unnamed file behind a descriptor, as a path that a link can be made from.
@@ -112,6 +110,43 @@ void removeLeftovers(const QString& folder)
     }
 }
 
+// The folders other than the program folder in which a writer named a new file: a writer
+// killed between naming it and the rename leaves it there, and the next start looks in each.
+// The list, one folder a line, lives in the program folder, which is always looked in.
+constexpr QLatin1String kFoldersFile(".voskelpro-writer-folders");
+
+QString canonicalFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+}
+
+QStringList listedFolders()
+{
+    QFile list(ProgramFolder::filePath(kFoldersFile));
+    if (!list.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Lists the folder before a new file there gets a name. A list that cannot be written costs
+// only the clean-up after a crash, so the write goes on.
+void listFolder(const QString& folder)
+{
+    static QSet<QString> listed;
+    const QString canonical = canonicalFolder(folder);
+    if (listed.contains(canonical) || canonical == canonicalFolder(ProgramFolder::path()))
+        return;
+    QStringList folders = listedFolders();
+    if (!folders.contains(canonical)) {
+        folders.append(canonical);
+        if (!FileWriter::writeFile(ProgramFolder::filePath(kFoldersFile),
+                                   folders.join(QLatin1Char('\n')).toUtf8() + '\n'))
+            return;
+    }
+    listed.insert(canonical);
+}
+
 } // namespace
 
 FileWriter::FileWriter(const QString& path, Existing existing) : m_path(path), m_existing(existing)
@@ -155,6 +190,7 @@ bool FileWriter::open()
 
 bool FileWriter::openNamed(const QString& folder)
 {
+    listFolder(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = temporaryName(folder);
         m_fd =
@@ -182,6 +218,7 @@ bool FileWriter::commit()
     if (m_fd < 0 || !writeBuffer())
         return false;
     // Some file systems cannot sync; their data is as safe as it gets.
+    KillPoint::reached();
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         return fail(errno);
     // The file stays open, and locked, until it has the target's name: no other writer
@@ -205,6 +242,13 @@ bool FileWriter::writeFile(const QString& path, const QByteArray& contents, QStr
     if (!written && errorString)
         *errorString = writer.errorString();
     return written;
+}
+
+void FileWriter::removeLeftoversOfDeadWriters()
+{
+    removeLeftovers(ProgramFolder::path());
+    for (const QString& folder : listedFolders())
+        removeLeftovers(folder);
 }
 
 void FileWriter::setSpaceLeftForTests(qint64 bytes)
@@ -246,6 +290,7 @@ bool FileWriter::putInPlace()
     if (m_temporary.isEmpty()) {
         // A link never replaces: an unnamed file that must not replace takes the name at once.
         if (m_existing == Existing::Keep) {
+            KillPoint::reached();
             if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
                          encoded(m_path).constData(), AT_SYMLINK_FOLLOW) != 0)
                 return fail(errno);
@@ -255,10 +300,13 @@ bool FileWriter::putInPlace()
             return false;
     }
     int error = 0;
-    if (m_existing == Existing::Keep)
+    if (m_existing == Existing::Keep) {
         error = Files::renameWithoutReplacing(m_temporary, m_path);
-    else if (std::rename(encoded(m_temporary).constData(), encoded(m_path).constData()) != 0)
-        error = errno;
+    } else {
+        KillPoint::reached();
+        if (std::rename(encoded(m_temporary).constData(), encoded(m_path).constData()) != 0)
+            error = errno;
+    }
     if (error != 0)
         return fail(error);
     m_temporary.clear();
@@ -270,8 +318,10 @@ bool FileWriter::putInPlace()
 bool FileWriter::nameUnnamed()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
+    listFolder(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = temporaryName(folder);
+        KillPoint::reached();
         if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
                      encoded(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = candidate;

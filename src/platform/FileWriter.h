@@ -11,8 +11,9 @@ namespace platform {
 // A full disk often shows only when buffered data reaches the disk, so the flush is checked
 // like every write. The new file has no name until then where the file system allows, so
 // a process that dies mid-write leaves nothing behind; elsewhere it is a hidden file of the
-// writer's own name (".voskelpro-writer-" and six letters or digits, ".part"). Whatever such
-// file a dead writer did leave, the next writer in that folder removes; no other file.
+// writer's own name (".voskelpro-writer-" and six letters or digits, ".part"), and a writer
+// that replaces a file names its new one just before the rename. Whatever such file a dead
+// writer did leave, the next start removes (or the next writer in that folder); no other file.
 class FileWriter
 {
 public:
@@ -42,6 +43,10 @@ public:
     // The whole file at once; errorString, when given, receives the reason of a failure.
     static bool writeFile(const QString& path, const QByteArray& contents,
                           QString* errorString = nullptr);
+
+    // Removes what dead writers left in the program folder and in every folder a writer has
+    // named a new file in; each program calls it as it starts.
+    static void removeLeftoversOfDeadWriters();
 
     // Test seam: from now on the disk takes only `bytes` more bytes (over all writers), then
     // writes fail as on a full disk; a negative number gives the real disk back.

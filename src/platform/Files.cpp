@@ -1,15 +1,19 @@
 #include "Files.h"
 
 #include "FileWriter.h"
+#include "KillPoint.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,33 +33,6 @@ int codeOf(const QFile& file)
         return QFileDevice::UnspecifiedError;
     default:
         return file.error();
-    }
-}
-
-int codeOfError(int error)
-{
-    switch (error) {
-    case EEXIST:
-        return AlreadyExists;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return AccessDenied;
-    case ENOENT:
-    case ENOTDIR:
-        return DestinationMissing;
-    case ENOMEM:
-        return OutOfMemory;
-    case EBUSY:
-    case ETXTBSY:
-        return InUse;
-    case ENAMETOOLONG:
-        return InvalidName;
-    case ENOSPC:
-    case EDQUOT:
-        return DiskFull;
-    default:
-        return error;
     }
 }
 
@@ -85,6 +62,8 @@ int moveFile(const QString& from, const QString& to)
         return codeOfError(error);
     // Onto another disk: the original goes only once its copy is complete.
     const int copied = copyFile(from, to);
+    if (copied == Success)
+        KillPoint::reached();
     if (copied == Success && !QFile::remove(from)) {
         QFile::remove(to);
         return AccessDenied;
@@ -135,6 +114,42 @@ bool isBelow(const QString& path, const QString& root)
 
 } // namespace
 
+QString randomName(const QString& folder, QLatin1String prefix, const QString& suffix)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = folder + QLatin1Char('/') + prefix;
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    return name + suffix;
+}
+
+int codeOfError(int error)
+{
+    switch (error) {
+    case EEXIST:
+        return AlreadyExists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return DestinationMissing;
+    case ENOMEM:
+        return OutOfMemory;
+    case EBUSY:
+    case ETXTBSY:
+        return InUse;
+    case ENAMETOOLONG:
+        return InvalidName;
+    case ENOSPC:
+    case EDQUOT:
+        return DiskFull;
+    default:
+        return error;
+    }
+}
+
 bool moveWithoutReplacing(const QString& from, const QString& to)
 {
     return QFileInfo(from).isFile() && moveFile(from, to) == Success;
@@ -149,6 +164,7 @@ int renameWithoutReplacing(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    KillPoint::reached();
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
         0)
         return 0;
@@ -171,25 +187,50 @@ int moveInto(const QString& from, const QString& folder, const QString& name)
     return place(from, folder, name, false);
 }
 
-int setAside(const QString& path, QString& aside)
+QString asideName(const QString& path, const QString& owner)
 {
-    const QFileInfo file(path);
+    // A short name of our own: the file's own name may leave no room for more.
+    const QString name =
+        QFileInfo(path).absolutePath() + QStringLiteral("/.voskelpro-deleting-") + owner;
+    QString candidate = name;
+    for (int attempt = 1; exists(candidate); ++attempt)
+        candidate = name + QLatin1Char('-') + QString::number(attempt);
+    return candidate;
+}
+
+int setAside(const QString& path, const QString& aside)
+{
     if (!isRegularFile(path))
         return NotFound;
-    if (!QFileInfo(file.absolutePath()).isWritable())
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
         return AccessDenied;
-    // A short name of our own: the file's own name may leave no room for more.
-    for (int attempt = 0;; ++attempt) {
-        const QString candidate = file.absolutePath() + QStringLiteral("/.voskelpro-deleting-") +
-                                  QString::number(attempt);
-        const int error = renameWithoutReplacing(path, candidate);
-        if (error == 0) {
-            aside = candidate;
-            return Success;
-        }
-        if (error != EEXIST)
-            return codeOfError(error);
+    const int error = renameWithoutReplacing(path, aside);
+    return error == 0 ? Success : codeOfError(error);
+}
+
+QString reasonOf(int code)
+{
+    static const QHash<int, int> errors{
+        {DestinationMissing, ENOENT}, {NotFound, ENOENT}, {AccessDenied, EACCES},
+        {OutOfMemory, ENOMEM},        {InUse, EBUSY},     {InvalidName, ENAMETOOLONG},
+        {AlreadyExists, EEXIST},      {DiskFull, ENOSPC}};
+    const int error = errors.value(code, code);
+    return error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+
+bool sameContents(const QString& first, const QString& second)
+{
+    QFile one(first);
+    QFile other(second);
+    if (!isRegularFile(first) || !isRegularFile(second) || one.size() != other.size() ||
+        !one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly))
+        return false;
+    while (!one.atEnd()) {
+        const QByteArray block = one.read(kCopyBlock);
+        if (block.isEmpty() || block != other.read(kCopyBlock))
+            return false;
     }
+    return other.atEnd();
 }
 
 bool exists(const QString& path)

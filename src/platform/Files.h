@@ -30,17 +30,29 @@ enum Result : int
     DiskFull = -34
 };
 
+// A path in the folder named by the prefix, six random letters or digits and the suffix: a
+// name of the program's own for a new file, which no other file is likely to hold.
+QString randomName(const QString& folder, QLatin1String prefix, const QString& suffix = {});
+// The result code of a system error number.
+int codeOfError(int error);
 // Copies or moves the file into the folder under the name; a file already there is never
 // replaced. The name must be a plain file name, without a folder.
 int copyInto(const QString& from, const QString& folder, const QString& name);
 int moveInto(const QString& from, const QString& folder, const QString& name);
 // True when anything holds the name, a dangling link included.
 bool exists(const QString& path);
+// A free hidden name in the file's folder to set it aside under, naming its owner:
+// ".voskelpro-deleting-" and the owner, with "-1", "-2" ... when that is taken.
+QString asideName(const QString& path, const QString& owner);
 // The first step of a delete that can still be taken back: the named regular file itself (a
-// link, a folder or a special file is never touched) takes a free hidden name in its folder,
-// given in `aside`. 0, or the result code of the failed delete. Removing the set-aside file
+// link, a folder or a special file is never touched) takes the hidden name `aside`, never
+// replacing a file. 0, or the result code of the failed delete. Removing the set-aside file
 // ends the delete; renaming it back (renameWithoutReplacing) takes the delete back.
-int setAside(const QString& path, QString& aside);
+int setAside(const QString& path, const QString& aside);
+// The system's own words for a result code ("No space left on device"); empty for success.
+QString reasonOf(int code);
+// True when both name regular files of the same bytes: the one is a whole copy of the other.
+bool sameContents(const QString& first, const QString& second);
 // True when the path names a regular file itself, not a link, a folder or a special file.
 bool isRegularFile(const QString& path);
 // True when the named file lies inside the folder (or below it), ".." and linked folders

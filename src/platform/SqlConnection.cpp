@@ -1,5 +1,7 @@
 #include "SqlConnection.h"
 
+#include "KillPoint.h"
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -126,6 +128,7 @@ int SqlConnection::statementCount()
 
 bool SqlConnection::statementAllowed()
 {
+    KillPoint::reached();
     if (++g_statementCount != g_faultAt)
         return true;
     setError(g_faultCode, QString::fromUtf8(sqlite3_errstr(g_faultCode)));

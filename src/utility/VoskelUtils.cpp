@@ -2,6 +2,7 @@
 
 #include "core/UnhandledException.h"
 #include "core/mCodebaseStd.h"
+#include "platform/FileWriter.h"
 #include "utility/mCodebaseStd.h"
 #include "utility/mProgramInfo.h"
 
@@ -27,6 +28,7 @@ bool VoskelUtils::sStartup()
     ::mCodebaseStd::sSetPlatformVariable();
     ::mCodebaseStd::sSetMainScreenResolution();
     mCodebaseStd::sSetFileNameConstants();
+    platform::FileWriter::removeLeftoversOfDeadWriters();
     // The tool's cache keeps window rows only.
     return ::mCodebaseStd::sSetupLocalCache(false);
 }

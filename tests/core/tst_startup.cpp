@@ -202,6 +202,42 @@ private Q_SLOTS:
         QCOMPARE(responder.shown.size(), 2);
     }
 
+    // A first run onto another disk copies each starter, then removes it; killed in between,
+    // the next start finds both. A whole copy in place is the starter's: the starter goes.
+    // A file there of other contents (the user's own) leaves the starter where it is.
+    void firstRunKilledBeforeTheStartersWentFinishesAtTheNextStart_data()
+    {
+        QTest::addColumn<QByteArray>("placed");
+        QTest::addColumn<bool>("starterStays");
+        QTest::newRow("whole copy in place") << QByteArray("Voskelpro_DB") << false;
+        QTest::newRow("the user's own file there") << QByteArray("my own database") << true;
+    }
+
+    void firstRunKilledBeforeTheStartersWentFinishesAtTheNextStart()
+    {
+        QFETCH(QByteArray, placed);
+        QFETCH(bool, starterStays);
+        placeStarters(folder->path());
+        const QString databases = platform::SpecialFolders::documents() + "/FennarCRM/Databases/";
+        QVERIFY(QDir().mkpath(databases));
+        QVERIFY(QFile::copy(folder->filePath("FennarCRM_DB"), databases + "FennarCRM_DB"));
+        {
+            QFile main(databases + "Voskelpro_DB");
+            QVERIFY(main.open(QIODevice::WriteOnly));
+            main.write(placed);
+        }
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+
+        QVERIFY(!QFile::exists(folder->filePath("FennarCRM_DB")));
+        QCOMPARE(QFile::exists(folder->filePath("Voskelpro_DB")), starterStays);
+        QFile main(databases + "Voskelpro_DB");
+        QVERIFY(main.open(QIODevice::ReadOnly));
+        QCOMPARE(main.readAll(), placed);
+        QCOMPARE(services.lastDBAtConnect,
+                 "[SQLite] " + platform::UrlPath::fromLocalFolder(databases) + "Voskelpro_DB");
+    }
+
     // A system-wide install the user cannot write to: the program's folder is elsewhere, and
     // the starters beside the executable are copied and stay there.
     void firstRunFromAReadOnlyInstall()

@@ -20,6 +20,9 @@ class TestE2ELock : public QObject, public E2ESupport::Session
     QString main;
     // Where the 936 x 538 content starts in the window, below the menu bar and the toolbar.
     int top = 0;
+    // The Tasks page's Files tab, and its file list's first row, in content coordinates.
+    static constexpr QPoint kFilesTab{720, 50};
+    static constexpr QRect kFirstFile{480, 104, 200, 20};
 
     int heightOf(const QString& window) const
     {
@@ -82,8 +85,9 @@ class TestE2ELock : public QObject, public E2ESupport::Session
 
     void clickAt(int x, int y) const { click(main, x, top + y); }
 
-    // A database of its own with the rows given, named in the settings.
-    void prepare(const QString& name, const QString& rows)
+    // A database of its own with the rows given, named in the settings, with the
+    // attachments folder given (a local path) or none.
+    void prepare(const QString& name, const QString& rows, const QString& attachments = QString())
     {
         const QString folder = home.filePath(name);
         QVERIFY(QDir().mkpath(folder));
@@ -101,7 +105,9 @@ class TestE2ELock : public QObject, public E2ESupport::Session
                         url(database) + "</pLastDB>\n<pFennarseDB>" +
                         url(programs.filePath("FennarCRM_DB")) +
                         "</pFennarseDB>\n<p2ColourGrid>TRUE</p2ColourGrid>\n"
-                        "<pDocsPath></pDocsPath>\n"
+                        "<pDocsPath>" +
+                        (attachments.isEmpty() ? QString() : url(attachments) + "/") +
+                        "</pDocsPath>\n"
                         "<pSaveWindowSettings>FALSE</pSaveWindowSettings>\n"
                         "<pHideToolbar>FALSE</pHideToolbar>\n")
                            .toUtf8());
@@ -134,9 +140,9 @@ class TestE2ELock : public QObject, public E2ESupport::Session
 
     // The organiser on a database of its own, once its deferred set-up has filled the
     // navigation list.
-    void startWith(const QString& name, const QString& rows)
+    void startWith(const QString& name, const QString& rows, const QString& attachments = QString())
     {
-        prepare(name, rows);
+        prepare(name, rows, attachments);
         if (QTest::currentTestFailed())
             return;
         start(program, "Voskelpro");
@@ -388,6 +394,78 @@ private Q_SLOTS:
         QCOMPARE(endOfLock(holder), 1);
         QVERIFY2(showsText(firstItem), "the search emptied the list");
         quitProgram();
+    }
+
+    // Delete Document and Attachment Record while another program holds an open read (as a
+    // backup would): the commit is refused, and the file has its own name again before the
+    // warning shows. Killed while the warning is on screen, the organiser starts again with
+    // the file and its record.
+    void deleteKilledAtItsWarningKeepsTheFileAndItsRecord()
+    {
+        const QString docs = home.filePath("Docs");
+        QVERIFY(QDir().mkpath(docs));
+        const QString file = docs + "/plans.txt";
+        {
+            QFile plans(file);
+            QVERIFY(plans.open(QIODevice::WriteOnly));
+            plans.write("the quarter's plans");
+        }
+        startWith("Attached",
+                  "INSERT INTO bas_tdo_main (tdo_updguid, tdo_title, tdo_information, "
+                  "tdo_urgency, tdo_active, tdo_complete) VALUES ('Virgin', 'Quarterly plans', "
+                  "'Plans text', 'Inbox', 1, 0); "
+                  "INSERT INTO bas_doc_main (doc_updguid, doc_header, doc_hdr_pk, doc_date, "
+                  "doc_directory, doc_viewname, doc_diskname, doc_freetext, doc_source) SELECT "
+                  "'Virgin', 'Quarterly plans', tdo_pk, 'd', '" +
+                      QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
+                      "', 'plans.txt', 'plans.txt', '', 1 FROM bas_tdo_main",
+                  docs);
+        if (QTest::currentTestFailed())
+            return;
+        // The search lists the task; its row loads it, and its Files tab lists the file.
+        clickAt(240, 503);
+        type(main, "Quarterly");
+        QTRY_VERIFY_WITH_TIMEOUT(showsText({225, 57, 220, 24}), 20000);
+        clickAt(330, 69);
+        QTRY_VERIFY_WITH_TIMEOUT(showsText({480, 80, 380, 21}), 20000);
+        clickAt(kFilesTab.x(), kFilesTab.y());
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(kFirstFile), 20000);
+        clickAt(kFirstFile.center().x(), kFirstFile.center().y());
+
+        QProcess reader;
+        reader.start("sqlite3", {"-bail", "-cmd", ".timeout 5000", database});
+        QVERIFY(reader.waitForStarted());
+        reader.write("BEGIN;\nSELECT count(*) FROM bas_doc_main;\n.shell echo reading\n");
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                said += reader.readAllStandardOutput();
+                return said.contains("reading");
+            },
+            20000));
+        // Edit > Delete Document and Attachment Record, the sixth item.
+        keys(main, {"alt+e"});
+        keys(main, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!messageBoxes().isEmpty(), 30000);
+        const QStringList aside =
+            QDir(docs).entryList({".voskelpro-*"}, QDir::Files | QDir::Hidden);
+        QVERIFY2(QFile::exists(file) && aside.isEmpty(), qPrintable(aside.join(' ')));
+        program.kill();
+        QVERIFY(program.waitForFinished());
+        QVERIFY(E2ESupport::letGo(reader));
+
+        start(program, "Voskelpro");
+        findMainWindow();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(showsInbox(), 30000);
+        QVERIFY2(messageBoxes().isEmpty(), "a message came at the start");
+        quitProgram();
+        QFile plans(file);
+        QVERIFY(plans.open(QIODevice::ReadOnly));
+        QCOMPARE(plans.readAll(), QByteArray("the quarter's plans"));
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden), QStringList{"plans.txt"});
+        QCOMPARE(query(database, "SELECT count(*) FROM bas_doc_main"), QString("1"));
     }
 };
 

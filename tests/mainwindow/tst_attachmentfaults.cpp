@@ -488,7 +488,7 @@ private Q_SLOTS:
         QTest::newRow("move, name taken on the Desktop")
             << "move"
             << "name taken"
-            << "INFORMATION:|An Error Occured: -1407 - Unexpected Error ...";
+            << "INFORMATION:|An Error Occured: -1407 - Unexpected Error ...\rFile exists";
         QTest::newRow("move, Desktop read-only")
             << "move"
             << "desktop read-only"
@@ -496,15 +496,15 @@ private Q_SLOTS:
         QTest::newRow("move, Desktop full, small tmpfs")
             << "move"
             << "desktop tmpfs"
-            << "INFORMATION:|An Error Occured: -34 - Unexpected Error ...";
+            << "INFORMATION:|An Error Occured: -34 - Unexpected Error ...\rNo space left on device";
         QTest::newRow("copy, Desktop full, write seam")
             << "copy"
             << "desktop seam"
-            << "INFORMATION:|An Error Occured: -34 - Unexpected Error ...";
+            << "INFORMATION:|An Error Occured: -34 - Unexpected Error ...\rNo space left on device";
         QTest::newRow("copy, Desktop full, small tmpfs")
             << "copy"
             << "desktop tmpfs"
-            << "INFORMATION:|An Error Occured: -34 - Unexpected Error ...";
+            << "INFORMATION:|An Error Occured: -34 - Unexpected Error ...\rNo space left on device";
     }
 
     // The file step fails: the record, the row and every file stay as they were (the

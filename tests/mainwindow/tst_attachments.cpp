@@ -390,11 +390,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("folderMissing");
         QTest::addColumn<QString>("message");
         QTest::newRow("name taken, task drop")
-            << false << false << false << "An Error Occured: -1407 - Unexpected Error ...";
+            << false << false << false
+            << "An Error Occured: -1407 - Unexpected Error ...\rFile exists";
         QTest::newRow("name taken, vault drop")
             << true << false << false << "An Error Occured: -1407 : File Already Exists ...";
         QTest::newRow("name taken, vault button")
-            << true << true << false << "An Error Occured: -1407 - Unexpected Error ...";
+            << true << true << false
+            << "An Error Occured: -1407 - Unexpected Error ...\rFile exists";
         QTest::newRow("folder missing, task button")
             << false << true << true << "An Error Occured: 100 - Destination Does Not Exist ...";
         QTest::newRow("folder missing, vault drop")
@@ -440,7 +442,8 @@ private Q_SLOTS:
         openOnTask();
         drop(window->lstAttach, {userFile("a.txt"), userFile("b.txt"), userFile("c.txt")});
         QCOMPARE(responder->texts(),
-                 QStringList{"INFORMATION:|An Error Occured: -1407 - Unexpected Error ..."});
+                 QStringList{
+                     "INFORMATION:|An Error Occured: -1407 - Unexpected Error ...\rFile exists"});
         responder->clear();
         QCOMPARE(window->lstAttach->rowCount(), 2);
         QCOMPARE(window->lstAttach->cell(0, 0), QString("a.txt"));
@@ -473,8 +476,8 @@ private Q_SLOTS:
         window->rbDropActionTask->button(0)->click();
         window->sttInfo->setText("before");
         drop(window->lstAttach, {path});
-        QCOMPARE(responder->texts(),
-                 QStringList{"INFORMATION:|An Error Occured: -34 - Unexpected Error ..."});
+        QCOMPARE(responder->texts(), QStringList{"INFORMATION:|An Error Occured: -34 - Unexpected "
+                                                 "Error ...\rNo space left on device"});
         responder->clear();
         QCOMPARE(window->lstAttach->rowCount(), 0);
         QVERIFY(records().isEmpty());
@@ -729,7 +732,7 @@ private Q_SLOTS:
         QTest::newRow("file already on the Desktop")
             << QList<int>{1}
             << QStringList{"INFORMATION:|An Error Occured: -1407 - Unexpected "
-                           "Error ..."};
+                           "Error ...\rFile exists"};
         QTest::newRow("file missing") << QList<int>{2} << QStringList();
     }
 

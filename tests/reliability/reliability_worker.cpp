@@ -9,17 +9,28 @@
 //   reliability_worker held-write <folder> [named]
 // writes a large part of "held.txt" in the folder through the file writer (its new file
 // named from the start with "named"), prints "ready" and waits, never committing.
+//   reliability_worker attachment <program folder> <action> <kill at> <file> <folder> [key url]
+// runs one attachment action (in-move, in-copy, out, delete) on the file, ended at the nth
+// place a crash can land (0: none); a message shown prints where the file stands then
+// ("message: from=<0|1> to=<0|1> | <text>"), the end prints "finished <key> <file code>".
+//   reliability_worker inbox <program folder> <kill at> <note>
+// sends the note to the Inbox through the pad's window, ended at the nth place.
+//   reliability_worker write <program folder> <kill at> <file> <contents>
+// replaces the file through the file writer, ended at the nth place.
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "crypto/mEncryptedFile.h"
 #include "data/mCodeBaseDBd.h"
+#include "mainwindow/mAttachmentSteps.h"
 #include "pad/NanoVoskel.h"
 #include "pad/mCodeBaseDBd.h"
 #include "pad/wNanoVoskel.h"
 #include "platform/FileWriter.h"
+#include "platform/Files.h"
 #include "platform/HotKey.h"
+#include "platform/KillPoint.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SqlConnection.h"
@@ -28,6 +39,10 @@
 
 #include "controls/AutoButton.h"
 
+#include "../support/HookedResponder.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -144,8 +159,8 @@ void saveSettings(int round)
     if (round % 2 == 0)
         mGeneralSettings::sSavePrefs(QStringLiteral("even"), QString(), QStringLiteral("FALSE"),
                                      lastDB, QString(), QStringLiteral("TRUE"),
-                                     QStringLiteral("/home/even/Documents"),
-                                     QStringLiteral("TRUE"), QStringLiteral("FALSE"));
+                                     QStringLiteral("/home/even/Documents"), QStringLiteral("TRUE"),
+                                     QStringLiteral("FALSE"));
     else
         mGeneralSettings::sSavePrefs(QStringLiteral("odd"), QStringLiteral("second"),
                                      QStringLiteral("FALSE"), lastDB, QStringLiteral("fennarse"),
@@ -185,8 +200,8 @@ QString note(int round)
 
 int runLoop(const QString& job)
 {
-    pad::wNanoVoskel* window = job == QLatin1String("autosave") ? pad::wNanoVoskel::instance()
-                                                                : nullptr;
+    pad::wNanoVoskel* window =
+        job == QLatin1String("autosave") ? pad::wNanoVoskel::instance() : nullptr;
     const QString source = platform::ProgramFolder::filePath(QStringLiteral("plans.txt"));
     for (int round = 1;; ++round) {
         bool written = true;
@@ -269,6 +284,88 @@ int heldWrite(const QString& folder, bool named)
     return 0;
 }
 
+// Whether the action's file is at its place and at the action's target: for a delete, under
+// any hidden name beside its place.
+QString whereTheFileIs(const QString& action, const QString& file, const QString& folder)
+{
+    const bool to =
+        action == QLatin1String("delete")
+            ? !QDir(QFileInfo(file).absolutePath())
+                   .entryList({QStringLiteral(".voskelpro-deleting-*")}, QDir::Files | QDir::Hidden)
+                   .isEmpty()
+            : QFileInfo::exists(folder + QLatin1Char('/') + QFileInfo(file).fileName());
+    return QStringLiteral("from=%1 to=%2").arg(int(QFileInfo::exists(file))).arg(int(to));
+}
+
+int attachmentStep(int argc, char** argv)
+{
+    const QString action = QString::fromLocal8Bit(argv[3]);
+    const int killAt = std::atoi(argv[4]);
+    const QString file = QString::fromLocal8Bit(argv[5]);
+    const QString folder = QString::fromLocal8Bit(argv[6]);
+    HookedResponder responder([&](const platform::MessageRequest& request) {
+        say(QStringLiteral("message: ") + whereTheFileIs(action, file, folder) +
+            QStringLiteral(" | ") +
+            QString(request.text).replace(QChar(13), QChar(' ')).replace(QChar(10), QChar(' ')));
+    });
+    // Another connection's lock is met at once, not after the full wait; the action itself
+    // meets a lock the start met.
+    platform::SqlConnection::setBusyTimeout(100);
+    startMain();
+    platform::KillPoint::setForTests(killAt);
+    int fileCode = platform::Files::Success;
+    qint32 result = 0;
+    if (action.startsWith(QLatin1String("in-"))) {
+        mAttachmentSteps::AttachRecord record;
+        record.header = QStringLiteral("Plans");
+        record.ownerKey = 1;
+        record.date = QStringLiteral("2024/05/06 07:08:09");
+        record.viewName = QFileInfo(file).fileName();
+        record.source = 1;
+        result = mAttachmentSteps::fAttach(file, folder, QFileInfo(file).fileName(),
+                                           action == QLatin1String("in-copy"), record, fileCode);
+    } else {
+        const qint32 key = qint32(std::atoi(argv[7]));
+        const QString url = QString::fromLocal8Bit(argc > 8 ? argv[8] : "");
+        result = action == QLatin1String("out")
+                     ? mAttachmentSteps::fMoveOut(key, url, file, folder, fileCode)
+                     : mAttachmentSteps::fDelete(key, url, file, fileCode);
+    }
+    say(QStringLiteral("finished %1 %2").arg(result).arg(fileCode));
+    return 0;
+}
+
+int inboxStep(int, char** argv)
+{
+    platform::HotKeys::setGrabberForTests([](int, int) { return 0; });
+    pad::App()->Event_Open();
+    pad::wNanoVoskel* window = pad::wNanoVoskel::instance();
+    window->edtText->setPlainText(QString::fromLocal8Bit(argv[4]));
+    platform::KillPoint::setForTests(std::atoi(argv[3]));
+    Q_EMIT window->butSaveVoskel->Action();
+    say(QStringLiteral("finished"));
+    return 0;
+}
+
+// The pad as it starts again: what its window offers.
+int padStart(int, char**)
+{
+    platform::HotKeys::setGrabberForTests([](int, int) { return 0; });
+    pad::App()->Event_Open();
+    pad::wNanoVoskel* window = pad::wNanoVoskel::instance();
+    say(QStringLiteral("offered: ") + window->edtText->toPlainText());
+    return 0;
+}
+
+int writeStep(char** argv)
+{
+    platform::KillPoint::setForTests(std::atoi(argv[3]));
+    const bool written =
+        platform::FileWriter::writeFile(QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]));
+    say(written ? QStringLiteral("finished") : QStringLiteral("write failed"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,5 +382,15 @@ int main(int argc, char** argv)
                          argc > 3 && std::string(argv[3]) == "named");
     if (job == "pad-writer" || job == "autosave")
         return run<pad::NanoVoskel>(argc, argv, padProgram);
+    if (job == "inbox")
+        return run<pad::NanoVoskel>(argc, argv, inboxStep);
+    if (job == "pad-start")
+        return run<pad::NanoVoskel>(argc, argv, padStart);
+    if (job == "write")
+        return writeStep(argv);
+    if (job == "attachment") {
+        Voskelpro app(argc, argv);
+        return attachmentStep(argc, argv);
+    }
     return run<Voskelpro>(argc, argv, mainProgram);
 }

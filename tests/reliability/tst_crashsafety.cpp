@@ -4,6 +4,7 @@
 #include "core/mCodeBaseCsh.h"
 #include "crypto/mEncryptedFile.h"
 #include "platform/FileWriter.h"
+#include "platform/KillPoint.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
 
@@ -39,8 +40,8 @@ class TestCrashSafety : public QObject
     // The file as the fixture wrote it, or as the worker's even or odd round did.
     static bool isWholeSettingsFile(const QByteArray& contents, const QString& lastDB)
     {
-        return contents == settingsFile({"", "", "FALSE", lastDB, "", "FALSE", "", "FALSE",
-                                         "FALSE"}) ||
+        return contents ==
+                   settingsFile({"", "", "FALSE", lastDB, "", "FALSE", "", "FALSE", "FALSE"}) ||
                contents == settingsFile({"even", "", "FALSE", lastDB, "", "TRUE",
                                          "/home/even/Documents", "TRUE", "FALSE"}) ||
                contents == settingsFile({"odd", "second", "FALSE", lastDB, "fennarse", "FALSE",
@@ -196,8 +197,9 @@ private Q_SLOTS:
             if (kill == kills)
                 break;
             const int rounds = int(random.bounded(1, 8));
-            QVERIFY2(worker.waitFor([rounds](const QString& line) { return line.toInt() >= rounds; }),
-                     worker.output());
+            QVERIFY2(
+                worker.waitFor([rounds](const QString& line) { return line.toInt() >= rounds; }),
+                worker.output());
             // What the last kill left, the next writer in that folder has removed.
             for (const QString& name : std::as_const(leftByTheKill))
                 QVERIFY2(!leftovers().contains(name), qPrintable(name));
@@ -224,6 +226,81 @@ private Q_SLOTS:
         }
         // The source is never touched.
         QCOMPARE(read(source.fileName()), plans);
+    }
+
+    // A note sent to the Inbox is stored once, whatever instant the pad dies at: the next
+    // start of the pad offers the note only when no task holds it.
+    void anInboxNoteIsStoredOnce()
+    {
+        MainDatabaseFixture f;
+        QTemporaryDir home;
+        f.keep("before");
+        const QString note = "call the bank at nine";
+        const QString autoSave = f.folder.filePath("Nano_Auto_Save.txt");
+        for (int killAt = 1;; ++killAt) {
+            QVERIFY2(killAt < 200, "the save never ran to its end");
+            f.restore("before");
+            QVERIFY(platform::FileWriter::writeFile(autoSave, note.toUtf8()));
+            {
+                WorkerProcess worker("inbox", f.folder.path(), home.path(),
+                                     {QString::number(killAt), note});
+                QVERIFY(worker.process.waitForFinished(120000));
+                QVERIFY2(worker.process.exitCode() == 0 ||
+                             worker.process.exitCode() == platform::KillPoint::kExitCode,
+                         worker.process.readAll());
+                if (worker.process.exitCode() == 0)
+                    killAt = 0;
+            }
+            WorkerProcess start("pad-start", f.folder.path(), home.path());
+            QVERIFY(start.process.waitForFinished(120000));
+            const QString offered = QString::fromUtf8(start.process.readAllStandardOutput());
+            const QString tasks =
+                f.value("SELECT count(*) FROM bas_tdo_main WHERE tdo_information = '" + note + "'");
+            const QString what = QString("ended at place %1: %2 task(s), %3")
+                                     .arg(killAt)
+                                     .arg(tasks, offered.trimmed());
+            QVERIFY2(tasks == "0" || tasks == "1", qPrintable(what));
+            QVERIFY2(offered == (tasks == "1" ? "offered: \n" : "offered: " + note + "\n"),
+                     qPrintable(what));
+            QVERIFY2(entries(f.folder.path())
+                         .filter(QRegularExpression("^\\.voskelpro-(intent|writer)-"))
+                         .isEmpty(),
+                     qPrintable(what + " " + entries(f.folder.path()).join(' ')));
+            if (killAt == 0) {
+                QCOMPARE(tasks, QString("1"));
+                break;
+            }
+        }
+    }
+
+    // A file replaced by a writer ended at any place is the old file or the new one, whole,
+    // and the next start leaves none of the writer's new files, in any folder it wrote to.
+    void aReplacingWriteEndedAnywhereLeavesNothingAfterTheNextStart()
+    {
+        TempProgramFolder program;
+        QTemporaryDir home;
+        QTemporaryDir desktop;
+        const QString target = desktop.filePath("plans.txt");
+        for (int killAt = 1;; ++killAt) {
+            QVERIFY2(killAt < 100, "the write never ran to its end");
+            QVERIFY(platform::FileWriter::writeFile(target, "old plans"));
+            WorkerProcess worker("write", program.path(), home.path(),
+                                 {QString::number(killAt), target, "new plans"});
+            QVERIFY(worker.process.waitForFinished(120000));
+            const int exitCode = worker.process.exitCode();
+            QVERIFY2(exitCode == 0 || exitCode == platform::KillPoint::kExitCode,
+                     worker.process.readAll());
+            platform::FileWriter::removeLeftoversOfDeadWriters();
+            const QString what = QString("ended at place %1").arg(exitCode == 0 ? 0 : killAt);
+            QVERIFY2(read(target) == "old plans" || read(target) == "new plans", qPrintable(what));
+            QCOMPARE(entries(desktop.path()), QStringList{"plans.txt"});
+            QVERIFY2(entries(program.path()).filter(QRegularExpression("\\.part$")).isEmpty(),
+                     qPrintable(what));
+            if (exitCode == 0) {
+                QCOMPARE(read(target), QByteArray("new plans"));
+                break;
+            }
+        }
     }
 };
 
