@@ -443,9 +443,12 @@ private Q_SLOTS:
                 return said.contains("reading");
             },
             20000));
-        // Edit > Delete Document and Attachment Record, the sixth item.
+        // Edit > Delete Document and Attachment Record, once the menu shows over the window:
+        // opened by its key, the menu's first item (Undo) is picked, and the command is the
+        // fifth below it.
         keys(main, {"alt+e"});
-        keys(main, {"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(E2ESupport::topWindow(environment()) != main, 20000);
+        run("xdotool", {"key", "Down", "Down", "Down", "Down", "Down", "Return"});
         QTRY_VERIFY_WITH_TIMEOUT(!messageBoxes().isEmpty(), 30000);
         const QStringList aside =
             QDir(docs).entryList({".voskelpro-*"}, QDir::Files | QDir::Hidden);
