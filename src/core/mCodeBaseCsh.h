@@ -25,9 +25,9 @@ void SQL_s_Cache_FetchWindowPosition(const QString& windowName);
 // True when the row was stored.
 bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
                                        const QString& textColour, const QString& backColour);
-// Whether a place that could not be stored is told. Windows store theirs as they close, when
-// a full disk has been told by what the user was saving; the settings viewer's Reset is a
-// store the user asked for.
+// Whether a place that could not be stored is told. Windows store theirs as they close, and a
+// full disk has been told by what the user was saving; the settings viewer's Reset is a store
+// the user asked for.
 enum class StoreFailure
 {
     Untold,
