@@ -88,15 +88,21 @@ std::optional<platform::RecordSet> fetchRows(const QString& sql, const QString& 
 // The look-up and the write run in one transaction, so a second writer of the same
 // name cannot slip a row in between. False when the cache did not open.
 bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width, qint32 left,
-                          qint32 top, qint32 transparency, bool keepResetRows)
+                          qint32 top, qint32 transparency, bool keepResetRows, StoreFailure failure)
 {
     SqlConnection db;
     if (!openConnection(db, 6))
         return false;
-    // A place that could not be stored is not told: windows store theirs as they close, and
-    // a full disk has been told by what the user was saving.
-    if (!db.beginImmediate())
+    const auto notStored = [&db, failure] {
+        if (failure == StoreFailure::Told)
+            abandonWrite(db, 6);
+        else
+            db.rollback();
+    };
+    if (!db.beginImmediate()) {
+        notStored();
         return true;
+    }
     const auto rows =
         db.select(QStringLiteral("SELECT rowid, win_transp FROM csh_win_main WHERE win_name = ?"),
                   {windowName});
@@ -126,7 +132,7 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
                        {windowName, height, width, left, top, transparency});
     }
     if (!stored || !db.commit())
-        db.rollback();
+        notStored();
     return true;
 }
 
@@ -337,16 +343,18 @@ bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& f
 }
 
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
-                                      qint32 left, qint32 top, qint32 transparency)
+                                      qint32 left, qint32 top, qint32 transparency,
+                                      StoreFailure failure)
 {
     if (savingWindowSettings())
-        updateWindowPosition(windowName, height, width, left, top, transparency, true);
+        updateWindowPosition(windowName, height, width, left, top, transparency, true, failure);
 }
 
 bool fUpdateWindowPositionAlways(const QString& windowName, qint32 height, qint32 width,
                                  qint32 left, qint32 top, qint32 transparency)
 {
-    return updateWindowPosition(windowName, height, width, left, top, transparency, false);
+    return updateWindowPosition(windowName, height, width, left, top, transparency, false,
+                                StoreFailure::Untold);
 }
 
 } // namespace mCodeBaseCsh

@@ -25,8 +25,17 @@ void SQL_s_Cache_FetchWindowPosition(const QString& windowName);
 // True when the row was stored.
 bool SQL_s_Cache_UpdateDisplayDefaults(const QString& fontName, const QString& fontSize,
                                        const QString& textColour, const QString& backColour);
+// Whether a place that could not be stored is told. Windows store theirs as they close, and a
+// full disk has been told by what the user was saving; the settings viewer's Reset is a store
+// the user asked for.
+enum class StoreFailure
+{
+    Untold,
+    Told
+};
 void SQL_s_Cache_UpdateWindowPosition(const QString& windowName, qint32 height, qint32 width,
-                                      qint32 left, qint32 top, qint32 transparency);
+                                      qint32 left, qint32 top, qint32 transparency,
+                                      StoreFailure failure = StoreFailure::Untold);
 
 // The two geometry routines without the "Save Window Settings" preference and without
 // keeping reset rows, as the companion programs use them. False when the cache did not

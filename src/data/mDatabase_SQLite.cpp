@@ -253,8 +253,8 @@ private:
 
 QString connectionWarning(int number, int code, const QString& message)
 {
-    return QStringLiteral("Warning:  Could Not Connect to Database (%1) ...\nCode: ").arg(number) +
-           QString::number(code) + QStringLiteral("  Message: ") + message.toUpper();
+    return QStringLiteral("Warning:  Could Not Connect to Database (%1) ...\n").arg(number) +
+           fFailureReason(code, message);
 }
 
 QString connectionWarning(int number, const SqlConnection& db)
@@ -702,6 +702,17 @@ QString keyArray(const QList<qint32>& keys)
 }
 
 } // namespace
+
+QString fFailureReason(int code, const QString& message)
+{
+    return QStringLiteral("Code: ") + QString::number(code) + QStringLiteral("  Message: ") +
+           message.toUpper();
+}
+
+QString fFailureReason(const SqlConnection& db)
+{
+    return fFailureReason(db.errorCode(), db.errorMessage());
+}
 
 bool openConnection(SqlConnection& db)
 {

@@ -29,6 +29,10 @@ using Rows = ::Rows;
 // The connection step on a connection of the caller's own: the file of the database
 // setting, opened without creating it.
 bool openConnection(platform::SqlConnection& db);
+// SQLite's reason for a failure as the warnings give it below their first line:
+// "Code: 13  Message: DATABASE OR DISK IS FULL".
+QString fFailureReason(int code, const QString& message);
+QString fFailureReason(const platform::SqlConnection& db);
 // Rolls back what the call wrote, takes back the file step that went with it, and shows
 // "Warning:  Could Not Connect to Database (n) ..." with the error the connection reported
 // before the rollback.

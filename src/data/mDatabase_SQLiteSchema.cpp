@@ -107,9 +107,8 @@ bool fCreateDBIfNotExists(const QString& urlPath)
 
     db.rollback();
     mCodebaseStd::sDisplayWarningMessage(
-        QStringLiteral("Warning:  Could Not Create Database (2) ...\nCode: ") +
-        QString::number(db.errorCode()) + QStringLiteral("  Message: ") +
-        db.errorMessage().toUpper());
+        QStringLiteral("Warning:  Could Not Create Database (2) ...\n") +
+        mDatabase_SQLite::fFailureReason(db));
     // Leave no half-made database behind to be taken for a good one next time.
     if (db.isConnected())
         QFile::remove(path);

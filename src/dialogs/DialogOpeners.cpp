@@ -43,12 +43,14 @@ void DialogOpeners::showQuickEntry()
 
 void DialogOpeners::showExpandTask()
 {
-    showInFront(wExpandTask::create());
+    if (auto* view = wExpandTask::create())
+        showInFront(view);
 }
 
 void DialogOpeners::showExpandVault()
 {
-    showInFront(wExpandVault::create());
+    if (auto* view = wExpandVault::create())
+        showInFront(view);
 }
 
 void DialogOpeners::showContactPicker()

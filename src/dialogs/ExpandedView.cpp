@@ -80,7 +80,7 @@ void ExpandedView::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void ExpandedView::Event_Open()
+bool ExpandedView::Event_Open()
 {
     sGetWindowPosition();
     const QStringList headings{QStringLiteral("Name"), QStringLiteral("Creation Date"),
@@ -88,7 +88,7 @@ void ExpandedView::Event_Open()
     for (int column = 0; column < headings.size(); ++column)
         lstAttach->setHeading(column, headings.at(column));
     edtItem->setPlainText(fEditorText());
-    sSortTheList();
+    return sSortTheList();
 }
 
 void ExpandedView::Event_Close()
@@ -101,14 +101,13 @@ void ExpandedView::sGetWindowPosition()
     mWindowGeometry::sRestore(this, m_member.title);
 }
 
-void ExpandedView::sSortTheList()
+bool ExpandedView::sSortTheList()
 {
     lstAttach->deleteAllRows();
-    // Files that could not be read are told; the list shows none of them.
     auto files =
         mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(), m_member.attachmentKind);
     if (mCodeBaseDBd::fFetchFailed(files, 3))
-        return;
+        return false;
     for (files->moveFirst(); !files->eof(); files->moveNext()) {
         const int row = lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),
                                            QString(), files->field(4).toString()});
@@ -120,6 +119,7 @@ void ExpandedView::sSortTheList()
                            local && QFileInfo::exists(*local) ? QStringLiteral("Available")
                                                               : QStringLiteral("*Unavailable*"));
     }
+    return true;
 }
 
 bool ExpandedView::lstAttach_CellBackgroundPaint(QPainter& g, int row, int)

@@ -32,8 +32,9 @@ public:
     Splitter* sp1;
     platform::ListBox* lstAttach;
 
-    // Empties and refills the attachment list for the owner key in the main window.
-    void sSortTheList();
+    // Empties and refills the attachment list for the owner key in the main window; false
+    // (told) when the files could not be read.
+    bool sSortTheList();
 
 protected:
     explicit ExpandedView(const Member& member);
@@ -43,8 +44,10 @@ protected:
     virtual QString fOwnerKey() const = 0;
 
     void closeEvent(QCloseEvent* event) override;
-    // Takes the snapshot; the concrete view calls it once it is built.
-    void Event_Open();
+    // Takes the snapshot; the concrete view calls it once it is built. False when the files
+    // could not be read: a list that reads as "no files" would be wrong, so the view is not
+    // shown.
+    bool Event_Open();
 
 private:
     void Event_Close();

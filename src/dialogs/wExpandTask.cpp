@@ -8,8 +8,10 @@
 wExpandTask* wExpandTask::create()
 {
     auto* view = new wExpandTask();
-    view->Event_Open();
-    return view;
+    if (view->Event_Open())
+        return view;
+    delete view;
+    return nullptr;
 }
 
 wExpandTask::wExpandTask()

@@ -8,8 +8,10 @@
 wExpandVault* wExpandVault::create()
 {
     auto* view = new wExpandVault();
-    view->Event_Open();
-    return view;
+    if (view->Event_Open())
+        return view;
+    delete view;
+    return nullptr;
 }
 
 wExpandVault::wExpandVault()

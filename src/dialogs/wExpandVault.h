@@ -8,7 +8,8 @@ class wExpandVault : public ExpandedView
     Q_OBJECT
 
 public:
-    // A new window with the snapshot taken; the caller shows it.
+    // A new window with the snapshot taken, for the caller to show; none when the item's
+    // files could not be read (told).
     static wExpandVault* create();
 
 private:

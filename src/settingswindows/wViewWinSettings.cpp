@@ -204,7 +204,8 @@ void wViewWinSettings::btnReset_Action()
     if (name.isEmpty())
         return;
     App()->pDontWriteWinPosZero = true;
-    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition(name, 0, 0, 0, 0, 0);
+    mCodeBaseCsh::SQL_s_Cache_UpdateWindowPosition(name, 0, 0, 0, 0, 0,
+                                                   mCodeBaseCsh::StoreFailure::Told);
     sShowWindows();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/mCodebaseStd.h"
 #include "platform/SqlConnection.h"
+#include "utility/mCodeBaseSQLite.h"
 
 namespace utility::mCodeBaseSQL {
 
@@ -19,12 +20,21 @@ void sDeleteBlanks(platform::SqlConnection& db)
          QStringLiteral("Update Failure [2] ...")},
         {QStringLiteral("DELETE FROM bas_myy_main WHERE myy_title = '' "),
          QStringLiteral("Update Failure [3] ...")}};
-    for (const Deletion& deletion : deletions) {
-        if (!db.execute(deletion.statement))
-            ::mCodebaseStd::sDisplayWarningMessage(deletion.failure +
-                                                   QStringLiteral("\rPlease Contact Support ..."));
+    const QString notChanged = QStringLiteral("The Database Was Not Changed ...");
+    if (!db.beginImmediate()) {
+        mCodeBaseSQLite::sAbandonChange(db, notChanged);
+        return;
     }
-    // The pass is over whatever each step gave; the warnings above said which failed.
+    for (const Deletion& deletion : deletions) {
+        if (!db.execute(deletion.statement)) {
+            mCodeBaseSQLite::sAbandonChange(db, deletion.failure);
+            return;
+        }
+    }
+    if (!db.commit()) {
+        mCodeBaseSQLite::sAbandonChange(db, notChanged);
+        return;
+    }
     ::mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Procedure Complete ..."));
 }
 

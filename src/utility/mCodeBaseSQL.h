@@ -6,9 +6,9 @@ class SqlConnection;
 
 namespace utility::mCodeBaseSQL {
 
-// Deletes the tasks, vault items and My Life pages whose title is the empty text. Each
-// deletion stands on its own: one that is refused is told, and "Procedure Complete ..." ends
-// the pass in every case.
+// Deletes the tasks, vault items and My Life pages whose title is the empty text, all in one
+// transaction: a deletion that is refused is told with SQLite's reason and nothing is deleted;
+// "Procedure Complete ..." follows only when every deletion was stored.
 void sDeleteBlanks(platform::SqlConnection& db);
 
 } // namespace utility::mCodeBaseSQL

@@ -1,6 +1,8 @@
 #include "mCodeBaseSQLite.h"
 
 #include "core/mCodebaseStd.h"
+#include "data/mDatabase_SQLite.h"
+#include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 #include "utility/VoskelUtils.h"
 
@@ -35,11 +37,19 @@ bool fConnectToDB()
     app->SETpDBSQLiteConnected(app->dbSQLite->connect());
     if (app->GETpDBSQLiteConnected())
         return true;
-    sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (3) ...\n"
-                                          "Code: ") +
-                           QString::number(app->dbSQLite->errorCode()) +
-                           QStringLiteral("  Message: ") + app->dbSQLite->errorMessage().toUpper());
+    sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (3) ...\n") +
+                           mDatabase_SQLite::fFailureReason(*app->dbSQLite));
     return false;
+}
+
+void sAbandonChange(platform::SqlConnection& db, const QString& failure)
+{
+    // Rolled back before the warning: while the user reads it, no lock of the tool's keeps
+    // other programs from the database.
+    db.rollback();
+    ::mCodebaseStd::sDisplayWarningMessage(failure +
+                                           QStringLiteral("\rPlease Contact Support ...\r") +
+                                           mDatabase_SQLite::fFailureReason(db));
 }
 
 } // namespace utility::mCodeBaseSQLite

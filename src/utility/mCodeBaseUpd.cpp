@@ -3,6 +3,7 @@
 #include "core/mCodebaseStd.h"
 #include "data/mDatabase_SQLiteSchema.h"
 #include "platform/SqlConnection.h"
+#include "utility/mCodeBaseSQLite.h"
 #include "utility/mCodebaseStd.h"
 
 #include <QList>
@@ -76,15 +77,9 @@ bool appendsInPlace(const QStringList& columns, const Step& step)
     return true;
 }
 
-// Rolled back before the warning: while the user reads it, no lock of the tool's keeps other
-// programs from the database.
 void notChanged(SqlConnection& db)
 {
-    db.rollback();
-    ::mCodebaseStd::sDisplayWarningMessage(
-        QStringLiteral("The Database Was Not Changed ...\rCode: ") +
-        QString::number(db.errorCode()) + QStringLiteral("  Message: ") +
-        db.errorMessage().toUpper() + QStringLiteral("\rPlease Contact Support ..."));
+    mCodeBaseSQLite::sAbandonChange(db, QStringLiteral("The Database Was Not Changed ..."));
 }
 
 void runUpgrade(SqlConnection& db, const QList<Step>& steps, const QString& completion)
@@ -107,12 +102,15 @@ void runUpgrade(SqlConnection& db, const QList<Step>& steps, const QString& comp
                                  : columns.contains(step.column, Qt::CaseInsensitive);
         if (present)
             continue;
-        const bool accepted =
-            (step.column.isEmpty() || appendsInPlace(columns, step)) && db.execute(step.statement);
-        if (!accepted) {
+        if (!step.column.isEmpty() && !appendsInPlace(columns, step)) {
+            // Refused before SQLite saw it, so there is no code of SQLite's to tell.
             db.rollback();
             ::mCodebaseStd::sDisplayWarningMessage(step.failure +
                                                    QStringLiteral("\rPlease Contact Support ..."));
+            return;
+        }
+        if (!db.execute(step.statement)) {
+            mCodeBaseSQLite::sAbandonChange(db, step.failure);
             return;
         }
         changed = true;

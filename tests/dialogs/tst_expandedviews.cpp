@@ -13,6 +13,7 @@
 #include "platform/ListBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
 
 #include <QDir>
 #include <QScreen>
@@ -50,8 +51,8 @@ class TestExpandedViews : public QObject
             qFatal("cannot write %s", qPrintable(path));
     }
 
-    // A new view of the page's editor, as its Expand button opens one.
-    ExpandedView* expand() const
+    // The new view of the page's editor that its Expand button opened, if any.
+    ExpandedView* tryExpand() const
     {
         const QList<ExpandedView*> before = window->findChildren<ExpandedView*>();
         if (isVault())
@@ -63,7 +64,15 @@ class TestExpandedViews : public QObject
             if (!before.contains(view))
                 return view;
         }
-        qFatal("no view opened");
+        return nullptr;
+    }
+
+    ExpandedView* expand() const
+    {
+        ExpandedView* view = tryExpand();
+        if (!view)
+            qFatal("no view opened");
+        return view;
     }
 
     static QStringList rows(const ExpandedView* view)
@@ -188,6 +197,36 @@ private Q_SLOTS:
         ExpandedView* view = expand();
         QCOMPARE(view->edtItem->toPlainText(), QString());
         QCOMPARE(view->lstAttach->rowCount(), 0);
+    }
+
+    void heldDatabaseOpensNoView_data() { contents_data(); }
+
+    // While another program holds the database the item's files cannot be read: that is told
+    // once, and no view opens whose empty list would read as "no files". Once the database is
+    // free the view opens with them.
+    void heldDatabaseOpensNoView()
+    {
+        const qint64 key = db->addTask("Pay rent", "Inbox");
+        addAttachment(key, isVault() ? 0 : 1, "lease.pdf", "2024/02/03 04:05:06",
+                      docs + "/lease.pdf");
+        loadItem(key);
+        platform::SqlConnection otherProgram(db->path);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        platform::SqlConnection::setBusyTimeout(50);
+        ExpandedView* view = tryExpand();
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
+        otherProgram.rollback();
+        QVERIFY(!view);
+        QCOMPARE(responder->texts(),
+                 QStringList("WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  "
+                             "Message: DATABASE IS LOCKED"));
+        responder->clear();
+
+        view = expand();
+        QVERIFY(view->isVisible());
+        QCOMPARE(rows(view).size(), 1);
+        QVERIFY(rows(view).first().startsWith("lease.pdf|2024/02/03 04:05:06|"));
     }
 
     void gripFollowsActivation_data() { contents_data(); }

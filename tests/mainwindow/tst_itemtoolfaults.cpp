@@ -295,13 +295,9 @@ class TestItemToolFaults : public QObject
                              QStringList{task ? "receipt" : "statement"});
                 },
                 [this, task] {
-                    // The files that could not be read are told, and none is listed.
-                    const ExpandedView* view =
-                        task ? static_cast<ExpandedView*>(newestView<wExpandTask>())
-                             : newestView<wExpandVault>();
-                    QVERIFY(view);
-                    QCOMPARE(view->edtItem->toPlainText(), QString("PIN 1357; private"));
-                    QCOMPARE(view->lstAttach->rowCount(), 0);
+                    // The files that could not be read are told, and no view opens whose
+                    // empty list would read as "no files".
+                    QVERIFY(task ? !newestView<wExpandTask>() : !newestView<wExpandVault>());
                 }};
     }
 

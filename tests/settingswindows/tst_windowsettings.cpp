@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "SettingsFile.h"
 #include "StatementFaults.h"
 #include "TestEnvironment.h"
@@ -11,10 +12,12 @@
 #include "core/wAbout.h"
 #include "platform/Form.h"
 #include "platform/ListBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "settingswindows/wViewWinSettings.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
@@ -221,10 +224,37 @@ private Q_SLOTS:
         QVERIFY(!App()->pDontWriteWinPosZero);
     }
 
+    // A reset the disk refuses is told with SQLite's reason, as a refused delete is; the row
+    // keeps its numbers.
+    void resetOnAFullDisk()
+    {
+        FullDisk full(FullDisk::SmallTmpfs);
+        if (!full.skipReason().isEmpty())
+            QSKIP(qPrintable(full.skipReason()));
+        const QString programFolder = platform::ProgramFolder::path();
+        auto back = qScopeGuard([&] { platform::ProgramFolder::setPath(programFolder); });
+        for (const QString& file :
+             {mGeneralSettings::settingsFilePath(), mCodeBaseCsh::cacheFilePath()})
+            QVERIFY(QFile::copy(file, full.filePath(QFileInfo(file).fileName())));
+        platform::ProgramFolder::setPath(full.path());
+        wViewWinSettings* viewer = wViewWinSettings::instance();
+        const QStringList before = SettingsFile::cacheRows();
+        full.fill(0);
+        select(viewer, "Main");
+        viewer->btnReset->click();
+        QCOMPARE(responder->texts(),
+                 QStringList("WARNING:|Warning:  Could Not Connect to Local Cache (6) ...\nCode: "
+                             "13\nMessage: DATABASE OR DISK IS FULL"));
+        responder->clear();
+        full.free();
+        QCOMPARE(SettingsFile::cacheRows(), before);
+        QCOMPARE(listed(viewer), before);
+    }
+
     // Each action with each statement on the cache failing in turn, as while the pad holds the
     // cache: the cache holds the rows before or after, the list shows what the cache holds or,
-    // after a read that failed, what it showed before (never emptied), a failure is told at
-    // most once with SQLite's code, and the action done again succeeds.
+    // after a read that failed, what it showed before (never emptied), a failure is told once
+    // with SQLite's code, and the action done again succeeds.
     void eachStatementFailing_data()
     {
         QTest::addColumn<QString>("action");
@@ -270,9 +300,7 @@ private Q_SLOTS:
                 QVERIFY2(text.startsWith("WARNING:|Warning:  Could Not Connect to Local Cache (") &&
                              text.contains("\nCode: 5\nMessage: DATABASE IS LOCKED"),
                          qPrintable(text));
-            // A reset that could not be stored is not told (the list shows the row unchanged):
-            // the cache writer keeps quiet, as windows store their places on closing.
-            if (rows == before && action != "reset")
+            if (rows == before)
                 QCOMPARE(told.size(), 1);
             QVERIFY2(listed(viewer) == rows || (told.size() == 1 && listed(viewer) == listedBefore),
                      qPrintable(listed(viewer).join('\n')));

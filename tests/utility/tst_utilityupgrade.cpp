@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "HookedResponder.h"
 #include "OldLayouts.h"
 #include "StatementFaults.h"
@@ -15,6 +16,8 @@
 #include "utility/mCodeBaseUpd.h"
 
 #include <QFile>
+
+#include <optional>
 
 using platform::SqlConnection;
 
@@ -354,8 +357,8 @@ private Q_SLOTS:
         reader.rollback();
         QCOMPARE(responder.shown.size(), 1);
         QCOMPARE(responder.shown.first().heading, QString("WARNING:"));
-        QVERIFY(
-            responder.shown.first().text.startsWith("The Database Was Not Changed ...\rCode: 5"));
+        QVERIFY(responder.shown.first().text.startsWith(
+            "The Database Was Not Changed ...\rPlease Contact Support ...\rCode: 5"));
         QVERIFY(othersRead);
         QVERIFY(othersWrite);
         QCOMPARE(layoutOf(path), layout);
@@ -411,10 +414,13 @@ private Q_SLOTS:
                  // BEGIN, then each step's read of its table and its own statement, then
                  // COMMIT: a step refused says which; any other statement, that nothing changed.
                  const bool stepRefused = nth % 2 == 1 && nth > 1 && nth < (first ? 26 : 4);
-                 QVERIFY2(
-                     responder.shown.first().text.startsWith(
-                         stepRefused ? "Update " : "The Database Was Not Changed ...\rCode: 5"),
-                     qPrintable(responder.shown.first().text));
+                 const QString failure =
+                     stepRefused
+                         ? QString("Update %1 Not Accepted ...").arg(first ? (nth - 1) / 2 : 11)
+                         : QString("The Database Was Not Changed ...");
+                 QCOMPARE(responder.shown.first().text,
+                          failure + "\rPlease Contact Support ...\rCode: 5  Message: DATABASE IS "
+                                    "LOCKED");
                  responder.clear();
              },
              [&] {
@@ -459,9 +465,9 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(path, "SELECT doc_hdr_pk FROM bas_doc_main"), QStringList("1"));
     }
 
-    // Each deletion stands on its own: with any statement failing, its table keeps its rows and
-    // its warning comes before the end of the pass; the other tables lose their blank rows, and
-    // the pass run again deletes the rest.
+    // The deletions are one transaction: with any statement failing, no row is deleted, the
+    // failure is told once with SQLite's reason and no completion follows; the pass run again
+    // deletes every blank row.
     void deleteBlanksWithEachStatementFailing()
     {
         const QStringList tables{"bas_tdo_main", "bas_vau_main", "bas_myy_main"};
@@ -502,15 +508,16 @@ private Q_SLOTS:
              },
              [&] { utility::mCodeBaseSQL::sDeleteBlanks(*tool); },
              [&](int nth) {
-                 QStringList expected = after;
-                 expected[nth - 1] = before.at(nth - 1);
-                 QCOMPARE(rowsOfTables(), expected);
+                 QCOMPARE(rowsOfTables(), before);
                  QCOMPARE(layoutOf(path), layout);
+                 // BEGIN, the three deletions, COMMIT.
+                 const QString failure = nth == 1 || nth == 5
+                                             ? QString("The Database Was Not Changed ...")
+                                             : QString("Update Failure [%1] ...").arg(nth - 1);
                  QCOMPARE(responder.texts(),
-                          QStringList({QString("WARNING:|Update Failure [%1] ...\rPlease Contact "
-                                               "Support ...")
-                                           .arg(nth),
-                                       "INFORMATION:|Procedure Complete ..."}));
+                          QStringList("WARNING:|" + failure +
+                                      "\rPlease Contact Support ...\rCode: 5  Message: DATABASE "
+                                      "IS LOCKED"));
                  responder.clear();
              },
              [&] {
@@ -526,12 +533,12 @@ private Q_SLOTS:
                  QCOMPARE(layoutOf(path), layout);
              }});
         tool.reset();
-        QCOMPARE(statements, tables.size());
+        QCOMPARE(statements, tables.size() + 2);
         qInfo("tool's blank-entry deletion: %d statements", statements);
     }
 
-    // An earlier product's database has no My Life pages: the other deletions stand, the
-    // failure is told, and the end of the pass follows it.
+    // An earlier product's database has no My Life pages: the third deletion fails, which is
+    // told with SQLite's reason, and the blank task stays.
     void deleteBlanksWithoutMyLifePages()
     {
         OldLayouts::makeEarlierProduct(path);
@@ -540,12 +547,85 @@ private Q_SLOTS:
             QVERIFY(db.connect());
             OldLayouts::exec(db, "UPDATE bas_tdo_main SET tdo_title = '' WHERE tdo_pk = 9");
         }
+        const QStringList before = contentsOf(path);
         platform::ScriptedResponder responder;
         upgrade(utility::mCodeBaseSQL::sDeleteBlanks);
         QCOMPARE(responder.texts(),
-                 QStringList({"WARNING:|Update Failure [3] ...\rPlease Contact Support ...",
-                              "INFORMATION:|Procedure Complete ..."}));
-        QCOMPARE(rowsOf(path, "SELECT tdo_pk FROM bas_tdo_main"), QStringList("7"));
+                 QStringList("WARNING:|Update Failure [3] ...\rPlease Contact Support ...\rCode: "
+                             "1  Message: NO SUCH TABLE: BAS_MYY_MAIN"));
+        QCOMPARE(contentsOf(path), before);
+    }
+
+    // With the database on a full disk or held by another program's write, each action tells
+    // once why it stored nothing, the file keeps what it held, and no success follows.
+    void refusedWriteIsToldWithItsReason_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("hindrance");
+        QTest::addColumn<QString>("told");
+        const QString full = "\rPlease Contact Support ...\rCode: 13  Message: DATABASE OR DISK IS "
+                             "FULL";
+        const QString held = "The Database Was Not Changed ...\rPlease Contact Support ...\rCode: "
+                             "5  Message: DATABASE IS LOCKED";
+        QTest::newRow("earlier product upgrade, full disk") << "upgrade"
+                                                            << "full disk"
+                                                            << "Update 1 Not Accepted ..." + full;
+        QTest::newRow("1.1.0 upgrade, full disk") << "1.1.0 upgrade"
+                                                  << "full disk"
+                                                  << "Update 11 Not Accepted ..." + full;
+        QTest::newRow("delete blanks, full disk") << "delete blanks"
+                                                  << "full disk"
+                                                  << "Update Failure [1] ..." + full;
+        QTest::newRow("delete blanks, another program writing")
+            << "delete blanks"
+            << "another program writing" << held;
+    }
+
+    void refusedWriteIsToldWithItsReason()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, hindrance);
+        QFETCH(QString, told);
+        std::optional<FullDisk> disk;
+        if (hindrance == "full disk") {
+            disk.emplace(FullDisk::SmallTmpfs);
+            if (!disk->skipReason().isEmpty())
+                QSKIP(qPrintable(disk->skipReason()));
+            path = disk->filePath("Voskel_DB");
+        }
+        if (action == "upgrade") {
+            OldLayouts::makeEarlierProduct(path);
+        } else {
+            mDatabase_SQLiteSchema::fCreateDBIfNotExists(platform::UrlPath::fromLocalFile(path));
+            SqlConnection db(path);
+            QVERIFY(db.connect());
+            if (action == "1.1.0 upgrade")
+                OldLayouts::exec(db, "ALTER TABLE bas_tdo_main DROP COLUMN tdo_vau_pk");
+            for (const QString& sql :
+                 QStringList{"INSERT INTO bas_tdo_main (tdo_pk, tdo_title) VALUES (1, '')",
+                             "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (2, '')",
+                             "INSERT INTO bas_myy_main (myy_pk, myy_title) VALUES (3, '')"})
+                OldLayouts::exec(db, sql);
+        }
+        const QStringList before = contentsOf(path);
+        SqlConnection otherProgram(path);
+        const int busyTimeout = SqlConnection::busyTimeout();
+        if (disk) {
+            disk->fill(0);
+        } else {
+            QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
+            SqlConnection::setBusyTimeout(50);
+        }
+        platform::ScriptedResponder responder;
+        upgrade(action == "upgrade"         ? utility::mCodeBaseUpd::sFree2ProUpdate
+                : action == "1.1.0 upgrade" ? utility::mCodeBaseUpd::su112
+                                            : utility::mCodeBaseSQL::sDeleteBlanks);
+        SqlConnection::setBusyTimeout(busyTimeout);
+        otherProgram.rollback();
+        if (disk)
+            disk->free();
+        QCOMPARE(responder.texts(), QStringList("WARNING:|" + told));
+        QCOMPARE(contentsOf(path), before);
     }
 };
 
