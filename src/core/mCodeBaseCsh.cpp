@@ -4,6 +4,7 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "core/mStoredLook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SqlConnection.h"
 
@@ -187,8 +188,8 @@ bool makeCache(SqlConnection& db, bool withDisplayDefaults)
         made = db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, "
                                          "mta_fontsize, mta_fcolour, mta_bcolour) VALUES (?, ?, "
                                          "?, ?, ?)"),
-                          {1, QStringLiteral("Verdana"), QStringLiteral("10"),
-                           QStringLiteral("&h000000"), QStringLiteral("&hfffEB9")});
+                          {1, mStoredLook::kFontName, mStoredLook::kFontSize,
+                           mStoredLook::kTextColour, mStoredLook::kBackColour});
     }
     if (made && db.commit())
         return true;

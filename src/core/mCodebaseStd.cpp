@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -186,13 +187,13 @@ QString fParseXMLTypeFile(const QString& line, const QString& key)
 
 QColor fStringToColor(const QString& text)
 {
-    if (text.size() == 8 && text.startsWith(QLatin1String("&h"), Qt::CaseInsensitive)) {
-        bool ok = false;
-        const uint rgb = text.mid(2).toUInt(&ok, 16);
-        if (ok)
-            return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    }
-    return QColor(Qt::black);
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("&h[0-9a-f]{6}")),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!form.match(text).hasMatch())
+        return QColor();
+    const uint rgb = text.mid(2).toUInt(nullptr, 16);
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 QString fColorToString(const QColor& colour)

@@ -30,6 +30,7 @@ QString fFileNameFromLastDB();
 QString fGetLongDateDisplay();
 QString fGetLongDateDisplayAt(const QDateTime& localTime);
 QString fParseXMLTypeFile(const QString& line, const QString& key);
+// A colour from its stored text form; a text outside that form gives no colour (invalid).
 QColor fStringToColor(const QString& text);
 // The stored text form of a colour, "&h" and six capital hexadecimal digits.
 QString fColorToString(const QColor& colour);

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 
 QPointer<wCharts> wCharts::s_instance;
 
@@ -17,7 +18,7 @@ const QSize kChartSize(520, 380);
 platform::Canvas* newChartCanvas(QWidget* parent, const QString& help)
 {
     auto* canvas = new platform::Canvas(parent);
-    canvas->setFixedSize(kChartSize);
+    canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     canvas->setToolTip(help);
     canvas->setFocusPolicy(Qt::NoFocus);
     return canvas;
@@ -44,8 +45,17 @@ wCharts::wCharts()
     canChart1 = newChartCanvas(this, QStringLiteral("Vault Headings"));
     layout->addWidget(canChart0);
     layout->addWidget(canChart1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Both charts at their size; a screen too small for that makes the window smaller
+    // (platform::WindowPlacement), and the charts are drawn at the size their canvases get.
+    setFixedSize(QSize(2 * kChartSize.width() + layout->spacing(), kChartSize.height())
+                     .grownBy(layout->contentsMargins()));
     mWindowGeometry::sRestore(this, kWindowName);
+}
+
+void wCharts::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Q_EMIT Resized();
 }
 
 void wCharts::closeEvent(QCloseEvent* event)

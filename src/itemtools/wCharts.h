@@ -21,8 +21,13 @@ public:
     platform::Canvas* canChart0 = nullptr; // "Task Headings"
     platform::Canvas* canChart1 = nullptr; // "Vault Headings"
 
+Q_SIGNALS:
+    // The canvases have a new size: charts drawn before no longer fit them.
+    void Resized();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     wCharts();

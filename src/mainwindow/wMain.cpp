@@ -511,7 +511,15 @@ bool wMain::_HelpVisitOurWebsite_Action()
 // The charts have no page of their own: they come up in a window beside this one.
 bool wMain::_OptionsCharts_Action()
 {
+    const bool opening = !wCharts::current();
     wCharts* charts = wCharts::instance();
+    // A window made smaller to fit the screen is drawn again at its new size.
+    if (opening) {
+        connect(charts, &wCharts::Resized, this, [this] {
+            sChartRedraw(0);
+            sChartRedraw(1);
+        });
+    }
     charts->show();
     charts->raise();
     sDrawCharts();

@@ -10,9 +10,9 @@
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
+#include "core/mStoredLook.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Canvas.h"
-#include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/Messages.h"
@@ -461,9 +461,9 @@ void wMain::sApplyDisplayValues(const StyleControls& page, const QString& fontNa
                                 const QString& size, const QString& textColour,
                                 const QString& backColour)
 {
-    page.editor->setFont(platform::Fonts::font(fontName, qRound(size.toDouble())));
-    const QColor text = mCodebaseStd::fStringToColor(textColour);
-    const QColor back = mCodebaseStd::fStringToColor(backColour);
+    page.editor->setFont(mStoredLook::fFont(fontName, size));
+    const QColor text = mStoredLook::fTextColour(textColour);
+    const QColor back = mStoredLook::fBackColour(backColour);
     for (QWidget* control :
          {static_cast<QWidget*>(page.editor), static_cast<QWidget*>(page.title)}) {
         setPaletteColour(control, QPalette::Text, text);
@@ -503,8 +503,8 @@ void wMain::sApplyStoredDisplayDefaults(const StyleControls& page)
 {
     auto stored = mCodeBaseCsh::SQL_f_Cache_FetchMetaDataRecord();
     if (!stored) {
-        sApplyDisplayValues(page, QStringLiteral("Verdana"), QStringLiteral("10"),
-                            QStringLiteral("&h000000"), QStringLiteral("&hfffEB9"));
+        sApplyDisplayValues(page, mStoredLook::kFontName, mStoredLook::kFontSize,
+                            mStoredLook::kTextColour, mStoredLook::kBackColour);
         return;
     }
     for (stored->moveFirst(); !stored->eof(); stored->moveNext())
@@ -586,8 +586,9 @@ void wMain::sFillSizePopup(platform::PopupMenu* popup)
 void wMain::sChooseFont(const StyleControls& page)
 {
     page.fontPopup->setProperty(kStoredValue, QVariant());
+    // A pop-up left with no entry chosen reads as a stored font that cannot be read.
     QFont font = page.editor->font();
-    font.setFamily(platform::Fonts::font(page.fontPopup->text()).family());
+    font.setFamily(mStoredLook::fFont(page.fontPopup->text(), mStoredLook::kFontSize).family());
     page.editor->setFont(font);
 }
 
@@ -595,8 +596,7 @@ void wMain::sChooseSize(const StyleControls& page)
 {
     page.sizePopup->setProperty(kStoredValue, QVariant());
     QFont font = page.editor->font();
-    font.setPixelSize(
-        platform::Fonts::font(QString(), qRound(page.sizePopup->text().toDouble())).pixelSize());
+    font.setPixelSize(mStoredLook::fFont(QString(), page.sizePopup->text()).pixelSize());
     page.editor->setFont(font);
 }
 

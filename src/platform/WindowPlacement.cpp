@@ -43,6 +43,20 @@ const QWidget* ownerOf(const QWidget* window)
     return owner && owner != window && owner->isVisible() && isNormal(owner) ? owner : nullptr;
 }
 
+// A window made larger than the area can hold (a fixed size wider than a small screen, say)
+// gets the area's size: its limits come down to it, and a fixed size stays fixed.
+void fitLimits(QWidget* window, const QSize& area)
+{
+    const QSize minimum = window->minimumSize();
+    const QSize fitting = minimum.boundedTo(area);
+    if (fitting == minimum)
+        return;
+    const bool fixed = minimum == window->maximumSize();
+    window->setMinimumSize(fitting);
+    if (fixed)
+        window->setMaximumSize(fitting);
+}
+
 void placeOverOwner(QWidget* window)
 {
     QRect placed = window->geometry();
@@ -78,14 +92,13 @@ void WindowPlacement::place(QWidget* window, const QRect& geometry)
     const bool onScreen = handle && handle->isExposed();
     if (!onScreen)
         watch(window);
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    // Asked of the window system each time: the widget's own copy of the frame may still be
+    // the one from before the window manager framed the window.
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
     const QRect area = screen->availableGeometry().marginsRemoved(margins);
+    fitLimits(window, area.size());
     QRect placed(geometry.topLeft(),
                  geometry.size().boundedTo(area.size()).expandedTo(window->minimumSize()));
-    // Too big to fit even so (a minimum beyond the screen): its top left corner stays in view.
     placed.moveLeft(qMax(area.left(), qMin(placed.left(), area.right() + 1 - placed.width())));
     placed.moveTop(qMax(area.top(), qMin(placed.top(), area.bottom() + 1 - placed.height())));
     // A window on screen that fits is left alone: setting it again may shift it by its

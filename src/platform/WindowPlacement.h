@@ -22,7 +22,8 @@ public:
     static void watch(QWidget* window);
 
     // Gives the window the geometry, cut to the available area of the screen it mostly lies
-    // on (the main screen when it lies on none) and moved fully onto that area. A geometry
+    // on (the main screen when it lies on none) and moved fully onto that area; a window
+    // whose minimum size is larger than that area has its limits lowered to it. A geometry
     // that fits is used exactly. A window not yet on screen is fitted again once its frame
     // is known.
     static void place(QWidget* window, const QRect& geometry);

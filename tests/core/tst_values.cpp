@@ -4,8 +4,10 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "core/mProgramInfo.h"
+#include "core/mStoredLook.h"
 #include "core/FileTypes.h"
 #include "platform/Dock.h"
+#include "platform/Fonts.h"
 #include "platform/ScriptedResponder.h"
 
 using namespace mCodebaseStd;
@@ -138,7 +140,13 @@ private Q_SLOTS:
         QTest::newRow("black") << "&h000000" << QColor(0, 0, 0);
         QTest::newRow("white") << "&hFFFFFF" << QColor(255, 255, 255);
         QTest::newRow("mixed case") << "&hfffEB9" << QColor(255, 254, 185);
-        QTest::newRow("unreadable") << "green" << QColor(0, 0, 0);
+        // No colour: the reader of a stored look puts its own default in its place.
+        QTest::newRow("a name") << "green" << QColor();
+        QTest::newRow("two digits") << "#zz" << QColor();
+        QTest::newRow("a number") << "-1" << QColor();
+        QTest::newRow("a sign among the digits") << "&h+FFFFF" << QColor();
+        QTest::newRow("a line after it") << "&h000000\n" << QColor();
+        QTest::newRow("empty") << "" << QColor();
     }
 
     void colours()
@@ -146,7 +154,59 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QColor, colour);
         QCOMPARE(fStringToColor(text), colour);
-        QCOMPARE(fStringToColor(fColorToString(colour)), colour);
+        if (colour.isValid())
+            QCOMPARE(fStringToColor(fColorToString(colour)), colour);
+    }
+
+    // Each field of a stored look that cannot be read takes the default for it; the fields
+    // beside it keep their own values.
+    void storedLook_data()
+    {
+        QTest::addColumn<QString>("field"); // font, size, text or back
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read"); // as a stored value that reads as it
+        const auto row = [](const char* name, const char* field, const char* stored,
+                            const char* read) {
+            QTest::newRow(name) << QString(field) << QString(stored) << QString(read);
+        };
+        row("font: a name", "font", "Monaco", "Monaco");
+        row("font: empty", "font", "", "Verdana");
+        row("font: blanks", "font", "   ", "Verdana");
+        row("size: a size", "size", "14", "14");
+        row("size: the largest", "size", "288", "288");
+        row("size: below zero", "size", "-5", "10");
+        row("size: zero", "size", "0", "10");
+        row("size: beyond any screen", "size", "99999999999", "10");
+        row("size: just beyond", "size", "289", "10");
+        row("size: a word", "size", "large", "10");
+        row("size: not a number", "size", "nan", "10");
+        row("size: empty", "size", "", "10");
+        row("text: a colour", "text", "&h12ABCD", "&h12ABCD");
+        row("text: a word", "text", "notacolour", "&h000000");
+        row("text: too short", "text", "#zz", "&h000000");
+        row("text: a number", "text", "-1", "&h000000");
+        row("back: a colour", "back", "&h12ABCD", "&h12ABCD");
+        row("back: a word", "back", "notacolour", "&hFFFEB9");
+        row("back: too short", "back", "#zz", "&hFFFEB9");
+        row("back: a number", "back", "-1", "&hFFFEB9");
+        row("back: empty", "back", "", "&hFFFEB9");
+    }
+
+    void storedLook()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        // Distinct neighbours, each readable.
+        QStringList look{"Monaco", "22", "&h010203", "&hA0B0C0"};
+        QStringList expected = look;
+        const int index = QStringList{"font", "size", "text", "back"}.indexOf(field);
+        look[index] = stored;
+        expected[index] = read;
+        QCOMPARE(mStoredLook::fFont(look[0], look[1]),
+                 platform::Fonts::font(expected[0], expected[1].toInt()));
+        QCOMPARE(mStoredLook::fTextColour(look[2]), fStringToColor(expected[2]));
+        QCOMPARE(mStoredLook::fBackColour(look[3]), fStringToColor(expected[3]));
     }
 
     void colourTextIsCapitalHex()

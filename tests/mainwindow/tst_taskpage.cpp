@@ -839,8 +839,25 @@ private Q_SLOTS:
         QTest::newRow("small letters")
             << "Verdana,14,&hff0000,&h00fF00" << platform::Fonts::font("Verdana", 14)
             << QColor(Qt::red) << QColor(Qt::green);
-        QTest::newRow("font name only") << "Monaco" << platform::Fonts::font("Monaco", 0)
-                                        << QColor(Qt::black) << QColor(Qt::black);
+        // What cannot be read takes the display defaults' fallback value, field by field.
+        const QColor paleYellow(0xFF, 0xFE, 0xB9);
+        QTest::newRow("font name only")
+            << "Monaco" << platform::Fonts::font("Monaco", 10) << QColor(Qt::black) << paleYellow;
+        QTest::newRow("colours that are none")
+            << "Monaco,12,notacolour,#zz" << platform::Fonts::font("Monaco", 12)
+            << QColor(Qt::black) << paleYellow;
+        QTest::newRow("colours as numbers")
+            << "Monaco,12,&h00fF00,-1" << platform::Fonts::font("Monaco", 12) << QColor(Qt::green)
+            << paleYellow;
+        QTest::newRow("size below zero")
+            << "Monaco,-5,&hff0000,&h00fF00" << platform::Fonts::font("Monaco", 10)
+            << QColor(Qt::red) << QColor(Qt::green);
+        QTest::newRow("size beyond any screen")
+            << "Monaco,99999999999,&hff0000,&h00fF00" << platform::Fonts::font("Monaco", 10)
+            << QColor(Qt::red) << QColor(Qt::green);
+        QTest::newRow("no font name")
+            << ",14,&hff0000,&h00fF00" << platform::Fonts::font("Verdana", 14) << QColor(Qt::red)
+            << QColor(Qt::green);
     }
 
     void styleStrings()

@@ -3,6 +3,7 @@
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
+#include "core/mCodebaseStd.h"
 #include "core/mMenu.h"
 #include "mainwindow/wMain.h"
 #include "platform/Canvas.h"
@@ -661,6 +662,50 @@ private Q_SLOTS:
         // Verdana is not installed: the pop-up shows the font that stands in for it.
         QCOMPARE(w->popupFONTNAME->text(), w->edtItem->font().family());
         QCOMPARE(w->popupFONTNAMEV->text(), w->edtVItem->font().family());
+    }
+
+    // Stored display defaults that cannot be read: each takes its fallback value, so that
+    // what the user types shows; the values beside it are used as stored.
+    void unreadableDisplayDefaults_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        for (const QVariant& colour : {QVariant("notacolour"), QVariant("#zz"), QVariant(-1)}) {
+            for (const char* column : {"mta_fcolour", "mta_bcolour"})
+                QTest::addRow("%s %s", column, qPrintable(colour.toString())) << column << colour;
+        }
+        QTest::newRow("size below zero") << "mta_fontsize" << QVariant("-5");
+        QTest::newRow("size beyond any screen") << "mta_fontsize" << QVariant(99999999999LL);
+        QTest::newRow("no size") << "mta_fontsize" << QVariant();
+        QTest::newRow("no font") << "mta_fontname" << QVariant();
+    }
+
+    void unreadableDisplayDefaults()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        const QStringList columns{"mta_fontname", "mta_fontsize", "mta_fcolour", "mta_bcolour"};
+        QStringList look{"Monaco", "22", "&h102030", "&hA0B0C0"};
+        platform::SqlConnection cache(db->folder.filePath("Voskelpro_Cache.q73"));
+        QVERIFY(cache.connect());
+        QVERIFY(cache.execute("UPDATE csh_mta_main SET mta_fontname = ?, mta_fontsize = ?, "
+                              "mta_fcolour = ?, mta_bcolour = ?",
+                              {look[0], look[1], look[2], look[3]}));
+        QVERIFY(cache.execute("UPDATE csh_mta_main SET " + column + " = ?", {stored}));
+        const int field = columns.indexOf(column);
+        look[field] = QStringList{"Verdana", "10", "&h000000", "&hFFFEB9"}.at(field);
+
+        wMain* w = open();
+        const QFont font = platform::Fonts::font(look[0], look[1].toInt());
+        for (const QTextEdit* editor : {w->edtItem, w->edtVItem})
+            QCOMPARE(editor->font(), font);
+        for (const QWidget* control : std::initializer_list<const QWidget*>{
+                 w->edtItem, w->edtTitle, w->edtVItem, w->edtVTitle}) {
+            QCOMPARE(control->palette().color(QPalette::Text),
+                     mCodebaseStd::fStringToColor(look[2]));
+            QCOMPARE(control->palette().color(QPalette::Base),
+                     mCodebaseStd::fStringToColor(look[3]));
+        }
     }
 
     // The menu commands act on the page shown; the other editor keeps its look.

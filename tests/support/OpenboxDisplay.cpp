@@ -58,13 +58,13 @@ bool running(pid_t pid)
 
 } // namespace
 
-OpenboxDisplay::OpenboxDisplay()
+OpenboxDisplay::OpenboxDisplay(const QSize& screen)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         m_fault = QStringLiteral("Xvfb, openbox and xdotool are needed");
-    else if (!startServer())
+    else if (!startServer(screen))
         m_fault = QStringLiteral("the X server did not start");
     else if (!startOpenbox())
         m_fault = QStringLiteral("openbox did not start");
@@ -79,13 +79,15 @@ OpenboxDisplay::~OpenboxDisplay()
 }
 
 // The server picks a free display itself and writes its number once it takes clients.
-bool OpenboxDisplay::startServer()
+bool OpenboxDisplay::startServer(const QSize& screen)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return false;
+    const QByteArray geometry =
+        QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height()) + "x24";
     m_server = spawn({"Xvfb", "-displayfd", QByteArray::number(pipeEnds[1]), "-screen", "0",
-                      "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                      geometry, "-nolisten", "tcp", "-noreset"},
                      pipeEnds[0]);
     ::close(pipeEnds[1]);
     QByteArray number;

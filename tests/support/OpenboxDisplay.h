@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,7 +13,7 @@
 class OpenboxDisplay
 {
 public:
-    OpenboxDisplay();
+    explicit OpenboxDisplay(const QSize& screen = QSize(1280, 1024));
     ~OpenboxDisplay();
     OpenboxDisplay(const OpenboxDisplay&) = delete;
     OpenboxDisplay& operator=(const OpenboxDisplay&) = delete;
@@ -20,7 +21,7 @@ public:
     QString fault() const { return m_fault; }
 
 private:
-    bool startServer();
+    bool startServer(const QSize& screen);
     bool startOpenbox();
 
     QTemporaryDir m_dir;
