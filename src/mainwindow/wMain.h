@@ -163,7 +163,8 @@ private:
     bool sRefreshWindow(bool quiet = false);
     // False when a read failed: the page is left as it was, the failure told only when asked.
     bool sRefreshVWindow(bool tellFailure = true);
-    void sRefreshMyWindow();
+    // Pages that could not be read leave the page as it was, the failure told only when asked.
+    void sRefreshMyWindow(bool tellFailure = true);
     void sFillPagesOnceReadable();
     void sCountVaultItemsList();
     void sClearMyScreen();
@@ -214,8 +215,8 @@ private:
     bool sTodayFromIcal();
     void sTomorrowFromIcal(bool todayListed);
     void sNextFromIcal();
-    bool sListCalendarEvents(int firstDay, int days, const QString& bullet,
-                             const QString& closing, bool todayPlaceholder);
+    bool sListCalendarEvents(int firstDay, int days, const QString& bullet, const QString& closing,
+                             bool todayPlaceholder);
     // Tests point the feeds at calendar folders of their own and fix "now".
     std::function<std::unique_ptr<platform::CalendarStore>()> m_newCalendarStore;
     std::function<QDateTime()> m_now;
