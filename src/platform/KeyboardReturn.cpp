@@ -19,18 +19,20 @@ KeyboardReturn::KeyboardReturn(QWidget* window, QWidget* to)
 
 bool KeyboardReturn::eventFilter(QObject* watched, QEvent* event)
 {
-    // Our own hide, not a window manager's minimising; and the keyboard is taken from no
-    // other window that holds it (one closed just before holds nothing).
+    // Our own hide, not a window manager's minimising.
     if (watched != m_window || event->type() != QEvent::Hide || event->spontaneous())
-        return false;
-    const QWidget* active = QApplication::activeWindow();
-    if (active && active != m_window && active->isVisible())
         return false;
     QWidget* to = m_to;
     if (m_toOwner && m_window->parentWidget())
         to = m_window->parentWidget()->window();
-    if (to && to->isVisible())
-        to->activateWindow();
+    if (!to || !to->isVisible())
+        return false;
+    // The keyboard is taken from no other window that holds it (one closed just before holds
+    // nothing). A window closed at once may not have been given it yet: `to` still holds it.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != m_window && active != to && active->isVisible())
+        return false;
+    to->activateWindow();
     return false;
 }
 
