@@ -109,6 +109,8 @@ private Q_SLOTS:
         window->show();
         window->activateWindow();
         QTRY_VERIFY_WITH_TIMEOUT(holdsTheKeyboard(window.data()), kWaitMs);
+        // As when the user acts in it: the program knows it too.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window.data(), kWaitMs);
     }
 
     void cleanup() { window.reset(); }
