@@ -23,7 +23,6 @@ namespace {
 constexpr qint64 kPlainBlock = 3 * 64 * 1024;
 constexpr qint64 kBase64Block = 4 * 64 * 1024;
 
-const QString kReadProblem = QStringLiteral("Problem Opening File for READ ...");
 const QString kWriteProblem = QStringLiteral("Problem Opening File for WRITE ...");
 const QString kCorrupted = QStringLiteral("The File appears to be Corrupted ...");
 
@@ -93,13 +92,13 @@ private:
     std::optional<platform::FileWriter> m_writer;
 };
 
-// Only a regular file is read: opening a named pipe or a device would wait for a writer.
+} // namespace
+
 bool fIsReadableFile(const QString& source)
 {
-    return QFileInfo(source).isFile();
+    const QFileInfo file(source);
+    return file.isFile() && file.isReadable();
 }
-
-} // namespace
 
 QString fFixStringLength(const QString& text, qint32 length, const QString& fill)
 {

@@ -14,6 +14,8 @@ namespace mEncryptedFile {
 
 constexpr int kTrailerBytes = 100;
 inline const QString kExtension = QStringLiteral(".q73Enc");
+// What the user is told of a source that cannot be read.
+inline const QString kReadProblem = QStringLiteral("Problem Opening File for READ ...");
 
 // The text brought to the length: cut, or padded with the fill once per missing character.
 QString fFixStringLength(const QString& text, qint32 length, const QString& fill);
@@ -21,6 +23,9 @@ QString fFixStringLength(const QString& text, qint32 length, const QString& fill
 QString fOutputName(const QString& sourceName);
 // Whether a name ends in ".q73Enc" (letter case ignored).
 bool fIsEncryptedName(const QString& name);
+// Whether the source can be read: only a regular file is (opening a named pipe or a device
+// would wait for a writer), and only one the user may read.
+bool fIsReadableFile(const QString& source);
 // The trailer for a source name; none when its UTF-8 form leaves no room for a "*".
 std::optional<QByteArray> fTrailer(const QString& sourceName);
 // The name a trailer carries; none unless it is one plain file name.

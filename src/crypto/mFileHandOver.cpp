@@ -5,6 +5,7 @@
 #include "wEncryptSheet.h"
 
 #include "core/Voskelpro.h"
+#include "core/mCodebaseStd.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -30,6 +31,11 @@ void sShowNext()
         const HandOver next = s_waiting.dequeue();
         if (!next.parent)
             continue;
+        // What cannot be read is refused before a secret is asked for it.
+        if (!next.attachment && !mEncryptedFile::fIsReadableFile(next.file)) {
+            mCodebaseStd::sDisplayWarningMessage(mEncryptedFile::kReadProblem);
+            continue;
+        }
         App()->pfolFile = next.file;
         QDialog* window = nullptr;
         if (next.attachment)

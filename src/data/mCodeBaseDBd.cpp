@@ -42,6 +42,11 @@ bool fLastDBBusy()
     return sqliteSelected() && mDatabase_SQLite::fLastDBBusy();
 }
 
+bool fLastDBMissing()
+{
+    return sqliteSelected() && mDatabase_SQLite::fLastDBMissing();
+}
+
 bool fCreateDefaultRecords()
 {
     if (!sqliteSelected())

@@ -26,6 +26,8 @@ bool fConnectDB();
 bool fConnectLastDB();
 // Whether the last connect failed only because another program held the database.
 bool fLastDBBusy();
+// Whether the last connect found no database file to open, and told so.
+bool fLastDBMissing();
 // Works on the given file URL path, with the back end the caller selected beforehand.
 bool fCreateDBIfNotExist(const QString& urlPath);
 // True when the file at the URL path is a main database of this system, for the back end

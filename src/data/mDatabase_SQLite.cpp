@@ -126,6 +126,7 @@ constexpr int kNotOurDatabase = 26;
 std::function<void()> g_connectionProbe;
 std::function<void()> g_tokenCheckProbe;
 bool g_lastDBBusy = false;
+bool g_lastDBMissing = false;
 
 // Only a file that holds the main tables is taken: an empty file or another program's
 // database is never written to, nor read as ours.
@@ -749,13 +750,16 @@ void setTokenCheckProbe(std::function<void()> probe)
 bool fOpenLastDBFile()
 {
     g_lastDBBusy = false;
+    g_lastDBMissing = false;
     const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
     if (!path) {
+        g_lastDBMissing = true;
         sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (5) ...\n"
                                               "The Database File May Not Exist ..."));
         return false;
     }
     if (!QFileInfo::exists(*path)) {
+        g_lastDBMissing = true;
         sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (4) ...\n"
                                               "The Database File Does Not Exist ..."));
         return false;
@@ -771,6 +775,11 @@ bool fOpenLastDBFile()
 bool fLastDBBusy()
 {
     return g_lastDBBusy;
+}
+
+bool fLastDBMissing()
+{
+    return g_lastDBMissing;
 }
 
 bool fConnectSQLite()

@@ -55,6 +55,8 @@ bool fConnectSQLite();
 // Whether the last fOpenLastDBFile failed only because another program held the file (SQLite's
 // codes 5 and 6): the database is there and can be connected once it is free.
 bool fLastDBBusy();
+// Whether the last fOpenLastDBFile found no file to open, and told so (warning 5 or 4).
+bool fLastDBMissing();
 
 // Fetches: the rows read, perhaps none; a failure when the database cannot be reached or the
 // statement fails (see Rows and fFetchFailed).

@@ -170,19 +170,29 @@ void NewNameSheet::sWrite()
         return;
     }
     const QString name = fStoredName(edtHeading->text());
+    // The confirming click begins the save: the confirmation no longer runs out, not even
+    // while the look-up waits on a busy database and its warning is read.
+    const bool confirming = wMain::sameText(pilWrite->caption(), kConfirm);
+    if (confirming)
+        timWrite->setMode(platform::Timer::ModeOff);
     // A look-up that could not read says nothing of the name: the sheet keeps it, with the
     // look-up's warning, and nothing is stored.
     const std::optional<bool> exists = fNameExists(name);
     if (!exists) {
+        pilWrite->setCaption(kSave);
+        pilWrite->update();
         sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
         return;
     }
     if (*exists) {
         mCodebaseStd::sDisplayWarningMessage(QStringLiteral("This Record Already Exists ..."));
+        // Refused before it began: the confirmation waits on for its click.
+        if (confirming)
+            timWrite->setMode(platform::Timer::ModeSingle);
         return;
     }
     sSetDirty();
-    if (wMain::sameText(pilWrite->caption(), kSave)) {
+    if (!confirming) {
         pilWrite->setCaption(kConfirm);
         pilWrite->update();
         sttInfo->setText(QStringLiteral("Awaiting Write Confirmation ..."));
@@ -192,7 +202,6 @@ void NewNameSheet::sWrite()
     }
     pilWrite->setCaption(kSave);
     pilWrite->update();
-    timWrite->setMode(platform::Timer::ModeOff);
     const qint32 result = fInsert(name);
     // The sheet stays open with the name when nothing was stored, so it can be saved again.
     if (result == 0) {

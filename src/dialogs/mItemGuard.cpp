@@ -18,13 +18,27 @@ bool isEncrypted(const QString& text)
     return wMain::sameText(text.left(15), QStringLiteral("***ENCRYPTED***"));
 }
 
+// The key of the item the page's editor holds; empty for an item not stored yet.
+QString editorKey(wMain* w)
+{
+    switch (w->tp1->value()) {
+    case 0:
+        return w->edtPK->text();
+    case 1:
+        return w->edtVPK->text();
+    default:
+        return w->edtMyPK->text();
+    }
+}
+
 // The stored text of the item the page's editor holds; empty for an item not stored yet,
 // none when it could not be read (told as warning 3, of the link left unsaved).
 std::optional<QString> storedText(wMain* w)
 {
+    const QString key = editorKey(w);
     switch (w->tp1->value()) {
     case 0: {
-        auto row = mCodeBaseDBd::fFetchItemByPK(w->edtPK->text());
+        auto row = mCodeBaseDBd::fFetchItemByPK(key);
         if (mCodeBaseDBd::fFetchFailed(row, 3))
             return std::nullopt;
         if (row.found())
@@ -32,7 +46,7 @@ std::optional<QString> storedText(wMain* w)
         break;
     }
     case 1: {
-        auto row = mCodeBaseDBd::fFetchVItemByPK(w->edtVPK->text());
+        auto row = mCodeBaseDBd::fFetchVItemByPK(key);
         if (mCodeBaseDBd::fFetchFailed(row, 3))
             return std::nullopt;
         if (row.found())
@@ -44,7 +58,7 @@ std::optional<QString> storedText(wMain* w)
         if (mCodeBaseDBd::fFetchFailed(rows, 3))
             return std::nullopt;
         for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
-            if (rows->field(QStringLiteral("myy_pk")).toString() == w->edtMyPK->text())
+            if (rows->field(QStringLiteral("myy_pk")).toString() == key)
                 return rows->field(QStringLiteral("myy_description")).toString();
         }
         break;
@@ -71,10 +85,13 @@ bool fRefuseDecryptedSave(wMain* window)
 {
     if (isEncrypted(editorText(window)))
         return false;
-    // A stored text that could not be read may be encrypted: the link waits.
+    // A stored text that could not be read may be encrypted: the link waits, unsaved, as
+    // the status line says.
     const std::optional<QString> stored = storedText(window);
-    if (!stored)
+    if (!stored) {
+        window->sReportSaveAborted(editorKey(window));
         return true;
+    }
     if (!isEncrypted(*stored))
         return false;
     mCodebaseStd::sDisplayInformationMessage(

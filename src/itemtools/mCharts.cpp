@@ -25,6 +25,9 @@ struct ChartData
 
 ChartData g_chart[2];
 
+// The chart reads tell a database they could not read with a number of their own.
+constexpr int kReadWarning = 12;
+
 const QString kTitles[2] = {QStringLiteral("Task Headings"), QStringLiteral("Vault Headings")};
 
 // The plot area keeps these margins inside the picture: 115 left, 40 top, 25 right, 40 below.
@@ -55,7 +58,7 @@ void sFillChartData(int which, mCodeBaseDBd::Rows& rows)
 // A read that failed is told and leaves the chart as it was.
 bool sCreateChartData(int which, mCodeBaseDBd::Rows rows)
 {
-    if (mCodeBaseDBd::fFetchFailed(rows, 3))
+    if (mCodeBaseDBd::fFetchFailed(rows, kReadWarning))
         return false;
     sFillChartData(which, rows);
     return true;
@@ -81,10 +84,10 @@ bool sCreateChartData_1()
 bool sCreateChartData()
 {
     mCodeBaseDBd::Rows headings = mCodeBaseDBd::fFetchHeadingsChartData();
-    if (mCodeBaseDBd::fFetchFailed(headings, 3))
+    if (mCodeBaseDBd::fFetchFailed(headings, kReadWarning))
         return false;
     mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchCategoryChartData();
-    if (mCodeBaseDBd::fFetchFailed(categories, 3))
+    if (mCodeBaseDBd::fFetchFailed(categories, kReadWarning))
         return false;
     sFillChartData(0, headings);
     sFillChartData(1, categories);
@@ -157,8 +160,8 @@ std::unique_ptr<QChart> fBuildChart(int which, qint32 counter)
     percent->setTitleFont(chartFont(8));
     percent->setTitleBrush(Qt::black);
     percent->setGridLinePen(QPen(QColor(0xC0, 0xC0, 0xC0)));
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(labels),
-                                static_cast<QAbstractAxis*>(percent)}) {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(labels), static_cast<QAbstractAxis*>(percent)}) {
         axis->setLinePen(QPen(Qt::black, 2));
         axis->setLabelsFont(chartFont(11));
     }

@@ -108,6 +108,9 @@ public:
     // Write the vault item, or the My Life page, in the editor at once.
     void sWrite_2V();
     void sWrite_2My();
+    // A save that stopped before it wrote says so on the status line: the insert of an item
+    // without a key, else the update of the one with this key.
+    void sReportSaveAborted(const QString& key);
     // Writes the number of active tasks beside every entry of the navigation list.
     void sCountTasksList();
     // The deferred set-up after opening, and after another database was chosen.
@@ -164,7 +167,8 @@ private:
     bool sRefreshWindow(bool quiet = false);
     // False when a read failed: the page is left as it was, the failure told only when asked.
     bool sRefreshVWindow(bool tellFailure = true);
-    void sRefreshMyWindow();
+    // Pages that could not be read leave the page as it was, the failure told only when asked.
+    void sRefreshMyWindow(bool tellFailure = true);
     void sFillPagesOnceReadable();
     void sCountVaultItemsList();
     void sClearMyScreen();
@@ -507,8 +511,6 @@ private:
     // The editor's category is gone: the user picks another.
     void sForgetVCategory();
     void sRefuseGoneVCategory();
-    // A save that stopped before it wrote says so on the status line.
-    void sReportVSaveAborted();
 
     // Removing vault items and categories, and the vault items' order
     void bindVaultToolEvents();

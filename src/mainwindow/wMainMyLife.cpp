@@ -5,9 +5,9 @@
 
 #include "controls/AutoButton.h"
 #include "controls/PillButton.h"
-#include "crypto/mEncryptionINT.h"
 #include "core/Pictures.h"
 #include "core/mCodebaseStd.h"
+#include "crypto/mEncryptionINT.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Canvas.h"
 #include "platform/Label.h"
@@ -67,10 +67,10 @@ void wMain::bindMyLifeEvents()
 
 // The editor keeps showing the last page, without its key. Pages that could not be read
 // leave the list and the editor as they were.
-void wMain::sRefreshMyWindow()
+void wMain::sRefreshMyWindow(bool tellFailure)
 {
     const Rows pages = mCodeBaseDBd::fFetchAllMyRecords();
-    if (mCodeBaseDBd::fFetchFailed(pages, 3))
+    if (tellFailure ? mCodeBaseDBd::fFetchFailed(pages, 3) : pages.failed())
         return;
     sClearMyScreen();
     sFillItemList(lstMy, 0, pages, QStringLiteral("myy_title"), QStringLiteral("myy_pk"));

@@ -3,8 +3,8 @@
 #include "wMain.h"
 
 #include "controls/PillButton.h"
-#include "crypto/mEncryptionINT.h"
 #include "core/mCodebaseStd.h"
+#include "crypto/mEncryptionINT.h"
 #include "data/mCodeBaseDBd.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
@@ -69,7 +69,7 @@ bool wMain::fSaveVaultItem()
     if (!edtVCategoryPK->text().isEmpty()) {
         const mCodeBaseDBd::Rows categories = mCodeBaseDBd::fFetchAllCategories4Export();
         if (mCodeBaseDBd::fFetchFailed(categories, edtVPK->text().isEmpty() ? 2 : 3)) {
-            sReportVSaveAborted();
+            sReportSaveAborted(edtVPK->text());
             return false;
         }
         if (!fKeyListed(categories, edtVCategoryPK->text()))
@@ -91,7 +91,7 @@ bool wMain::fSaveVaultItem()
         if (!fTitleFree(sameTitle,
                         QStringLiteral("A Vault Item With this Title Already Exists ..."))) {
             if (sameTitle.failed())
-                sReportVSaveAborted();
+                sReportSaveAborted(edtVPK->text());
             return false;
         }
     }
@@ -122,19 +122,18 @@ void wMain::sForgetVCategory()
 // Removed by another program while the save waited: refused as a category removed before.
 void wMain::sRefuseGoneVCategory()
 {
-    sReportVSaveAborted();
+    sReportSaveAborted(edtVPK->text());
     sForgetVCategory();
     mCodebaseStd::sDisplayInformationMessage(
         QStringLiteral("Please Populate the Title and Category Fields ..."));
 }
 
-void wMain::sReportVSaveAborted()
+void wMain::sReportSaveAborted(const QString& key)
 {
-    if (edtVPK->text().isEmpty())
+    if (key.isEmpty())
         sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
     else
-        sttInfo->setText(
-            QStringLiteral("Record [%1] Update Aborted with Error ...").arg(edtVPK->text()));
+        sttInfo->setText(QStringLiteral("Record [%1] Update Aborted with Error ...").arg(key));
 }
 
 // What the vault editor shows, as the insert and the update both store it.
@@ -172,7 +171,7 @@ bool wMain::fInsertVaultItem(const QString& date, const QString& style, const QS
     }
     // With no database set the insert gives 0: no row was written either.
     if (key <= 0) {
-        sReportVSaveAborted();
+        sReportSaveAborted(edtVPK->text());
         return false;
     }
     edtVPK->setText(QString::number(key));

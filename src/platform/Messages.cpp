@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "KeyboardReturn.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -133,11 +134,8 @@ int showDialog(const MessageRequest& request)
     box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(request.returnIndex())));
     box.setEscapeButton(buttons.at(request.escapeIndex()));
     keepLinesWhole(box, labels);
-    const QPointer<QWidget> active = QApplication::activeWindow();
+    KeyboardReturn::watch(&box, QApplication::activeWindow());
     box.exec();
-    // With no window manager to do it, nothing else hands the focus back to where it was.
-    if (active && active->isVisible())
-        active->activateWindow();
     const int index = buttons.indexOf(box.clickedButton());
     return index < 0 ? request.escapeIndex() : index;
 }

@@ -1,5 +1,6 @@
 #include "WindowFrame.h"
 
+#include "KeyboardReturn.h"
 #include "WindowPlacement.h"
 
 #include <QEvent>
@@ -33,6 +34,8 @@ void WindowFrame::set(QWidget* window, Kind kind, Buttons buttons)
     flags.setFlag(Qt::WindowMaximizeButtonHint, buttons.testFlag(ZoomButton));
     window->setWindowFlags(flags);
     WindowPlacement::watch(window);
+    if (kind == Sheet)
+        KeyboardReturn::watch(window);
     if (!buttons.testFlag(MinimizeButton))
         new WindowFrame(window);
 }

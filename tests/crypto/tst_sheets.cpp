@@ -465,6 +465,10 @@ private Q_SLOTS:
         const QStringList files = {folder.filePath("plain.txt"), folder.filePath("old.Q73ENC"),
                                    folder.filePath(".q73Enc"), folder.filePath("a.q73Enc.bak"),
                                    folder.filePath("q73Enc")};
+        for (const QString& name : files) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         mFileHandOver::sHandOverDropped(files, m_window.data());
         const QList<bool> decrypting = {false, true, true, false, false};
         for (int i = 0; i < files.size(); ++i) {

@@ -216,27 +216,38 @@ private Q_SLOTS:
     void existingNameRefused_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("confirming");
         for (const char* kind : {"heading", "category"}) {
-            QTest::addRow("%s lower case", kind) << "ideas";
-            QTest::addRow("%s capitals", kind) << "IDEAS";
-            QTest::addRow("%s mixed", kind) << "iDeAs";
+            QTest::addRow("%s lower case", kind) << "ideas" << false;
+            QTest::addRow("%s capitals", kind) << "IDEAS" << false;
+            QTest::addRow("%s mixed", kind) << "iDeAs" << false;
+            QTest::addRow("%s on the confirming click", kind) << "Ideas" << true;
         }
-        QTest::newRow("category system") << "^ JOURNAL";
+        QTest::newRow("category system") << "^ JOURNAL" << false;
     }
 
     // A name stored already, in any letter case, is refused on either click and changes
-    // nothing: no write, no state change, no dirty flag.
+    // nothing: no write, no state change, no dirty flag beyond the first click's. A
+    // confirmation under way still waits for its click.
     void existingNameRefused()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, confirming);
         NewNameSheet* sheet = openSheet();
         const QString before = names();
+        if (confirming) {
+            type(sheet, "Travel");
+            clickSave(sheet);
+        }
+        const QString status = sheet->sttInfo->text();
         type(sheet, typed);
         clickSave(sheet);
         QCOMPARE(responder->texts(), QStringList{"WARNING:|This Record Already Exists ..."});
-        QCOMPARE(sheet->pilWrite->caption(), QString("Save"));
-        QCOMPARE(sheet->timWrite->mode(), platform::Timer::ModeOff);
-        QVERIFY(!dirty());
+        QCOMPARE(sheet->pilWrite->caption(), confirming ? QString("Confirm ?") : QString("Save"));
+        QCOMPARE(sheet->sttInfo->text(), status);
+        QCOMPARE(sheet->timWrite->mode(),
+                 confirming ? platform::Timer::ModeSingle : platform::Timer::ModeOff);
+        QCOMPARE(dirty(), confirming);
         QCOMPARE(names(), before);
         QVERIFY(sheet->isVisible());
     }
@@ -329,7 +340,8 @@ private Q_SLOTS:
 
     // Between the two clicks another program adds the same name and holds the database
     // until the user has read the warning of the look-up that could not read. The sheet stops
-    // there with the name: the name is not stored a second time.
+    // there with the name: the name is not stored a second time. The confirmed save had begun:
+    // however long the look-up waited, the confirmation does not run out under the warning.
     void failedNameLookUpStopsTheInsert()
     {
         QFETCH(QString, insert);
@@ -346,9 +358,19 @@ private Q_SLOTS:
         QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE") &&
                 otherProgram.execute(insert));
         responder.reset();
-        responder.reset(
-            new HookedResponder([&](const platform::MessageRequest&) { otherProgram.commit(); }));
+        QString statusUnderTheWarning;
+        responder.reset(new HookedResponder([&](const platform::MessageRequest&) {
+            // The user reads the warning for longer than the confirmation would wait.
+            if (sheet->timWrite->mode() != platform::Timer::ModeOff)
+                sheet->timWrite->fire();
+            statusUnderTheWarning = sheet->sttInfo->text();
+            otherProgram.commit();
+        }));
         clickSave(sheet);
+        QCOMPARE(statusUnderTheWarning, QString("Awaiting Write Confirmation ..."));
+        QCOMPARE(sheet->sttInfo->text(), QString("Record Insert Aborted with Error ..."));
+        QCOMPARE(sheet->pilWrite->caption(), QString("Save"));
+        QCOMPARE(sheet->timWrite->mode(), platform::Timer::ModeOff);
         QCOMPARE(responder->texts().size(), 1);
         QVERIFY2(responder->texts().constFirst() ==
                      "WARNING:|Warning:  Could Not Connect to Database (1) ...\nCode: 5  Message: "

@@ -6,8 +6,12 @@
 #include "core/mMenu.h"
 #include "dialogs/DialogOpeners.h"
 #include "dialogs/wSelectVaultItem.h"
+#include "platform/Label.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
+
+#include <QScopeGuard>
 
 // The vault-item link picker: categories without the system ones, the items of the chosen
 // category, and the link it saves with the task.
@@ -148,6 +152,51 @@ private Q_SLOTS:
             QVERIFY(shown == list || list->isAncestorOf(shown));
         }
         QCOMPARE(picker->lstItems->rowCount(), 2);
+    }
+
+    void linkNotStoredUnderALock_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("link") << false;
+        QTest::newRow("remove link") << true;
+    }
+
+    // Another program holds the database: the link is not stored, the picker stays for another
+    // try, and the main window's status line says the task was not saved.
+    void linkNotStoredUnderALock()
+    {
+        QFETCH(bool, remove);
+        const qint64 bank = passport + 1;
+        db->exec(QString("UPDATE bas_tdo_main SET tdo_vau_pk = %1 WHERE tdo_pk = %2")
+                     .arg(bank)
+                     .arg(task));
+        DialogTestSupport::loadInboxTask(window, "Renew passport");
+        QVERIFY(window->sttInfo->text().startsWith("IN: "));
+        QPointer<wSelectVaultItem> picker = openPicker();
+        picker->lstCats->setListIndex(1);
+        picker->lstItems->setListIndex(1);
+        QCOMPARE(picker->lstItems->rowTag(1).toString(), QString::number(passport));
+
+        platform::SqlConnection otherProgram(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        const auto restore =
+            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        if (remove)
+            QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                              picker->pilRemoveLink->rect().center());
+        else
+            picker->lstItems->DoubleClick();
+        otherProgram.rollback();
+
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  "
+                             "Message: DATABASE IS LOCKED"});
+        QCOMPARE(window->sttInfo->text(),
+                 QString("Record [%1] Update Aborted with Error ...").arg(task));
+        QCOMPARE(storedLink(), QString::number(bank));
+        QVERIFY(picker && picker->isVisible());
     }
 
     // Cancel closes and changes nothing.

@@ -7,9 +7,9 @@
 #include "core/mCodebaseStd.h"
 #include "core/mMenu.h"
 #include "crypto/mEncryptionINT.h"
-#include "data/mDatabase_SQLiteSchema.h"
 #include "crypto/wDecryptSheet.h"
 #include "crypto/wEncryptSheet.h"
+#include "data/mDatabase_SQLiteSchema.h"
 #include "mainwindow/tbMain.h"
 #include "platform/Canvas.h"
 #include "platform/Label.h"
@@ -18,9 +18,12 @@
 #include "platform/TabPanel.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTextEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -205,8 +208,7 @@ private Q_SLOTS:
         const QString text = stored.at(1);
         QCOMPARE(text.left(16), QString("***ENCRYPTED***\r"));
         const QByteArray base64 = text.mid(16).toLatin1();
-        QCOMPARE(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors)
-                     .toBase64(),
+        QCOMPARE(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors).toBase64(),
                  base64);
         QCOMPARE(mEncryptionINT::fDecryptString(kSecret, text),
                  std::optional<QString>("PIN 9876; it's \"mine\"\nsecond line"));
@@ -410,6 +412,8 @@ private Q_SLOTS:
         QTest::newRow("Tasks page") << 0;
         QTest::newRow("Vault page") << 1;
     }
+    // Files open their sheets one after the other. A folder and a named pipe cannot be read:
+    // each is refused at once, before a secret is asked for it.
     void eitherDropAreaHandsFilesOver()
     {
         QFETCH(int, area);
@@ -417,8 +421,16 @@ private Q_SLOTS:
         window->tp1->setValue(area);
         QVERIFY(canvas->acceptDrops());
         QTemporaryDir folder;
+        for (const char* name : {"report.pdf", "old.q73Enc"}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder.path()).mkdir("photos"));
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600) == 0);
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(folder.filePath("report.pdf")),
+        data.setUrls({QUrl::fromLocalFile(folder.filePath("photos")),
+                      QUrl::fromLocalFile(folder.filePath("pipe")),
+                      QUrl::fromLocalFile(folder.filePath("report.pdf")),
                       QUrl::fromLocalFile(folder.filePath("old.q73Enc"))});
         // A drop goes to the control that accepted the drag's entry.
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
@@ -429,6 +441,7 @@ private Q_SLOTS:
         QVERIFY(drop.isAccepted());
 
         QTRY_COMPARE(openSheets<wEncryptSheet>().size(), 1);
+        QCOMPARE(responder->texts(), QStringList(2, "WARNING:|Problem Opening File for READ ..."));
         QCOMPARE(openSheets<wEncryptSheet>().first()->file(), folder.filePath("report.pdf"));
         QVERIFY(openSheets<wDecryptSheet>().isEmpty());
         openSheets<wEncryptSheet>().first()->reject();

@@ -37,11 +37,14 @@ namespace {
 const QString kSecret = "Correct Horse 7";
 
 // The one message a read or write that another program's hold made fail may give: the
-// connection warning, or the export's own.
-const QRegularExpression
-    kLockWarning("^WARNING:\\|(Warning:  Could Not Connect to Database \\((2|3)\\) \\.\\.\\.\\n"
-                 "Code: 5  Message: DATABASE IS LOCKED|Export Aborted with Error: Nothing Was "
-                 "Exported \\.\\.\\.[\\r\\n]Code: 5  Message: DATABASE IS LOCKED)$");
+// connection warning of one of the numbers ("2|3"), or the export's own.
+QRegularExpression lockWarning(const QString& numbers)
+{
+    return QRegularExpression(
+        "^WARNING:\\|(Warning:  Could Not Connect to Database \\((" + numbers +
+        ")\\) \\.\\.\\.\\nCode: 5  Message: DATABASE IS LOCKED|Export Aborted with Error: "
+        "Nothing Was Exported \\.\\.\\.[\\r\\n]Code: 5  Message: DATABASE IS LOCKED)$");
+}
 
 // What a window shows for something done; none of it may follow a failure that stored nothing.
 const QRegularExpression kSuccess("Successfully|Complete|^IN: ");
@@ -70,6 +73,8 @@ class TestItemToolFaults : public QObject
         std::function<void()> shownNotDone = {};
         // The status line when the action was not done, besides the line as it was before.
         QString notDone = {};
+        // The numbers its connection warning may carry.
+        QString warningNumbers = QStringLiteral("2|3");
     };
 
     QScopedPointer<MainDatabaseFixture> db;
@@ -240,13 +245,17 @@ class TestItemToolFaults : public QObject
                     {},
                     QString("Record [%1] Update Aborted with Error ...").arg(visa)};
         if (name == "draw the charts")
-            return {[] {}, [] { QVERIFY(mMenu::instance()->dispatch("OptionsCharts")); },
+            return {[] {},
+                    [] { QVERIFY(mMenu::instance()->dispatch("OptionsCharts")); },
                     [] {
                         QCOMPARE(mCharts::GETpLabels(0), QStringList({"Work", "Personal"}));
                         QCOMPARE(mCharts::GETpDataCopy(0), QList<double>({1, 2}));
                         QCOMPARE(mCharts::GETpLabels(1), QStringList({"Notes", "Cards"}));
                         QCOMPARE(mCharts::GETpDataCopy(1), QList<double>({1, 2}));
-                    }};
+                    },
+                    {},
+                    {},
+                    "12"};
         if (name == "export the vault")
             return {
                 [] {},
@@ -426,7 +435,8 @@ private Q_SLOTS:
                 const bool unchanged = stored(true) == before;
                 const bool reachedAfter = stored(false) == after;
                 const bool toldLock =
-                    texts.size() == 1 && kLockWarning.match(texts.first()).hasMatch();
+                    texts.size() == 1 &&
+                    lockWarning(action.warningNumbers).match(texts.first()).hasMatch();
                 if (unchanged && (!reachedAfter || toldLock)) {
                     // Not done: told once, nothing shown as done, the window as it was.
                     QVERIFY2(toldLock, qPrintable(texts.join('\n')));

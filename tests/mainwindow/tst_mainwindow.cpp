@@ -3,6 +3,8 @@
 
 #include "controls/ActionBar.h"
 #include "controls/PillButton.h"
+#include "core/StartupServices.h"
+#include "core/Voskelpro.h"
 #include "core/cAutoUpdate.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
@@ -11,6 +13,7 @@
 #include "core/mMenu.h"
 #include "core/mProgramInfo.h"
 #include "core/wAbout.h"
+#include "data/mCodeBaseDBd.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
 #include "platform/Canvas.h"
@@ -36,6 +39,7 @@
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QTextEdit>
@@ -195,6 +199,23 @@ QRect grown(const QRect& rect, const QString& anchors)
 }
 
 const TwoOffscreenScreens screens;
+
+// The start-up as the program runs it: the real data layer, then this window with its
+// deferred set-up.
+class ProgramStartup : public StartupServices
+{
+public:
+    bool connectLastDB() override { return mCodeBaseDBd::fConnectLastDB(); }
+    bool lastDBBusy() override { return mCodeBaseDBd::fLastDBBusy(); }
+    void runSchemaUpdates() override {}
+    void showMainWindow() override
+    {
+        wMain* window = wMain::instance();
+        window->timCheckUpdates->setMode(platform::Timer::ModeOff);
+        window->Show();
+        window->timStart->fire();
+    }
+};
 
 } // namespace
 
@@ -532,6 +553,57 @@ private Q_SLOTS:
         open()->timCheckUpdates->fire();
         QTRY_COMPARE(!server->requests.isEmpty(), asked);
         QVERIFY(responder->shown.isEmpty());
+    }
+
+    void databaseNotOpenedAtStart_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<QString>("toldFirst");
+        QTest::newRow("missing") << false
+                                 << "WARNING:|Warning:  Could Not Connect to Database (4) ...\nThe "
+                                    "Database File Does Not Exist ...";
+        QTest::newRow("there, cannot be opened")
+            << true
+            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26  "
+               "Message: FILE IS NOT A DATABASE";
+    }
+
+    // A database the start-up found missing is told by the start-up alone; the window opened
+    // after it has nothing to add. One that is there and cannot be opened is told again by the
+    // pages that could not be read.
+    void databaseNotOpenedAtStart()
+    {
+        QFETCH(bool, fileThere);
+        QFETCH(QString, toldFirst);
+        const QString path = folder->filePath("Voskelpro_DB");
+        if (fileThere) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("notes, not a database");
+        }
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE",
+                                     "[SQLite] " + QUrl::fromLocalFile(path).toString(), {},
+                                     "FALSE", {}, "FALSE", "FALSE");
+        ProgramStartup startup;
+        App()->setStartupServices(&startup);
+        const auto noServices = qScopeGuard([] { App()->setStartupServices(nullptr); });
+        App()->Event_Open();
+        window = wMain::instance();
+
+        const QStringList told = responder->texts();
+        QVERIFY2(told.size() >= 2, qPrintable(told.join('\n')));
+        QCOMPARE(told.mid(0, 2),
+                 QStringList({toldFirst, "INFORMATION:|Please Open or Select a Database from "
+                                         "the Database Menu ..."}));
+        const QStringList byWindow = told.mid(2);
+        if (fileThere) {
+            QVERIFY2(!byWindow.isEmpty(), "the pages told nothing");
+            for (const QString& text : byWindow)
+                QVERIFY2(text.startsWith("WARNING:|Warning:  Could Not Connect to Database (3)"),
+                         qPrintable(text));
+        } else {
+            QCOMPARE(byWindow, QStringList());
+        }
     }
 
     void deferredSetupOneSecondAfterOpening()

@@ -58,15 +58,17 @@ bool running(pid_t pid)
 
 } // namespace
 
-OpenboxDisplay::OpenboxDisplay(const QSize& screen)
+OpenboxDisplay::OpenboxDisplay(const QSize& screen, Manager manager)
 {
+    const bool openbox = manager == Openbox;
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
+        (openbox && QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        m_fault = QStringLiteral("Xvfb, openbox and xdotool are needed");
+        m_fault = openbox ? QStringLiteral("Xvfb, openbox and xdotool are needed")
+                          : QStringLiteral("Xvfb and xdotool are needed");
     else if (!startServer(screen))
         m_fault = QStringLiteral("the X server did not start");
-    else if (!startOpenbox())
+    else if (openbox && !startOpenbox())
         m_fault = QStringLiteral("openbox did not start");
     qputenv("QT_QPA_PLATFORM", m_fault.isEmpty() ? "xcb" : "offscreen");
     qunsetenv("WAYLAND_DISPLAY");

@@ -7,13 +7,19 @@
 #include <sys/types.h>
 
 // An X server of the test's own, managed by openbox, for what a real window manager does to
-// our windows. Define one before the application object, which then connects to it; without
-// Xvfb or openbox the application runs offscreen and fault() says why. Both end with
-// this object.
+// our windows; or by none, for what is left to the program where no window manager runs.
+// Define one before the application object, which then connects to it; without Xvfb or
+// openbox the application runs offscreen and fault() says why. Both end with this object.
 class OpenboxDisplay
 {
 public:
-    explicit OpenboxDisplay(const QSize& screen = QSize(1280, 1024));
+    enum Manager
+    {
+        Openbox,
+        NoWindowManager
+    };
+
+    explicit OpenboxDisplay(const QSize& screen = QSize(1280, 1024), Manager manager = Openbox);
     ~OpenboxDisplay();
     OpenboxDisplay(const OpenboxDisplay&) = delete;
     OpenboxDisplay& operator=(const OpenboxDisplay&) = delete;
