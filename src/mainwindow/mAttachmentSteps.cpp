@@ -43,6 +43,11 @@ struct NotedStep
     // Notes the step down, then does it. False when nothing was done (`fileCode` says why).
     bool apply(qint32 key, const QString& databaseFile)
     {
+        // A file already at the target is never replaced, nor taken for a copy of the step's.
+        if (platform::Files::exists(to)) {
+            fileCode = platform::Files::AlreadyExists;
+            return false;
+        }
         if (!note.write(platform::ProgramFolder::path(),
                         {{QStringLiteral("action"), action},
                          {QStringLiteral("database"), databaseFile},
