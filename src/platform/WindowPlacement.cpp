@@ -35,6 +35,19 @@ bool isNormal(const QWidget* window)
              (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
+// The frame the window manager has drawn around the window, as the window system tells it
+// now: the widget's own copy is refreshed only when the window moves, and may still hold one
+// measured before the frame was drawn or while it was being drawn.
+QMargins frameMargins(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+    // Part drawn (a frame smaller than the window inside it): not known yet.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
+}
+
 // The window it belongs to, when that one is there to be seen.
 const QWidget* ownerOf(const QWidget* window)
 {
@@ -78,11 +91,7 @@ void WindowPlacement::place(QWidget* window, const QRect& geometry)
     const bool onScreen = handle && handle->isExposed();
     if (!onScreen)
         watch(window);
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const QRect area = screen->availableGeometry().marginsRemoved(margins);
+    const QRect area = screen->availableGeometry().marginsRemoved(frameMargins(window));
     QRect placed(geometry.topLeft(),
                  geometry.size().boundedTo(area.size()).expandedTo(window->minimumSize()));
     // Too big to fit even so (a minimum beyond the screen): its top left corner stays in view.
