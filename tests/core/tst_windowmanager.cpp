@@ -106,7 +106,9 @@ private Q_SLOTS:
         QVERIFY(minimiseByTheWindowManager(dialog));
 
         QTRY_VERIFY_WITH_TIMEOUT(isActiveOnTheServer(dialog), kWaitMs);
-        QVERIFY(!dialog->isMinimized() && !owner.isMinimized() && owner.isVisible());
+        // The window manager's word on the windows' states reaches the program after it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !dialog->isMinimized() && !owner.isMinimized() && owner.isVisible(), kWaitMs);
         QVERIFY(xdotool({"type", "abc"}));
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QString("abc"), kWaitMs);
     }
@@ -120,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(minimiseByTheWindowManager(about));
 
         QTRY_VERIFY_WITH_TIMEOUT(isActiveOnTheServer(about), kWaitMs);
-        QVERIFY(!about->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(!about->isMinimized(), kWaitMs);
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(!about, kWaitMs);
     }
