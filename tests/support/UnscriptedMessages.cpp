@@ -2,7 +2,7 @@
 // fails the test at once with its text, where the real one would wait for a user forever.
 // A test that means to show the real ones says so (Messages::setResponder(nullptr)).
 
-#include "platform/ScriptedResponder.h"
+#include "platform/Messages.h"
 
 #include <QtTest>
 
