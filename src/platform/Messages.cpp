@@ -219,6 +219,11 @@ void setResponder(MessageResponder* responder)
     g_lastFolders.clear();
 }
 
+MessageResponder* responder()
+{
+    return g_responder;
+}
+
 QString withLineBreaks(const QString& text)
 {
     QString result = text;

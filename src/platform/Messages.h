@@ -90,6 +90,8 @@ bool choosePrinter(const PrintRequest& request);
 // Replaces the real dialogs; nullptr brings them back. The responder is not owned. The folders
 // the choosers keep start afresh, as at the start of a run.
 void setResponder(MessageResponder* responder);
+// The one set, or nullptr for the real dialogs.
+MessageResponder* responder();
 
 // A carriage return, a line feed or both end a line of a message.
 QString withLineBreaks(const QString& text);

@@ -3,15 +3,28 @@
 #include <QPrinter>
 
 namespace platform {
+namespace {
 
-ScriptedResponder::ScriptedResponder()
+QList<ScriptedResponder*> g_alive;
+
+} // namespace
+
+ScriptedResponder::ScriptedResponder() : m_replaced(Messages::responder())
 {
     Messages::setResponder(this);
+    g_alive << this;
 }
 
 ScriptedResponder::~ScriptedResponder()
 {
-    Messages::setResponder(nullptr);
+    g_alive.removeOne(this);
+    // One made while this one answered takes its place in the chain.
+    for (ScriptedResponder* responder : g_alive) {
+        if (responder->m_replaced == this)
+            responder->m_replaced = m_replaced;
+    }
+    if (Messages::responder() == this)
+        Messages::setResponder(m_replaced);
 }
 
 int ScriptedResponder::message(const MessageRequest& request)

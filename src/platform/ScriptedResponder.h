@@ -8,7 +8,8 @@
 namespace platform {
 
 // Test seam: records every message and answers from queues, so nothing blocks.
-// Installs itself on construction and removes itself on destruction.
+// Installs itself on construction; on destruction the responder it replaced answers again,
+// also when a test made its next one before this one was gone.
 class ScriptedResponder : public MessageResponder
 {
 public:
@@ -36,6 +37,9 @@ public:
     // "HEADING|text" of each message shown, in order.
     QStringList texts() const;
     void clear();
+
+private:
+    MessageResponder* m_replaced;
 };
 
 } // namespace platform

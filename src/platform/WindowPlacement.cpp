@@ -35,6 +35,19 @@ bool isNormal(const QWidget* window)
              (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
 }
 
+// The frame the window manager has drawn around the window, as the window system tells it
+// now: the widget's own copy is refreshed only when the window moves, and may still hold one
+// measured before the frame was drawn or while it was being drawn.
+QMargins frameMargins(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+    // Part drawn (a frame smaller than the window inside it): not known yet.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
+}
+
 // The window it belongs to, when that one is there to be seen.
 const QWidget* ownerOf(const QWidget* window)
 {
@@ -92,10 +105,7 @@ void WindowPlacement::place(QWidget* window, const QRect& geometry)
     const bool onScreen = handle && handle->isExposed();
     if (!onScreen)
         watch(window);
-    // Asked of the window system each time: the widget's own copy of the frame may still be
-    // the one from before the window manager framed the window.
-    const QMargins margins = handle ? handle->frameMargins() : QMargins();
-    const QRect area = screen->availableGeometry().marginsRemoved(margins);
+    const QRect area = screen->availableGeometry().marginsRemoved(frameMargins(window));
     fitLimits(window, area.size());
     QRect placed(geometry.topLeft(),
                  geometry.size().boundedTo(area.size()).expandedTo(window->minimumSize()));

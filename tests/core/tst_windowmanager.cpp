@@ -1,5 +1,6 @@
 #include "OpenboxDisplay.h"
 #include "TestEnvironment.h"
+#include "WindowFrames.h"
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
@@ -105,7 +106,9 @@ private Q_SLOTS:
         QVERIFY(minimiseByTheWindowManager(dialog));
 
         QTRY_VERIFY_WITH_TIMEOUT(isActiveOnTheServer(dialog), kWaitMs);
-        QVERIFY(!dialog->isMinimized() && !owner.isMinimized() && owner.isVisible());
+        // The window manager's word on the windows' states reaches the program after it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !dialog->isMinimized() && !owner.isMinimized() && owner.isVisible(), kWaitMs);
         QVERIFY(xdotool({"type", "abc"}));
         QTRY_COMPARE_WITH_TIMEOUT(edit->text(), QString("abc"), kWaitMs);
     }
@@ -119,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(minimiseByTheWindowManager(about));
 
         QTRY_VERIFY_WITH_TIMEOUT(isActiveOnTheServer(about), kWaitMs);
-        QVERIFY(!about->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(!about->isMinimized(), kWaitMs);
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(!about, kWaitMs);
     }
@@ -139,11 +142,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(about, kWaitMs));
         const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
         // The frame openbox draws around it shifts it by no more than the frame's own size.
-        QTRY_VERIFY_WITH_TIMEOUT(about->frameGeometry() != about->geometry(), kWaitMs);
-        const QSize margins = about->frameGeometry().size() - about->size();
-        const QPoint off = about->geometry().center() - middle;
-        QVERIFY2(qAbs(off.x()) <= margins.width() && qAbs(off.y()) <= margins.height(),
-                 qPrintable(QString("%1,%2 from the middle").arg(off.x()).arg(off.y())));
+        QTRY_VERIFY_WITH_TIMEOUT(WindowFrames::isFramed(about), kWaitMs);
+        const QSize margins = WindowFrames::frameOf(about).size() - about->size();
+        QPoint off;
+        const auto inTheMiddle = [&] {
+            off = about->geometry().center() - middle;
+            return qAbs(off.x()) <= margins.width() && qAbs(off.y()) <= margins.height();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            inTheMiddle(), qPrintable(QString("%1,%2 from the middle").arg(off.x()).arg(off.y())),
+            kWaitMs);
     }
 };
 

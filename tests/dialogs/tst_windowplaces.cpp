@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 #include "OpenboxDisplay.h"
+#include "WindowFrames.h"
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
@@ -43,11 +44,7 @@ QString shown(const QRect& r)
     return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// Once the window manager has framed it: that frame's margins around the window.
-bool framed(const QWidget* window)
-{
-    return window->frameGeometry() != window->geometry();
-}
+using WindowFrames::frameOf;
 
 } // namespace
 
@@ -134,21 +131,24 @@ class TestWindowPlaces : public QObject
     {
         if (!QTest::qWaitForWindowExposed(opened, kWaitMs))
             return false;
-        if (!QTest::qWaitFor([&] { return framed(opened); }, kWaitMs))
+        if (!QTest::qWaitFor([&] { return WindowFrames::isFramed(opened); }, kWaitMs))
             return false;
-        return QTest::qWaitFor([&] { return screenArea().contains(opened->frameGeometry()); },
-                               kWaitMs);
+        return QTest::qWaitFor([&] { return screenArea().contains(frameOf(opened)); }, kWaitMs);
+    }
+
+    // Its frame may shift it by no more than the frame's own size.
+    bool isOverTheMainWindow(const QWidget* opened) const
+    {
+        const QPoint off = frameOf(opened).center() - frameOf(window).center();
+        const QSize margins = frameOf(opened).size() - opened->size();
+        return qAbs(off.x()) <= margins.width() && qAbs(off.y()) <= margins.height();
     }
 
     void verifyOverTheMainWindow(const QWidget* opened) const
     {
-        const QPoint off = opened->frameGeometry().center() - window->frameGeometry().center();
-        // Its frame may shift it by no more than the frame's own size.
-        const QSize margins = opened->frameGeometry().size() - opened->size();
-        QVERIFY2(
-            qAbs(off.x()) <= margins.width() && qAbs(off.y()) <= margins.height(),
-            qPrintable(QString("%1 for the main window at %2")
-                           .arg(shown(opened->frameGeometry()), shown(window->frameGeometry()))));
+        QVERIFY2(QTest::qWaitFor([&] { return isOverTheMainWindow(opened); }, kWaitMs),
+                 qPrintable(QString("%1 for the main window at %2")
+                                .arg(shown(frameOf(opened)), shown(frameOf(window)))));
     }
 
     void setSaveWindowSettings(const QString& value) const
@@ -181,14 +181,13 @@ private Q_SLOTS:
         window = MainWindowDriver::open();
         DialogTestSupport::loadInboxTask(window, "Letter to Ann");
         // Low on the screen: neither in its middle nor in its top left corner.
-        QVERIFY(QTest::qWaitFor([&] { return framed(window); }, kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return WindowFrames::isFramed(window); }, kWaitMs));
         const QRect area = screenArea();
-        const QSize frame = window->frameGeometry().size();
+        const QSize frame = frameOf(window).size();
         const QPoint target(area.left() + 100, area.bottom() - frame.height() - 10);
         window->move(target);
-        QVERIFY2(
-            QTest::qWaitFor([&] { return window->frameGeometry().topLeft() == target; }, kWaitMs),
-            qPrintable(shown(window->frameGeometry())));
+        QVERIFY2(QTest::qWaitFor([&] { return frameOf(window).topLeft() == target; }, kWaitMs),
+                 qPrintable(shown(frameOf(window))));
     }
 
     void cleanup()
@@ -222,7 +221,7 @@ private Q_SLOTS:
         QFETCH(bool, overMain);
         QWidget* opened = open(name);
         QVERIFY(opened);
-        QVERIFY2(onScreen(opened), qPrintable(shown(opened->frameGeometry())));
+        QVERIFY2(onScreen(opened), qPrintable(shown(frameOf(opened))));
         if (overMain)
             verifyOverTheMainWindow(opened);
     }
@@ -234,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(onScreen(first));
         QWidget* second = open("Expanded Task View");
         QVERIFY(second && second != first);
-        QVERIFY2(onScreen(second), qPrintable(shown(second->frameGeometry())));
+        QVERIFY2(onScreen(second), qPrintable(shown(frameOf(second))));
         verifyOverTheMainWindow(first);
         verifyOverTheMainWindow(second);
     }
@@ -258,7 +257,7 @@ private Q_SLOTS:
                                                        stored.y(), 100);
         QWidget* opened = open("Expanded Task View");
         QVERIFY(opened);
-        QVERIFY2(onScreen(opened), qPrintable(shown(opened->frameGeometry())));
+        QVERIFY2(onScreen(opened), qPrintable(shown(frameOf(opened))));
         QCOMPARE(opened->size(), QSize(950, 400));
         if (kept)
             QCOMPARE(opened->geometry().topLeft(), stored);

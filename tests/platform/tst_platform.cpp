@@ -21,6 +21,16 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 
+    // The box a user meets, in place of the test's responder.
+    static int showTheRealBox(const platform::MessageRequest& request)
+    {
+        platform::MessageResponder* const scripted = platform::Messages::responder();
+        platform::Messages::setResponder(nullptr);
+        const int pressed = platform::Messages::show(request);
+        platform::Messages::setResponder(scripted);
+        return pressed;
+    }
+
     // The heading and the explanation of a message box as drawn, and their fonts.
     struct DrawnMessage
     {
@@ -50,7 +60,7 @@ class TestPlatform : public QObject
         platform::MessageRequest request;
         request.heading = heading;
         request.text = text;
-        platform::Messages::show(request);
+        showTheRealBox(request);
         return result;
     }
 
@@ -226,6 +236,45 @@ private Q_SLOTS:
         QCOMPARE(platform::Messages::withLineBreaks("a\rb\r\nc\nd"), QString("a\nb\nc\nd"));
     }
 
+    // A test's next responder may be made before its last one is gone (the next test's set-up
+    // after a failed clean-up): the newest answers, and once it is gone the one before it.
+    void scriptedRespondersAnswerNewestFirst()
+    {
+        platform::MessageResponder* const before = platform::Messages::responder();
+        {
+            QScopedPointer<platform::ScriptedResponder> responder(new platform::ScriptedResponder);
+            responder.reset(new platform::ScriptedResponder);
+            QCOMPARE(platform::Messages::responder(), responder.data());
+            {
+                platform::ScriptedResponder inner;
+                QCOMPARE(platform::Messages::responder(), &inner);
+            }
+            QCOMPARE(platform::Messages::responder(), responder.data());
+        }
+        QCOMPARE(platform::Messages::responder(), before);
+    }
+
+    // Where no responder answers, the message fails the test with its text and is answered as
+    // closing it would, instead of waiting for a user.
+    void aMessageNothingAnswersFailsTheTest()
+    {
+        platform::MessageRequest request;
+        request.heading = "WARNING:";
+        request.text = "Do You Want to Delete it?";
+        request.buttons = {"Delete", "Keep", "Cancel"};
+        request.escapeButton = 1;
+        // A real box would be closed here, and the answer pass.
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        closer.start(0);
+        QEXPECT_FAIL("", "A message nothing answers: WARNING: Do You Want to Delete it?", Continue);
+        QCOMPARE(platform::Messages::show(request), 1);
+    }
+
     // A chooser given no folder opens at home, never in the folder the program was started
     // from; once used, in the folder last chosen in it, while that folder is there.
     void choosersStartAtHomeOrWhereLastUsed()
@@ -297,7 +346,7 @@ private Q_SLOTS:
             if (QWidget* box = QApplication::activeModalWidget())
                 QTest::keyClick(box, Qt::Key(key));
         });
-        QCOMPARE(platform::Messages::show(request), pressed);
+        QCOMPARE(showTheRealBox(request), pressed);
 
         platform::ScriptedResponder responder;
         responder.answers << (key == Qt::Key_Return ? platform::ScriptedResponder::PressReturn
@@ -324,7 +373,7 @@ private Q_SLOTS:
             }
             box->done(0);
         });
-        platform::Messages::show(request);
+        showTheRealBox(request);
         QCOMPARE(wrapped, QStringList());
     }
 
@@ -464,7 +513,7 @@ private Q_SLOTS:
         request.buttons = buttons;
         request.defaultButton = defaultButton;
         request.escapeButton = escapeButton;
-        QCOMPARE(platform::Messages::show(request), answer);
+        QCOMPARE(showTheRealBox(request), answer);
         QVERIFY(!stayedOpen);
     }
 
@@ -483,7 +532,7 @@ private Q_SLOTS:
         platform::MessageRequest request;
         request.heading = "INFORMATION:";
         request.text = "Done";
-        QCOMPARE(platform::Messages::show(request), 0);
+        QCOMPARE(showTheRealBox(request), 0);
         QTRY_COMPARE(QApplication::activeWindow(), &window);
     }
 };
