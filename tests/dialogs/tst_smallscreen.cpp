@@ -1,31 +1,15 @@
 #include "DialogTestSupport.h"
 #include "OpenboxDisplay.h"
+#include "OrganiserWindows.h"
 #include "SmallScreen.h"
 
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
-#include "core/mMenu.h"
-#include "core/wAbout.h"
-#include "core/wAutoUpdate.h"
-#include "crypto/mFileHandOver.h"
-#include "crypto/wDecryptSheet.h"
-#include "crypto/wEncryptSheet.h"
 #include "dialogs/DialogOpeners.h"
-#include "dialogs/ExpandedView.h"
-#include "dialogs/wExportVault.h"
-#include "dialogs/wFennar.h"
-#include "dialogs/wNewCategory.h"
-#include "dialogs/wNewHeading.h"
-#include "dialogs/wQuickEntry.h"
-#include "dialogs/wSelectVaultItem.h"
 #include "itemtools/wCharts.h"
-#include "mainwindow/ItemDialogs.h"
 #include "platform/Canvas.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
-#include "settingswindows/wGeneralSettings.h"
-#include "settingswindows/wSQLiteDB.h"
-#include "settingswindows/wViewWinSettings.h"
 
 using SmallScreen::misfit;
 
@@ -46,66 +30,7 @@ class TestSmallScreen : public QObject
     {
         if (name == "main window")
             return window;
-        if (name == "Charts") {
-            mMenu::instance()->dispatch("OptionsCharts");
-            return wCharts::instance();
-        }
-        if (name == "Expanded Task View" || name == "Expanded Vault View") {
-            if (name == "Expanded Task View")
-                ItemDialogs::registered()->showExpandTask();
-            else
-                ItemDialogs::registered()->showExpandVault();
-            const auto views = window->findChildren<ExpandedView*>();
-            return views.isEmpty() ? nullptr : views.last();
-        }
-        if (name == "Quick Entry") {
-            ItemDialogs::registered()->showQuickEntry();
-            return wQuickEntry::instance();
-        }
-        if (name == "New Heading")
-            return show(wNewHeading::instance());
-        if (name == "New Category")
-            return show(wNewCategory::instance());
-        if (name == "link picker")
-            return show(wSelectVaultItem::instance());
-        if (name == "contact picker")
-            return show(wFennar::instance());
-        if (name == "Encrypt Todo Item") {
-            mMenu::instance()->dispatch("SecurityEncrypt");
-            return window->findChild<wEncryptSheet*>();
-        }
-        if (name == "file encryption" || name == "file decryption") {
-            const QString file = files.filePath(name == "file encryption" ? "a.txt" : "a.q73Enc");
-            QFile(file).open(QIODevice::WriteOnly);
-            mFileHandOver::sHandOverDropped({file}, window);
-            if (name == "file encryption")
-                return window->findChild<wEncryptSheet*>();
-            return window->findChild<wDecryptSheet*>();
-        }
-        if (name == "About")
-            return wAbout::instance();
-        if (name == "update window")
-            return wAutoUpdate::instance();
-        if (name == "Preferences") {
-            mMenu::instance()->dispatch("QMBPreferences");
-            return window->findChild<wGeneralSettings*>();
-        }
-        if (name == "database sheet") {
-            mMenu::instance()->dispatch("DatabaseOpenCreateLocalDB");
-            return window->findChild<wSQLiteDB*>();
-        }
-        if (name == "window settings") {
-            mMenu::instance()->dispatch("UtilitiesViewWindowSettings");
-            return wViewWinSettings::instance();
-        }
-        mMenu::instance()->dispatch("UtilitiesExportVaultItemsforKessowin");
-        return wExportVault::instance();
-    }
-
-    static QWidget* show(QWidget* dialog)
-    {
-        dialog->show();
-        return dialog;
+        return OrganiserWindows::open(name, window, files.path());
     }
 
     static void setSaveWindowSettings(const QString& value)

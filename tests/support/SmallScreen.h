@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowFrames.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -26,24 +28,18 @@ inline QString shown(const QRect& r)
 inline QString misfit(QWidget* window)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    // The frame as the window system has it now: the widget keeps a copy that may date from
-    // before the window manager framed the window.
-    const auto frame = [window] {
-        const QWindow* handle = window->windowHandle();
-        return handle ? handle->frameGeometry() : QRect();
-    };
     const auto fits = [&] {
         const QWindow* handle = window->windowHandle();
-        return handle && handle->isExposed() && frame() != window->geometry() &&
-               screen.contains(frame());
+        return handle && handle->isExposed() && WindowFrames::isFramed(window) &&
+               screen.contains(WindowFrames::frameOf(window));
     };
     if (QTest::qWaitFor(fits, kWaitMs))
         return QString();
     const QWindow* handle = window->windowHandle();
     return QString("%1 (\"%2\"), %3, framed at %4 around %5 on a screen of %6")
         .arg(window->metaObject()->className(), window->windowTitle(),
-             handle && handle->isExposed() ? "mapped" : "not mapped", shown(frame()),
-             shown(window->geometry()), shown(screen));
+             handle && handle->isExposed() ? "mapped" : "not mapped",
+             shown(WindowFrames::frameOf(window)), shown(window->geometry()), shown(screen));
 }
 
 } // namespace SmallScreen
