@@ -52,20 +52,24 @@ QString fAutoSavePath()
 FileStep fSending(platform::Intent& sending, const QString& title, const QString& note)
 {
     return {[&sending, title, note](qint32 key, const QString& databaseFile) {
-                if (sending.write(platform::ProgramFolder::path(),
-                                  {{QStringLiteral("action"), kInbox},
-                                   {QStringLiteral("database"), databaseFile},
-                                   {QStringLiteral("key"), key},
-                                   {QStringLiteral("title"), title},
-                                   {QStringLiteral("note"), digestOf(note.toUtf8())}}))
-                    return true;
-                ::mCodebaseStd::sDisplayWarningMessage(
-                    QStringLiteral("The Note Could Not Be Saved ...\n") +
-                    platform::ProgramFolder::path() + QStringLiteral("\n") +
-                    QString::fromLocal8Bit(std::strerror(sending.error())));
-                return false;
+                return sending.write(platform::ProgramFolder::path(),
+                                     {{QStringLiteral("action"), kInbox},
+                                      {QStringLiteral("database"), databaseFile},
+                                      {QStringLiteral("key"), key},
+                                      {QStringLiteral("title"), title},
+                                      {QStringLiteral("note"), digestOf(note.toUtf8())}});
             },
             [&sending] { sending.forget(); }};
+}
+
+bool fToldUnnoted(const platform::Intent& sending)
+{
+    if (sending.error() == 0)
+        return false;
+    ::mCodebaseStd::sDisplayWarningMessage(QStringLiteral("The Note Could Not Be Saved ...\n") +
+                                           platform::ProgramFolder::path() + QStringLiteral("\n") +
+                                           QString::fromLocal8Bit(std::strerror(sending.error())));
+    return true;
 }
 
 void sFinishInterrupted()

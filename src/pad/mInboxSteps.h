@@ -16,8 +16,11 @@ namespace pad::mInboxSteps {
 QString fAutoSavePath();
 
 // The step that goes with storing `note` as the task titled `title`: it notes the sending
-// down in `sending`. A note that cannot be written has been told, and the task is not stored.
+// down in `sending`. When that cannot be written, the task is not stored.
 FileStep fSending(platform::Intent& sending, const QString& title, const QString& note);
+// Tells, once the task's write is over, that the sending could not be noted down; whether it
+// was so.
+bool fToldUnnoted(const platform::Intent& sending);
 
 // At the start: the auto-save of a note whose task was committed no longer offers it. A note
 // whose database cannot be read now stays for the next start.

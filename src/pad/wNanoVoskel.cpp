@@ -249,9 +249,12 @@ void wNanoVoskel::sSave()
         mCodebaseStd::fGetLongDateDisplay(), QStringLiteral("N/A"),
         QStringLiteral("Abadi MT Condensed Light,18,&h000000,&hECF5FF"), stored, 20, QString(),
         QString(), QStringLiteral("Inbox"), title, 0, QString(), 0, 0, 0, 0, &step);
-    // Anything but a stored task keeps the note as typed; the writer has said why.
-    if (result != 77)
+    // Anything but a stored task keeps the note as typed; the writer has said why, or the
+    // sending that could not be noted down is told now, with the database let go.
+    if (result != 77) {
+        mInboxSteps::fToldUnnoted(sending);
         return;
+    }
     edtText->clear();
     close();
     // Closing saved the empty note. Until it is on disk the sending stays noted, for the next

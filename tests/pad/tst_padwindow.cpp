@@ -1,4 +1,5 @@
 #include "FullDisk.h"
+#include "HookedResponder.h"
 #include "PadFixture.h"
 #include "SpellingProbe.h"
 #include "StatementFaults.h"
@@ -13,6 +14,7 @@
 #include "platform/QuitSignal.h"
 #include "platform/SpellChecker.h"
 #include "platform/Timer.h"
+#include "platform/UrlPath.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -27,6 +29,8 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using pad::wNanoVoskel;
 
@@ -575,6 +579,41 @@ private Q_SLOTS:
         QCOMPARE(pad->edtText->toPlainText(), QString("  "));
         QVERIFY(!QFile::exists(f->path) ||
                 f->value("SELECT count(*) FROM bas_tdo_main") == QString("0"));
+    }
+
+    // The sending cannot be noted down beside the program (its folder read-only): the task
+    // is not stored, the note stays, and the reason is told once the database is let go.
+    void sendingThatCannotBeNotedStoresNothing()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a read-only program folder beside a writable database needs a bind mount");
+        QTemporaryDir elsewhere;
+        const QString database = elsewhere.filePath("Voskelpro_DB");
+        QVERIFY(QFile::copy(f->path, database));
+        PadFixture::setLastDB("[SQLite] " + platform::UrlPath::fromLocalFile(database));
+        pad::App()->Event_Open();
+        QVERIFY(pad::App()->pVOSKELOnline);
+        QPointer<wNanoVoskel> pad = openPad();
+        pad->edtText->setPlainText("call the bank at nine");
+        bool freeAtTheWarning = false;
+        HookedResponder responder([&](const platform::MessageRequest&) {
+            platform::SqlConnection other(database);
+            freeAtTheWarning = other.connect() && other.beginImmediate();
+        });
+        const QByteArray folder = QFile::encodeName(f->folder.path());
+        QCOMPARE(::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr), 0);
+        const auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
+        QCOMPARE(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                         nullptr),
+                 0);
+        click(pad->butSaveVoskel);
+        QCOMPARE(responder.texts(), QStringList{"WARNING:|The Note Could Not Be Saved ...\n" +
+                                                f->folder.path() + "\nRead-only file system"});
+        QVERIFY(freeAtTheWarning);
+        QVERIFY(pad);
+        QCOMPARE(pad->edtText->toPlainText(), QString("call the bank at nine"));
+        QCOMPARE(PadFixture::rowsOf(database, "SELECT count(*) FROM bas_tdo_main"),
+                 QStringList{"0"});
     }
 
     // Started while another program held the database, the pad told the lock once; the user's
