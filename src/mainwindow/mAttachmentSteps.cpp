@@ -146,11 +146,16 @@ void putRight(platform::Intent& intent)
 
 } // namespace
 
+QString fPlacedUrl(const QString& folder, const QString& name)
+{
+    return platform::UrlPath::fromLocalFile(QDir::cleanPath(folder + QLatin1Char('/') + name));
+}
+
 qint32 fAttach(const QString& from, const QString& folder, const QString& name, bool copy,
                const AttachRecord& record, int& fileCode)
 {
-    const QString placed = QDir::cleanPath(folder + QLatin1Char('/') + name);
-    NotedStep step(kAttach, from, placed, platform::UrlPath::fromLocalFile(placed), copy);
+    NotedStep step(kAttach, from, QDir::cleanPath(folder + QLatin1Char('/') + name),
+                   fPlacedUrl(folder, name), copy);
     qint32 key = -1;
     together(step, fileCode, [&](const FileStep& fileStep) {
         key = mCodeBaseDBd::fInsertAttachRecord(

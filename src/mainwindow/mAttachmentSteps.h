@@ -22,6 +22,9 @@ struct AttachRecord
     qint32 source = 0;
 };
 
+// The record's directory for a file placed in the folder under the name.
+QString fPlacedUrl(const QString& folder, const QString& name);
+
 // Puts the file into the folder under the name, moved or copied, and stores its record. The
 // record's key; 0 without a database (nothing done, nothing told), -1 when nothing was done:
 // `fileCode` then holds the file's result code when it was the file that failed, and stays

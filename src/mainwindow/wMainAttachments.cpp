@@ -288,8 +288,7 @@ qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskNam
     if (key <= 0)
         return -1;
     const int row = list->addRow({viewName, record.date});
-    list->setRowTag(row, platform::UrlPath::fromLocalFile(
-                             QDir::cleanPath(folder + QLatin1Char('/') + diskName)));
+    list->setRowTag(row, mAttachmentSteps::fPlacedUrl(folder, diskName));
     list->setCell(row, 2, QStringLiteral("Uploaded"));
     list->setCell(row, kKeyColumn, QString::number(key));
     return key;
