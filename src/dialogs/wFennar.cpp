@@ -27,6 +27,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using platform::Form;
 using platform::WindowFrame;
@@ -60,6 +62,20 @@ QString labelOf(const QString& name, const QString& company)
     if (label.endsWith(QLatin1String("- ")))
         label.chop(3);
     return label;
+}
+
+// The editor's contact fields take the contact for the save and keep it only when the item
+// was stored; otherwise they show and hold the contact stored, which the next save keeps.
+void linkAndSave(qint32& key, platform::Label* shown, qint32 contactKey, const QString& label,
+                 const std::function<bool()>& save)
+{
+    const qint32 formerKey = std::exchange(key, contactKey);
+    const QString formerLabel = shown->text();
+    shown->setText(label);
+    if (save())
+        return;
+    key = formerKey;
+    shown->setText(formerLabel);
 }
 
 } // namespace
@@ -255,14 +271,12 @@ void wFennar::sLinkAndSave(qint32 contactKey, const QString& label)
         return;
     switch (w->tp1->value()) {
     case 0:
-        w->pContactPK = contactKey;
-        w->sttTodoContact->setText(label);
-        w->sWrite_2();
+        linkAndSave(w->pContactPK, w->sttTodoContact, contactKey, label,
+                    [w] { return w->fSaveTask(); });
         break;
     case 1:
-        w->pVContactPK = contactKey;
-        w->sttVaultContact->setText(label);
-        w->sWrite_2V();
+        linkAndSave(w->pVContactPK, w->sttVaultContact, contactKey, label,
+                    [w] { return w->fSaveVaultItem(); });
         break;
     case 2:
         w->sWrite_2My();

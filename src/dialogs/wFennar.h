@@ -52,7 +52,8 @@ private:
     bool lstContacts_CellBackgroundPaint(QPainter& g, int row, int column);
     void pilRemoveLink_ButtonAction();
     void pilCancel_ButtonAction();
-    // Writes the contact into the current page's contact fields and saves the item.
+    // Writes the contact into the current page's contact fields and saves the item; the
+    // fields keep it only when the item was stored.
     void sLinkAndSave(qint32 contactKey, const QString& label);
 
     std::unique_ptr<platform::SqlConnection> db;

@@ -170,7 +170,11 @@ void wSelectVaultItem::sLinkAndSave(const QString& vaultKey)
     wMain* w = wMain::instance();
     if (mItemGuard::fRefuseDecryptedSave(w))
         return;
+    // A link that was not stored is taken back: the editor, "View Vault" and the next save
+    // then go by the stored one.
+    const QString formerKey = w->edt_VauPK->text();
     w->edt_VauPK->setText(vaultKey);
-    w->sWrite_2();
+    if (!w->fSaveTask())
+        w->edt_VauPK->setText(formerKey);
     close();
 }

@@ -44,7 +44,8 @@ private:
     void lstCats_Change();
     void pilRemoveLink_ButtonAction();
     void pilCancel_ButtonAction();
-    // Hands the vault key (empty: no link) to the task editor and saves the task.
+    // Hands the vault key (empty: no link) to the task editor and saves the task; the editor
+    // keeps the key only when the task was stored.
     void sLinkAndSave(const QString& vaultKey);
 
     const QString pWindowName = QStringLiteral("Vault Item Selector");

@@ -108,6 +108,8 @@ public:
     // Write the vault item, or the My Life page, in the editor at once.
     void sWrite_2V();
     void sWrite_2My();
+    // The vault save itself; true when the item was stored.
+    bool fSaveVaultItem();
     // A save that stopped before it wrote says so on the status line: the insert of an item
     // without a key, else the update of the one with this key.
     void sReportSaveAborted(const QString& key);
@@ -334,6 +336,8 @@ private:
 public:
     // Writes the task in the editor at once: inserted when it has no key, else updated.
     void sWrite_2();
+    // The save itself; true when the task was stored.
+    bool fSaveTask();
 
 private:
     void bindTaskSaveEvents();
@@ -343,8 +347,6 @@ private:
     void sGetWriteStatus();
     bool fEditorHoldsCalendarRow() const;
     TaskRecord fEditorTask(const QString& information, const QString& title) const;
-    // The save itself; true when the task was stored.
-    bool fSaveTask();
     bool fInsertTask(TaskRecord task);
     bool fUpdateTask(TaskRecord task);
     std::optional<qint32> fCompletionMark(const QString& key) const;
@@ -499,8 +501,6 @@ private:
     void sWrite_1V();
     void timWriteV_Action();
     void sGetVWriteStatus();
-    // The vault save itself; true when the item was stored.
-    bool fSaveVaultItem();
     VaultRecord fEditorVaultItem(const QString& style, const QString& information,
                                  const QString& title) const;
     bool fInsertVaultItem(const QString& date, const QString& style, const QString& information,

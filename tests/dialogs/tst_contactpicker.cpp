@@ -10,8 +10,11 @@
 #include "platform/Label.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
+#include "platform/SqlConnection.h"
+#include "platform/TabPanel.h"
 
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 // The contact picker on a contact database of its own: the filter, the cells and their
@@ -76,6 +79,24 @@ class TestContactPicker : public QObject
                              .arg(key));
     }
 
+    // Loads the vault item kept under key 40 into the vault editor; the page shown is left.
+    void loadVaultItem() const
+    {
+        const int page = window->tp1->value();
+        window->tp1->setValue(1);
+        window->lst2nd->setListIndex(MainWindowDriver::rowOf(window->lst2nd, "Keys"));
+        window->lstVItems->setListIndex(0);
+        QCOMPARE(window->edtVPK->text(), QString("40"));
+        window->tp1->setValue(page);
+    }
+
+    // Both items' contact fields and text as stored.
+    QStringList storedItems(qint64 task) const
+    {
+        return {storedLink(task), db->value("SELECT vau_contact_pk, vau_contact_name, "
+                                            "vau_information FROM bas_vau_main")};
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -91,6 +112,11 @@ private Q_SLOTS:
         contactsPath = db->folder.filePath("FennarCRM_DB");
         makeContacts();
         DialogTestSupport::setPaths(platform::UrlPath::fromLocalFile(contactsPath));
+        // A vault item with a contact of its own, under a key apart from the tasks'.
+        db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('G', 'Keys')");
+        db->addVaultItem("Locker", "1");
+        db->exec("UPDATE bas_vau_main SET vau_pk = 40, vau_contact_pk = 13, vau_contact_name = "
+                 "'Carter'");
         responder.reset(new platform::ScriptedResponder);
         window = MainWindowDriver::open();
     }
@@ -216,6 +242,72 @@ private Q_SLOTS:
         QCOMPARE(window->sttTodoContact->text(), QString("None"));
     }
 
+    void refusedContactIsTakenBack_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("Tasks, link") << 0 << false;
+        QTest::newRow("Tasks, remove link") << 0 << true;
+        QTest::newRow("Vault, link") << 1 << false;
+        QTest::newRow("Vault, remove link") << 1 << true;
+    }
+
+    // Another program holds the database for writing: reads pass, the save is refused. The
+    // page's editor shows and holds the contact stored again, which its next save keeps; the
+    // other page's item is not touched.
+    void refusedContactIsTakenBack()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, remove);
+        const qint64 task = db->addTask("Call the plumber", "Inbox");
+        db->exec("UPDATE bas_tdo_main SET tdo_contact_pk = 12, tdo_contact_name = 'Bob Young - "
+                 "Beta Co' WHERE tdo_pk = ?",
+                 {task});
+        DialogTestSupport::loadInboxTask(window, "Call the plumber");
+        loadVaultItem();
+        window->tp1->setValue(page);
+        const QString key = page == 0 ? QString::number(task) : "40";
+        const auto shownContact = [&] {
+            return page == 0
+                       ? QString::number(window->pContactPK) + "|" + window->sttTodoContact->text()
+                       : QString::number(window->pVContactPK) + "|" +
+                             window->sttVaultContact->text();
+        };
+        const QString former = page == 0 ? "12|Bob Young - Beta Co" : "13|Carter";
+        QCOMPARE(shownContact(), former);
+        const QStringList stored{"12|Bob Young - Beta Co|text", "13|Carter|text"};
+        QPointer<wFennar> picker = openPicker();
+        picker->lstContacts->setListIndex(
+            MainWindowDriver::rowOf(picker->lstContacts, "Zoe Adams"));
+        platform::SqlConnection otherProgram(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        const auto restore =
+            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
+        if (remove)
+            QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                              picker->pilRemoveLink->rect().center());
+        else
+            picker->lstContacts->DoubleClick();
+        otherProgram.rollback();
+
+        QCOMPARE(responder->shown.size(), 1);
+        QCOMPARE(responder->shown.first().heading, QString("WARNING:"));
+        QCOMPARE(window->sttInfo->text(),
+                 QString("Record [%1] Update Aborted with Error ...").arg(key));
+        QTRY_VERIFY(!picker);
+        QCOMPARE(shownContact(), former);
+        QCOMPARE(storedItems(task), stored);
+
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        // Stored: the editor shows the item as read back, updated now.
+        QVERIFY(window->sttInfo->text().startsWith("IN: 2024/01/02 03:04:05 - UP: 20"));
+        QCOMPARE(storedItems(task), stored);
+        QCOMPARE(shownContact(), former);
+        QCOMPARE(responder->shown.size(), 1);
+    }
+
     // Without a chosen row a double-click does nothing; Cancel saves nothing.
     void noRowNoLink()
     {
@@ -233,21 +325,36 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
-    // A task stored encrypted and shown decrypted is never saved in the clear by a link.
+    void decryptedItemNotStored_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Tasks") << 0;
+        QTest::newRow("Vault") << 1;
+    }
+
+    // An item stored encrypted and shown decrypted is never saved in the clear by a link. The
+    // page's own editor is the one checked: the other page's holds a plain item.
     void decryptedItemNotStored()
     {
+        QFETCH(int, page);
+        const QString sealed = "***ENCRYPTED***\rQUJDRA==";
         const qint64 key = db->addTask("Bank codes", "Inbox");
-        db->exec("UPDATE bas_tdo_main SET tdo_information = '***ENCRYPTED***\rQUJDRA==' WHERE "
-                 "tdo_pk = ?",
-                 {key});
+        if (page == 0)
+            db->exec("UPDATE bas_tdo_main SET tdo_information = ? WHERE tdo_pk = ?", {sealed, key});
+        else
+            db->exec("UPDATE bas_vau_main SET vau_information = ?", {sealed});
         DialogTestSupport::loadInboxTask(window, "Bank codes");
-        window->edtItem->setPlainText("the plain secret");
+        loadVaultItem();
+        window->tp1->setValue(page);
+        (page == 0 ? window->edtItem : window->edtVItem)->setPlainText("the plain secret");
+        const QStringList before = storedItems(key);
         QPointer<wFennar> picker = openPicker();
         picker->lstContacts->setListIndex(0);
         picker->lstContacts->DoubleClick();
         QCOMPARE(responder->texts(),
                  QStringList{"INFORMATION:|Please Encrypt the Item Again Before Linking it ..."});
-        QCOMPARE(storedLink(key), QString("<null>|<null>|***ENCRYPTED***\rQUJDRA=="));
+        QCOMPARE(storedItems(key), before);
+        QVERIFY(before.at(page).endsWith(sealed));
         QVERIFY(picker);
     }
 
@@ -256,10 +363,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
         const QString connection = "WARNING:|Warning:  Could Not Connect to Database (10) ...\n";
-        QTest::newRow("no file")
-            << "missing" << connection + "Code: 14  Message: UNABLE TO OPEN DATABASE FILE";
-        QTest::newRow("no contact table")
-            << "no table" << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
+        QTest::newRow("no file") << "missing"
+                                 << connection + "Code: 14  Message: UNABLE TO OPEN DATABASE FILE";
+        QTest::newRow("no contact table") << "no table"
+                                          << "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
         const QString invalid = "WARNING:|Invalid SQL ...\nwFennar.sGetContacts";
         QTest::newRow("zero-length file") << "empty" << invalid;
         QTest::newRow("cut inside its first page")

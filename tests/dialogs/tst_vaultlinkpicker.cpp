@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SqlConnection.h"
+#include "platform/TabPanel.h"
 
 #include <QScopeGuard>
 
@@ -61,6 +62,9 @@ private Q_SLOTS:
         for (const char* name : {"Work", "Home", "^ Journal"})
             db->exec("INSERT INTO bas_cat_main (cat_updguid, cat_category) VALUES ('G', ?)",
                      {name});
+        // The vault keys lie apart from the task's, so a key read from the wrong editor shows.
+        db->exec(
+            "INSERT INTO bas_vau_main (vau_pk, vau_title, vau_cat_pk) VALUES (40, 'Old', '3')");
         passport = db->addVaultItem("Passport", "1");
         db->addVaultItem("BankhEx27s PIN", "1");
         db->addVaultItem("Diary", "3");
@@ -197,6 +201,68 @@ private Q_SLOTS:
                  QString("Record [%1] Update Aborted with Error ...").arg(task));
         QCOMPARE(storedLink(), QString::number(bank));
         QVERIFY(picker && picker->isVisible());
+    }
+
+    void refusedLinkIsTakenBack_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("link") << false;
+        QTest::newRow("remove link") << true;
+    }
+
+    // Another program holds the database for writing: reads pass, the save is refused. The
+    // editor holds the stored link again, so "View Vault" and the next save go by it.
+    void refusedLinkIsTakenBack()
+    {
+        QFETCH(bool, remove);
+        const qint64 bank = passport + 1;
+        db->exec(QString("UPDATE bas_tdo_main SET tdo_vau_pk = %1, tdo_contact_pk = 12, "
+                         "tdo_contact_name = 'Bob' WHERE tdo_pk = %2")
+                     .arg(bank)
+                     .arg(task));
+        window->lstItems->setListIndex(-1);
+        DialogTestSupport::loadInboxTask(window, "Renew passport");
+        QCOMPARE(window->stt_VauName->text(), QString("Bank's PIN"));
+        QPointer<wSelectVaultItem> picker = openPicker();
+        picker->lstCats->setListIndex(1);
+        picker->lstItems->setListIndex(1);
+        QCOMPARE(picker->lstItems->rowTag(1).toString(), QString::number(passport));
+
+        platform::SqlConnection otherProgram(db->path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        const auto restore =
+            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
+        if (remove)
+            QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                              picker->pilRemoveLink->rect().center());
+        else
+            picker->lstItems->DoubleClick();
+        otherProgram.rollback();
+
+        QCOMPARE(responder->shown.size(), 1);
+        QCOMPARE(responder->shown.first().heading, QString("WARNING:"));
+        QCOMPARE(window->sttInfo->text(),
+                 QString("Record [%1] Update Aborted with Error ...").arg(task));
+        QTRY_VERIFY(!picker);
+        QCOMPARE(window->edt_VauPK->text(), QString::number(bank));
+        QCOMPARE(window->stt_VauName->text(), QString("Bank's PIN"));
+
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        // Stored: the editor shows the task as read back, updated now.
+        QVERIFY(window->sttInfo->text().startsWith("IN: 2024/01/02 03:04:05 - UP: 20"));
+        QCOMPARE(db->value(QString("SELECT tdo_vau_pk, tdo_contact_pk, tdo_contact_name FROM "
+                                   "bas_tdo_main WHERE tdo_pk = %1")
+                               .arg(task)),
+                 QString("%1|12|Bob").arg(bank));
+        QCOMPARE(window->stt_VauName->text(), QString("Bank's PIN"));
+
+        QTest::mouseClick(window->pilVAV, Qt::LeftButton, {}, window->pilVAV->rect().center());
+        QTRY_COMPARE(window->edtVPK->text(), QString::number(bank));
+        QCOMPARE(window->tp1->value(), 1);
+        QCOMPARE(window->edtVTitle->text(), QString("Bank's PIN"));
+        QCOMPARE(responder->shown.size(), 1);
     }
 
     // Cancel closes and changes nothing.

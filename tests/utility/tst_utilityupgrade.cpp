@@ -510,10 +510,12 @@ private Q_SLOTS:
              [&](int nth) {
                  QCOMPARE(rowsOfTables(), before);
                  QCOMPARE(layoutOf(path), layout);
-                 // BEGIN, the three deletions, COMMIT.
-                 const QString failure = nth == 1 || nth == 5
-                                             ? QString("The Database Was Not Changed ...")
-                                             : QString("Update Failure [%1] ...").arg(nth - 1);
+                 // BEGIN, each table's look-up and its deletion, COMMIT: a deletion refused
+                 // says which; any other statement, that nothing changed.
+                 const bool deletionRefused = nth % 2 == 1 && nth > 1 && nth < 8;
+                 const QString failure = deletionRefused
+                                             ? QString("Update Failure [%1] ...").arg(nth / 2)
+                                             : QString("The Database Was Not Changed ...");
                  QCOMPARE(responder.texts(),
                           QStringList("WARNING:|" + failure +
                                       "\rPlease Contact Support ...\rCode: 5  Message: DATABASE "
@@ -533,27 +535,61 @@ private Q_SLOTS:
                  QCOMPARE(layoutOf(path), layout);
              }});
         tool.reset();
-        QCOMPARE(statements, tables.size() + 2);
+        QCOMPARE(statements, 2 * tables.size() + 2);
         qInfo("tool's blank-entry deletion: %d statements", statements);
     }
 
-    // An earlier product's database has no My Life pages: the third deletion fails, which is
-    // told with SQLite's reason, and the blank task stays.
+    void deleteBlanksWithoutMyLifePages_data()
+    {
+        QTest::addColumn<QString>("otherProgram");
+        QTest::addColumn<QStringList>("told");
+        const QString notChanged = "WARNING:|The Database Was Not Changed ...\rPlease Contact "
+                                   "Support ...\rCode: 5  Message: DATABASE IS LOCKED";
+        QTest::newRow("free") << "none"
+                              << QStringList({"WARNING:|Update Failure [3] ...\rPlease Contact "
+                                              "Support ...",
+                                              "INFORMATION:|Procedure Complete ..."});
+        QTest::newRow("another program writing") << "writing" << QStringList(notChanged);
+        QTest::newRow("another program reading: the deletions are not saved")
+            << "reading" << QStringList(notChanged);
+    }
+
+    // An earlier product's database has no My Life pages: the blank tasks and vault items are
+    // deleted, the missing table's step is told, and the procedure completes. Held by another
+    // program, the database keeps every row and the failure alone is told.
     void deleteBlanksWithoutMyLifePages()
     {
+        QFETCH(QString, otherProgram);
+        QFETCH(QStringList, told);
         OldLayouts::makeEarlierProduct(path);
         {
             SqlConnection db(path);
             QVERIFY(db.connect());
             OldLayouts::exec(db, "UPDATE bas_tdo_main SET tdo_title = '' WHERE tdo_pk = 9");
+            OldLayouts::exec(db, "INSERT INTO bas_vau_main (vau_pk, vau_title) VALUES (5, '')");
         }
+        const QStringList layout = layoutOf(path);
         const QStringList before = contentsOf(path);
+        SqlConnection other(path);
+        QVERIFY(other.connect());
+        const int busyTimeout = SqlConnection::busyTimeout();
+        if (otherProgram == "writing")
+            QVERIFY(other.beginImmediate());
+        if (otherProgram == "reading")
+            QVERIFY(other.begin() && other.select("SELECT count(*) FROM bas_tdo_main"));
+        SqlConnection::setBusyTimeout(50);
         platform::ScriptedResponder responder;
         upgrade(utility::mCodeBaseSQL::sDeleteBlanks);
-        QCOMPARE(responder.texts(),
-                 QStringList("WARNING:|Update Failure [3] ...\rPlease Contact Support ...\rCode: "
-                             "1  Message: NO SUCH TABLE: BAS_MYY_MAIN"));
-        QCOMPARE(contentsOf(path), before);
+        SqlConnection::setBusyTimeout(busyTimeout);
+        other.rollback();
+        QCOMPARE(responder.texts(), told);
+        QCOMPARE(layoutOf(path), layout);
+        if (otherProgram != "none") {
+            QCOMPARE(contentsOf(path), before);
+            return;
+        }
+        QCOMPARE(rowsOf(path, "SELECT tdo_pk, tdo_title FROM bas_tdo_main"), QStringList("7|Dig"));
+        QCOMPARE(rowsOf(path, "SELECT vau_pk, vau_title FROM bas_vau_main"), QStringList("4|Bank"));
     }
 
     // With the database on a full disk or held by another program's write, each action tells
