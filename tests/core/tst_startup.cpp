@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 
 #include <QDir>
@@ -323,6 +324,59 @@ private Q_SLOTS:
         QCOMPARE(responder.shown.size(), 1);
         QVERIFY(responder.shown.at(0).text.startsWith("FIRST TIME SETUP ..."));
         QVERIFY(QFile::exists(folder->filePath("Voskelpro_GeneralSettings.q73")));
+    }
+
+    // The executable's folder was the program folder until it was made read-only: the next
+    // start works in the per-user folder and carries over what was kept beside the program,
+    // so it is no first run, and the window places and the pad's unsent note come along.
+    // From then on the settings are saved in the per-user folder.
+    void aProgramFolderMadeReadOnlyIsCarriedOver()
+    {
+        writeSettings("[SQLite] file:///db", "file:///crm");
+        const QByteArray settings = readSettings();
+        mCodebaseStd::sSetFileNameConstants();
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        {
+            platform::SqlConnection cache(folder->filePath("Voskelpro_Cache.q73"));
+            QVERIFY(cache.connect());
+            QVERIFY(
+                cache.execute("INSERT INTO csh_win_main VALUES ('Main', 601, 802, 33, 44, 95)"));
+        }
+        QFile note(folder->filePath("Nano_Auto_Save.txt"));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("a note not sent yet");
+        note.close();
+
+        QTemporaryDir perUser;
+        platform::ProgramFolder::setPath(perUser.path());
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+
+        QVERIFY2(responder.shown.isEmpty(), qPrintable(responder.texts().join('\n')));
+        QCOMPARE(services.lastDBAtConnect, QString("[SQLite] file:///db"));
+        QCOMPARE(mGeneralSettings::GETpDocsPath(), QString("file:///docs/"));
+        QFile carried(perUser.filePath("Voskelpro_GeneralSettings.q73"));
+        QVERIFY(carried.open(QIODevice::ReadOnly));
+        QCOMPARE(carried.readAll(), settings);
+        {
+            platform::SqlConnection cache(perUser.filePath("Voskelpro_Cache.q73"));
+            QVERIFY(cache.connect());
+            const auto rows = cache.select("SELECT * FROM csh_win_main");
+            QVERIFY(rows);
+            QCOMPARE(rows->recordCount(), 1);
+            QCOMPARE(rows->field(QStringLiteral("win_height")).toInt(), 601);
+        }
+        QFile carriedNote(platform::ProgramFolder::filePath("Nano_Auto_Save.txt"));
+        QVERIFY(carriedNote.open(QIODevice::ReadOnly));
+        QCOMPARE(carriedNote.readAll(), QByteArray("a note not sent yet"));
+
+        using namespace mGeneralSettings;
+        sSavePrefs(GETpReserved1(), GETpReserved2(), GETpUpdateAtStartup(), "[SQLite] file:///new",
+                   GETpFennarseDB(), GETp2ColourGrid(), GETpDocsPath(), GETpSaveWindowSettings(),
+                   GETpHideToolbar());
+        QCOMPARE(readSettings(), settings);
+        App()->Event_Open();
+        QCOMPARE(services.lastDBAtConnect, QString("[SQLite] file:///new"));
     }
 
     // Without both starters in place the user is warned and the settings stay empty, so
