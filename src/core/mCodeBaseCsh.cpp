@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace mCodeBaseCsh {
 namespace {
@@ -137,24 +138,83 @@ bool updateWindowPosition(const QString& windowName, qint32 height, qint32 width
     return true;
 }
 
-// A file that is no database, a damaged one (cut short, overwritten), or one left without
-// tables when its making was cut short. A file that cannot be opened at all (locked, no
-// permission) is not judged here.
-bool isUnreadableCache(const QString& path)
+// The statements that make the cache's tables: the window rows, then the editors' display
+// defaults. A cache is judged by the tables they make.
+QStringList windowTable()
+{
+    return {QStringLiteral("CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, "
+                           "win_height INTEGER NOT NULL, win_width INTEGER NOT NULL,win_left "
+                           "INTEGER NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not "
+                           "Null)"),
+            QStringLiteral("CREATE INDEX win_name ON csh_win_main (win_name)")};
+}
+
+QStringList cacheTables(bool withDisplayDefaults)
+{
+    QStringList statements = windowTable();
+    if (withDisplayDefaults) {
+        statements << QStringLiteral("CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname "
+                                     "VARCHAR, mta_fontsize VARCHAR, mta_fcolour VARCHAR, "
+                                     "mta_bcolour VARCHAR)")
+                   << QStringLiteral("CREATE INDEX mta_id ON csh_mta_main (mta_id)");
+    }
+    return statements;
+}
+
+// The columns of each table, by name in order.
+std::optional<QHash<QString, QStringList>> columnsOf(SqlConnection& db)
+{
+    auto tables = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    if (!tables)
+        return std::nullopt;
+    QHash<QString, QStringList> columns;
+    for (tables->moveFirst(); !tables->eof(); tables->moveNext()) {
+        const QString table = tables->field(1).toString();
+        auto names = db.select(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                               {table});
+        if (!names)
+            return std::nullopt;
+        for (names->moveFirst(); !names->eof(); names->moveNext())
+            columns[table] << names->field(1).toString();
+    }
+    return columns;
+}
+
+// Whether the cache lacks a table or column of those the statements make (made by another
+// program, or cut short while it was being made): every read and write of it would fail.
+// Extra tables harm nothing. A cache that cannot be read now (held elsewhere) is not judged.
+bool lacksTables(SqlConnection& db, const QStringList& statements)
+{
+    SqlConnection made(QStringLiteral(":memory:"));
+    bool ok = made.createDatabase();
+    for (const QString& statement : statements)
+        ok = ok && made.execute(statement);
+    const auto wanted = ok ? columnsOf(made) : std::nullopt;
+    const auto found = columnsOf(db);
+    if (!wanted || !found)
+        return false;
+    for (auto table = wanted->cbegin(); table != wanted->cend(); ++table) {
+        if (found->value(table.key()) != table.value())
+            return true;
+    }
+    return false;
+}
+
+// A file that is no database, a damaged one (cut short, overwritten), or one without the
+// tables the statements make. A file that cannot be opened at all (locked, no permission)
+// is not judged here.
+bool isUnsoundCache(const QString& path, const QStringList& statements)
 {
     constexpr int damaged = 11;
     constexpr int notADatabase = 26;
     SqlConnection db(path);
     if (!db.connect())
         return db.errorCode() == notADatabase || db.errorCode() == damaged;
-    const auto tables = db.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (!tables)
-        return db.errorCode() == damaged;
-    if (tables->field(1).toInt() == 0)
-        return true;
     // The cache is small: all of it is checked.
     const auto check = db.select(QStringLiteral("PRAGMA quick_check"));
-    return check ? check->field(1).toString() != QLatin1String("ok") : db.errorCode() == damaged;
+    if (!check)
+        return db.errorCode() == damaged;
+    return check->field(1).toString() != QLatin1String("ok") || lacksTables(db, statements);
 }
 
 // A free name beside the file for keeping it.
@@ -170,19 +230,8 @@ QString asideName(const QString& path)
 // transaction; false, with the connection's error, when any step failed.
 bool makeCache(SqlConnection& db, bool withDisplayDefaults)
 {
-    QStringList statements = {
-        QStringLiteral("CREATE TABLE csh_win_main (win_name VARCHAR(20) NOT NULL, "
-                       "win_height INTEGER NOT NULL, win_width INTEGER NOT NULL,win_left INTEGER "
-                       "NOT NULL, win_top INTEGER NOT NULL, win_transp INTEGER Not Null)"),
-        QStringLiteral("CREATE INDEX win_name ON csh_win_main (win_name)")};
-    if (withDisplayDefaults) {
-        statements << QStringLiteral("CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname "
-                                     "VARCHAR, mta_fontsize VARCHAR, mta_fcolour VARCHAR, "
-                                     "mta_bcolour VARCHAR)")
-                   << QStringLiteral("CREATE INDEX mta_id ON csh_mta_main (mta_id)");
-    }
     bool made = db.createDatabase() && db.begin();
-    for (const QString& statement : std::as_const(statements))
+    for (const QString& statement : cacheTables(withDisplayDefaults))
         made = made && db.execute(statement);
     if (made && withDisplayDefaults) {
         made = db.execute(QStringLiteral("INSERT INTO csh_mta_main (mta_id, mta_fontname, "
@@ -197,26 +246,19 @@ bool makeCache(SqlConnection& db, bool withDisplayDefaults)
     return false;
 }
 
-} // namespace
-
-QString cacheFilePath()
-{
-    const QString name = mCodeBaseGlv::GETpLocalCacheFileName();
-    return name.isEmpty() ? QString() : platform::ProgramFolder::filePath(name);
-}
-
-void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults)
+// An unsound cache (judged by the tables `needed`) would keep the program from starting or
+// fail every read and write: it is kept under another name, in case it holds something, and
+// a new one takes its place. A missing cache is made only when `makeMissing`.
+void renewCache(const QStringList& needed, bool withDisplayDefaults, bool makeMissing)
 {
     const QString path = cacheFilePath();
-    // An unreadable cache would keep the program from starting: it is kept under another
-    // name, in case it holds something, and a new one takes its place.
     QString setAside;
-    if (!path.isEmpty() && QFileInfo::exists(path) && isUnreadableCache(path)) {
+    if (!path.isEmpty() && QFileInfo::exists(path) && isUnsoundCache(path, needed)) {
         setAside = asideName(path);
         if (!QFile::rename(path, setAside))
             setAside.clear();
     }
-    if (!path.isEmpty() && QFileInfo::exists(path))
+    if ((!path.isEmpty() && QFileInfo::exists(path)) || (setAside.isEmpty() && !makeMissing))
         return;
     SqlConnection db(path);
     if (!makeCache(db, withDisplayDefaults)) {
@@ -233,6 +275,24 @@ void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults)
             QFileInfo(setAside).fileName() +
             QStringLiteral("\rA New Local Cache Has Been Made ..."));
     }
+}
+
+} // namespace
+
+QString cacheFilePath()
+{
+    const QString name = mCodeBaseGlv::GETpLocalCacheFileName();
+    return name.isEmpty() ? QString() : platform::ProgramFolder::filePath(name);
+}
+
+void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults)
+{
+    renewCache(cacheTables(withDisplayDefaults), withDisplayDefaults, true);
+}
+
+void sZQDB_RenewUnsoundCache()
+{
+    renewCache(windowTable(), true, false);
 }
 
 bool fZQDB_ConnectToLocalCache()

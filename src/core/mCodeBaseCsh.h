@@ -12,8 +12,13 @@ namespace mCodeBaseCsh {
 
 QString cacheFilePath();
 
-// The utility tool's cache holds window rows only: it makes no display-defaults table.
+// Makes the cache when it is missing. One that cannot be read, or lacks a table or column
+// of those made here, is kept under another name and made anew, the user told. The utility
+// tool's cache holds window rows only: it makes no display-defaults table.
 void sZQDB_CreateCacheDatabaseIfNotExist(bool withDisplayDefaults = true);
+// The same for the companion programs, which never make a missing cache: one whose window
+// rows cannot be read or written is kept and made anew, whole.
+void sZQDB_RenewUnsoundCache();
 bool fZQDB_ConnectToLocalCache();
 
 // Every window row, perhaps none; nothing when the cache could not be read (told).

@@ -257,6 +257,14 @@ void sSetupLocalDB_InitNew()
         // back elsewhere, the install is not the user's to change: they are copied.
         const QString install = platform::ProgramFolder::installPath();
         const bool move = QDir(install) == QDir(platform::ProgramFolder::path());
+        // A main database already in the tree is the user's, from an earlier run (the
+        // settings file lost its lines): it is used as it is, and no first run is told. A
+        // whole copy of the starter there was left by a first run killed half-way.
+        const QString mainDatabase = databases + QStringLiteral("Voskelpro_DB");
+        const bool firstRun =
+            !QFileInfo::exists(mainDatabase) ||
+            platform::Files::sameContents(QDir(install).filePath(QStringLiteral("Voskelpro_DB")),
+                                          mainDatabase);
         bool inPlace = true;
         for (const QString& name :
              {QStringLiteral("FennarCRM_DB"), QStringLiteral("Voskelpro_DB")}) {
@@ -294,7 +302,8 @@ void sSetupLocalDB_InitNew()
             mGeneralSettings::SETpFennarseDB(fennarseDB);
             throw;
         }
-        sFirstTimeInstallMessage();
+        if (firstRun)
+            sFirstTimeInstallMessage();
     } catch (const std::exception&) {
         sDisplayWarningMessage(configuringFailed);
     }

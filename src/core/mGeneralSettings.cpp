@@ -24,6 +24,15 @@ QString defaultDocsPath()
            QStringLiteral("FennarCRM/Documents/");
 }
 
+// Whether the line holds a value of the key: its opening tag, then its closing tag.
+bool holdsValue(const QString& line, const QString& key)
+{
+    const QString open = QLatin1Char('<') + key + QLatin1Char('>');
+    const qsizetype start = line.indexOf(open, 0, Qt::CaseInsensitive);
+    return start >= 0 && line.indexOf(QLatin1String("</") + key + QLatin1Char('>'),
+                                      start + open.size(), Qt::CaseInsensitive) >= 0;
+}
+
 void saveValues(const std::array<QString, kLineCount>& v)
 {
     sSavePrefs(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
@@ -67,7 +76,7 @@ void sLoadPrefs()
               QString(),          QString(),        QStringLiteral("TRUE"),
               defaultDocsPath(),  QStringLiteral("FALSE"), QStringLiteral("FALSE")};
 
-    const auto read = readSettingsFile(keys());
+    const auto read = readSettingsFile(keys(), QStringList(values.begin(), values.end()));
     if (!read) {
         saveValues(values);
         return;
@@ -76,16 +85,22 @@ void sLoadPrefs()
         values[i] = read->at(i);
 }
 
-std::optional<QStringList> readSettingsFile(const QStringList& keys)
+std::optional<QStringList> readSettingsFile(const QStringList& keys, const QStringList& defaults)
 {
-    QFile file(settingsFilePath());
-    if (settingsFilePath().isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QString path = settingsFilePath();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Lines are taken by position; a line past the end reads as an empty line.
+    // Lines are taken by position. A file cut short or written in another layout lacks some
+    // values: those keep their defaults, as if there were no file, and an empty attachments
+    // folder or switch never passes for the user's choice.
     const QStringList lines = splitLines(file.readAll());
     QStringList read;
-    for (int i = 0; i < keys.size(); ++i)
-        read << mCodebaseStd::fParseXMLTypeFile(lines.value(i), keys.at(i));
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString line = lines.value(i);
+        read << (holdsValue(line, keys.at(i)) ? mCodebaseStd::fParseXMLTypeFile(line, keys.at(i))
+                                              : defaults.value(i));
+    }
     return read;
 }
 

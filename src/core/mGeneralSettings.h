@@ -28,9 +28,10 @@ void sSavePrefs(const QString& reserved1, const QString& reserved2, const QStrin
                 const QString& docsPath, const QString& saveWindowSettings,
                 const QString& hideToolbar);
 
-// The values of the settings file's lines, taken by position under the keys; no value
-// when the file cannot be opened.
-std::optional<QStringList> readSettingsFile(const QStringList& keys);
+// The values of the settings file's lines, taken by position under the keys; a line that
+// does not hold its key's value (past the end of a short file, say) gives the default. No
+// value when the file cannot be opened.
+std::optional<QStringList> readSettingsFile(const QStringList& keys, const QStringList& defaults);
 // Rewrites the settings file in one step, one "<key>value</key>" line per key; throws
 // std::runtime_error when it cannot write.
 void writeSettingsFile(const QStringList& keys, const QStringList& lineValues);

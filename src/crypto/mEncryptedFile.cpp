@@ -130,10 +130,13 @@ std::optional<QByteArray> fTrailer(const QString& sourceName)
 
 std::optional<QString> fTrailerName(const QByteArray& trailer)
 {
-    const qsizetype star = trailer.indexOf('*');
-    if (star < 0)
+    // Only the padding after the name goes: a name may hold "*" anywhere but at its end.
+    qsizetype end = trailer.size();
+    while (end > 0 && trailer.at(end - 1) == '*')
+        --end;
+    if (end == trailer.size())
         return std::nullopt;
-    const QByteArray bytes = trailer.left(star);
+    const QByteArray bytes = trailer.left(end);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString name = utf8.decode(bytes);
     if (utf8.hasError() || name.isEmpty() || name == QLatin1String(".") ||
@@ -154,6 +157,13 @@ bool fEncrypt(const QString& source, const QString& secret)
         return false;
     }
     const QString name = QFileInfo(source).fileName();
+    // The padding would swallow a "*" at the end of the name.
+    if (name.endsWith(QLatin1Char('*'))) {
+        mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("The File Name Ends in \"*\" and Could Not be Given Back on "
+                           "Decryption ...\rPlease Rename the File and Try Again ..."));
+        return false;
+    }
     const std::optional<QByteArray> trailer = fTrailer(name);
     if (!trailer) {
         mCodebaseStd::sDisplayWarningMessage(

@@ -28,7 +28,8 @@ bool fIsEncryptedName(const QString& name);
 bool fIsReadableFile(const QString& source);
 // The trailer for a source name; none when its UTF-8 form leaves no room for a "*".
 std::optional<QByteArray> fTrailer(const QString& sourceName);
-// The name a trailer carries; none unless it is one plain file name.
+// The name a trailer carries: all of it but the "*" padding at its end; none unless it is
+// one plain file name.
 std::optional<QString> fTrailerName(const QByteArray& trailer);
 
 // Encrypts the file into the Desktop; true when the encrypted file was written. Every

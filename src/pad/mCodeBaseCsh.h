@@ -4,7 +4,8 @@
 
 // The companion programs' window-geometry routines over a cache database beside the
 // program (the file named by the local cache file name). They run whatever the general
-// settings say and never create the cache: its owner does.
+// settings say and never create the cache: its owner does. A cache whose window rows cannot
+// be read or written is kept under another name and made anew before they use it.
 namespace pad::mCodeBaseCsh {
 
 // Whether the last routine could open the cache.

@@ -34,7 +34,7 @@ void sLoadPrefs()
     store({QString(), QString(), QStringLiteral("TRUE"), QString(), QString(), QString(),
            QStringLiteral("TRUE")});
 
-    if (const auto read = ::mGeneralSettings::readSettingsFile(keys())) {
+    if (const auto read = ::mGeneralSettings::readSettingsFile(keys(), values)) {
         store(*read);
         return;
     }

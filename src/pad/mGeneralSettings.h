@@ -14,8 +14,9 @@ inline constexpr auto kReservedKey3 = "pReserved3";
 // The seven keys in file order.
 QStringList keys();
 
-// Defaults first, then the file. A missing file is written with the defaults; one that
-// exists but cannot be read is left alone (the pad then runs on its defaults).
+// Defaults first, then the file: a value the file lacks keeps its default. A missing file
+// is written with the defaults; one that exists but cannot be read is left alone (the pad
+// then runs on its defaults).
 void sLoadPrefs();
 // Stores the seven values and rewrites the file in one step. Throws std::runtime_error
 // when it cannot write.

@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include "Files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +35,15 @@ QString path()
 
 QString filePath(const QString& fileName)
 {
-    return QDir(path()).filePath(fileName);
+    const QString local = QDir(path()).filePath(fileName);
+    // The executable's folder held the programs' files until it was made read-only: what the
+    // new folder lacks comes over from there, whole, so the user's settings, window places
+    // and unsent note are not left behind and no first run starts again.
+    const QString before = QDir(installPath()).filePath(fileName);
+    if (QDir(installPath()) != QDir(path()) && !Files::exists(local) &&
+        Files::isRegularFile(before))
+        Files::copyWithoutReplacing(before, local);
+    return local;
 }
 
 QString installPath()

@@ -8,6 +8,10 @@
 namespace platform::ProgramFolder {
 
 QString path();
+// The file of that name in the program folder. When that is not the executable's folder,
+// a regular file the executable's folder holds under the name and the program folder lacks
+// is first copied over, whole: the files kept beside a program whose folder has been made
+// read-only since are carried over.
 QString filePath(const QString& fileName);
 
 // The folder of the running executable, writable or not: what ships with the programs

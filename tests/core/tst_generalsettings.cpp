@@ -51,6 +51,12 @@ class TestGeneralSettings : public QObject
         return lines.join(lineEnd) + lineEnd;
     }
 
+    static QString defaultDocs()
+    {
+        return platform::UrlPath::fromLocalFolder(platform::SpecialFolders::documents()) +
+               "FennarCRM/Documents/";
+    }
+
     const QStringList wellFormedValues = {"r1", "", "FALSE", "[SQLite] file:///d/Voskelpro_DB",
                                           "file:///d/FennarCRM_DB", "true", "file:///d/Docs/",
                                           "TRUE", "FALSE"};
@@ -62,8 +68,7 @@ private Q_SLOTS:
     void missingFileIsWrittenWithDefaults()
     {
         sLoadPrefs();
-        const QString docs = platform::UrlPath::fromLocalFolder(platform::SpecialFolders::documents()) +
-                             "FennarCRM/Documents/";
+        const QString docs = defaultDocs();
         QCOMPARE(loaded(), QStringList({"", "", "TRUE", "", "", "TRUE", docs, "FALSE", "FALSE"}));
         const QByteArray expected = "<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
                                     "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n"
@@ -104,18 +109,55 @@ private Q_SLOTS:
         QCOMPARE(readFile(), wellFormed("\n"));
     }
 
-    void shortEmptyAndLongFiles()
+    // A value the file lacks (a short file, a line cut short or of the pad's layout) takes
+    // the default that a missing file gets; the values present are kept, and reading the
+    // file never rewrites it.
+    void valuesTheFileLacksTakeTheirDefaults_data()
     {
-        writeFile("");
-        sLoadPrefs();
-        QCOMPARE(loaded(), QStringList(9, QString()));
-        QCOMPARE(readFile(), QByteArray());
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QStringList>("values");
+        const QStringList defaults = {"",      "",     "TRUE", "", "", "TRUE", defaultDocs(),
+                                      "FALSE", "FALSE"};
+        QTest::newRow("empty") << QByteArray() << defaults;
+        QTest::newRow("one line") << QByteArray("<pReserved1>a</pReserved1>\n")
+                                  << QStringList{"a"} + defaults.mid(1);
+        QTest::newRow("three lines, no last line end")
+            << QByteArray("<pReserved1>a</pReserved1>\n<pReserved2>b</pReserved2>\n"
+                          "<pUpdateAtStartup>FALSE</pUpdateAtStartup>")
+            << QStringList{"a", "b", "FALSE"} + defaults.mid(3);
+        QTest::newRow("cut inside a line")
+            << wellFormed("\n").left(wellFormed("\n").indexOf("<pLastDB>") + 30)
+            << wellFormedValues.mid(0, 3) + defaults.mid(3);
+        QTest::newRow("present but empty values stay empty")
+            << QByteArray("<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
+                          "<pUpdateAtStartup></pUpdateAtStartup>\n<pLastDB></pLastDB>\n"
+                          "<pFennarseDB></pFennarseDB>\n<p2ColourGrid></p2ColourGrid>\n"
+                          "<pDocsPath></pDocsPath>\n")
+            << QStringList(7, QString()) + defaults.mid(7);
+        // Lines 6 and 7 of the pad's layout hold other keys.
+        QTest::newRow("the pad's seven lines")
+            << QByteArray("<pReserved1>a</pReserved1>\n<pReserved2>b</pReserved2>\n"
+                          "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n"
+                          "<pLastDB>[SQLite] file:///d/Voskelpro_DB</pLastDB>\n"
+                          "<pFennarseDB>file:///d/FennarCRM_DB</pFennarseDB>\n"
+                          "<pReserved3>c</pReserved3>\n<p2ColourGrid>FALSE</p2ColourGrid>\n")
+            << QStringList{"a", "b", "FALSE", "[SQLite] file:///d/Voskelpro_DB",
+                           "file:///d/FennarCRM_DB"} +
+                   defaults.mid(5);
+    }
 
-        writeFile("<pReserved1>a</pReserved1>\n<pReserved2>b</pReserved2>\n"
-                  "<pUpdateAtStartup>TRUE</pUpdateAtStartup>");
+    void valuesTheFileLacksTakeTheirDefaults()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QStringList, values);
+        writeFile(contents);
         sLoadPrefs();
-        QCOMPARE(loaded(), QStringList({"a", "b", "TRUE", "", "", "", "", "", ""}));
+        QCOMPARE(loaded(), values);
+        QCOMPARE(readFile(), contents);
+    }
 
+    void linesPastTheNinthAreDroppedAtTheNextSave()
+    {
         writeFile(wellFormed("\n") + "<extra>x</extra>\n<more>y</more>\n");
         sLoadPrefs();
         QCOMPARE(loaded(), wellFormedValues);
@@ -133,14 +175,13 @@ private Q_SLOTS:
         QByteArray binary;
         for (int i = 0; i < 4096; ++i)
             binary += char((i * 7919) % 256);
-        QTest::newRow("binary") << binary << QStringList(9, QString());
+        QTest::newRow("binary") << binary << QStringList{"",     "",     "TRUE",        "",
+                                                         "",     "TRUE", defaultDocs(), "FALSE",
+                                                         "FALSE"};
         const QByteArray huge(8 * 1024 * 1024, 'h');
         QTest::newRow("huge value")
             << "<pReserved1>" + huge + "</pReserved1>" + wellFormed("\n").mid(27)
             << QStringList{QString::fromLatin1(huge)} + wellFormedValues.mid(1);
-        QTest::newRow("cut inside a line")
-            << wellFormed("\n").left(wellFormed("\n").indexOf("<pLastDB>") + 30)
-            << wellFormedValues.mid(0, 3) + QStringList(6, QString());
         QTest::newRow("unknown key in place of a known one")
             << "<pColour>blue</pColour>\n" + wellFormed("\n").mid(28)
             << QStringList{""} + wellFormedValues.mid(1);
@@ -157,18 +198,6 @@ private Q_SLOTS:
         sLoadPrefs();
         QCOMPARE(loaded(), values);
         QVERIFY(readFile() == contents);
-    }
-
-    void padsSevenLineFileReadsByPosition()
-    {
-        writeFile("<pReserved1></pReserved1>\n<pReserved2></pReserved2>\n"
-                  "<pUpdateAtStartup>TRUE</pUpdateAtStartup>\n<pLastDB></pLastDB>\n"
-                  "<pFennarseDB></pFennarseDB>\n<pReserved3></pReserved3>\n"
-                  "<p2ColourGrid>TRUE</p2ColourGrid>\n");
-        sLoadPrefs();
-        QCOMPARE(GETp2ColourGrid(), QString());
-        QCOMPARE(GETpDocsPath(), QString());
-        QCOMPARE(GETpSaveWindowSettings(), QString());
     }
 
     void failedWriteKeepsOldFileWholeAndThrows()

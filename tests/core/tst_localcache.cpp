@@ -114,9 +114,39 @@ private Q_SLOTS:
         QTest::newRow("cut after its first page") << whole.left(4096 + 100);
         QTest::newRow("pages overwritten")
             << whole.left(4096) + QByteArray(whole.size() - 4096, char(0xA5));
+
+        // Caches whose tables are not the ones made here: every read or write would fail.
+        const QString displayDefaults = "CREATE TABLE csh_mta_main (mta_id INTEGER, mta_fontname "
+                                        "VARCHAR, mta_fontsize VARCHAR, mta_fcolour VARCHAR, "
+                                        "mta_bcolour VARCHAR)";
+        const auto cacheOf = [&dir](const QString& name, const QStringList& statements) {
+            platform::SqlConnection made(dir.filePath(name));
+            bool ok = made.createDatabase();
+            for (const QString& statement : statements)
+                ok = ok && made.execute(statement);
+            if (!ok)
+                qFatal("cannot make %s", qPrintable(name));
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTest::newRow("window table without win_top")
+            << cacheOf("no top", {"CREATE TABLE csh_win_main (win_name VARCHAR(20), win_height "
+                                  "INTEGER, win_width INTEGER, win_left INTEGER, win_transp "
+                                  "INTEGER)",
+                                  displayDefaults});
+        QTest::newRow("window table without win_transp")
+            << cacheOf("no transparency",
+                       {"CREATE TABLE csh_win_main (win_name VARCHAR(20), win_height INTEGER, "
+                        "win_width INTEGER, win_left INTEGER, win_top INTEGER)",
+                        displayDefaults});
+        QTest::newRow("no display-defaults table") << cacheOf(
+            "no defaults", {"CREATE TABLE csh_win_main (win_name VARCHAR(20), win_height INTEGER, "
+                            "win_width INTEGER, win_left INTEGER, win_top INTEGER, win_transp "
+                            "INTEGER)"});
     }
 
-    // The user is told once, the old file is kept under a new name and the program can go on.
+    // The user is told once, the old file is kept under a new name and the program can go on:
+    // a closing window stores its place without a word.
     void unreadableCacheIsKeptAndReplaced()
     {
         QFETCH(QByteArray, content);
@@ -137,7 +167,9 @@ private Q_SLOTS:
         QCOMPARE(kept.readAll(), content);
         QCOMPARE(SQL_f_Cache_FetchMetaDataRecord()->field(2).toString(), QString("Verdana"));
         QVERIFY(mCodebaseStd::sSetupLocalCache());
+        SQL_s_Cache_UpdateWindowPosition("Main", 600, 1000, 30, 40, 90);
         QCOMPARE(responder.shown.size(), 1);
+        QCOMPARE(windowRows(), QList<QVariantList>({{"Main", 600, 1000, 30, 40, 90}}));
     }
 
     void storeThenFetchWindowPosition()

@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
+#include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 
 #include <QDir>
@@ -193,13 +194,70 @@ private Q_SLOTS:
             "FIRST TIME SETUP ...\r\rThank-you for Choosing Voskelpro from Corvane Labs.\r\r"));
         QVERIFY(text.contains("Always Implement a Backup Strategy ... \r\rSupport Forum:  "));
 
-        // Set up again when both settings are empty: the moved files stay where they are.
+        // Set up again when both settings are empty: the moved files stay where they are
+        // and are used again, and no first run is told.
         writeSettings("", "");
         QFile moved(root + "/Databases/Voskelpro_DB");
         QVERIFY(moved.open(QIODevice::ReadOnly));
         App()->Event_Open();
         QCOMPARE(moved.readAll(), QByteArray("Voskelpro_DB"));
-        QCOMPARE(responder.shown.size(), 2);
+        QCOMPARE(services.lastDBAtConnect, "[SQLite] " + databases + "Voskelpro_DB");
+        QCOMPARE(responder.shown.size(), 1);
+    }
+
+    // A settings file that lost its lines after the first run (empty, one line, cut short)
+    // is no first run: the user's databases in the tree are used again without the first-run
+    // message, the values the file lacks take their defaults and those present are kept.
+    void settingsFileThatLostItsLinesIsNoFirstRun_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("empty") << QByteArray() << QStringList{"", "", "TRUE"};
+        QTest::newRow("one line") << QByteArray("<pReserved1>keep me</pReserved1>")
+                                  << QStringList{"keep me", "", "TRUE"};
+        QTest::newRow("cut inside the database line")
+            << QByteArray("<pReserved1>keep me</pReserved1>\n<pReserved2>2</pReserved2>\n"
+                          "<pUpdateAtStartup>FALSE</pUpdateAtStartup>\n<pLastDB>[SQLite] fi")
+            << QStringList{"keep me", "2", "FALSE"};
+    }
+
+    void settingsFileThatLostItsLinesIsNoFirstRun()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QStringList, kept);
+        const QString databases = platform::SpecialFolders::documents() + "/FennarCRM/Databases/";
+        QVERIFY(QDir().mkpath(databases));
+        for (const char* name : {"Voskelpro_DB", "FennarCRM_DB"}) {
+            QFile own(databases + name);
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("the user's own");
+        }
+        {
+            QFile f(settingsPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contents);
+        }
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+
+        QVERIFY2(responder.shown.isEmpty(), qPrintable(responder.texts().join('\n')));
+        const QString url = platform::UrlPath::fromLocalFolder(databases);
+        QCOMPARE(services.lastDBAtConnect, "[SQLite] " + url + "Voskelpro_DB");
+        const QString docs =
+            platform::UrlPath::fromLocalFolder(platform::SpecialFolders::documents()) +
+            "FennarCRM/Documents/";
+        const QString expected =
+            QString("<pReserved1>%1</pReserved1>\n<pReserved2>%2</pReserved2>\n"
+                    "<pUpdateAtStartup>%3</pUpdateAtStartup>\n")
+                .arg(kept[0], kept[1], kept[2]) +
+            "<pLastDB>[SQLite] " + url + "Voskelpro_DB</pLastDB>\n<pFennarseDB>" + url +
+            "FennarCRM_DB</pFennarseDB>\n<p2ColourGrid>TRUE</p2ColourGrid>\n<pDocsPath>" + docs +
+            "</pDocsPath>\n<pSaveWindowSettings>FALSE</pSaveWindowSettings>\n"
+            "<pHideToolbar>FALSE</pHideToolbar>\n";
+        QCOMPARE(QString::fromUtf8(readSettings()), expected);
+        QFile own(databases + "Voskelpro_DB");
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("the user's own"));
     }
 
     // A first run onto another disk copies each starter, then removes it; killed in between,
@@ -209,14 +267,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("placed");
         QTest::addColumn<bool>("starterStays");
-        QTest::newRow("whole copy in place") << QByteArray("Voskelpro_DB") << false;
-        QTest::newRow("the user's own file there") << QByteArray("my own database") << true;
+        QTest::addColumn<bool>("firstRunTold");
+        QTest::newRow("whole copy in place") << QByteArray("Voskelpro_DB") << false << true;
+        QTest::newRow("the user's own file there")
+            << QByteArray("my own database") << true << false;
     }
 
     void firstRunKilledBeforeTheStartersWentFinishesAtTheNextStart()
     {
         QFETCH(QByteArray, placed);
         QFETCH(bool, starterStays);
+        QFETCH(bool, firstRunTold);
         placeStarters(folder->path());
         const QString databases = platform::SpecialFolders::documents() + "/FennarCRM/Databases/";
         QVERIFY(QDir().mkpath(databases));
@@ -236,6 +297,9 @@ private Q_SLOTS:
         QCOMPARE(main.readAll(), placed);
         QCOMPARE(services.lastDBAtConnect,
                  "[SQLite] " + platform::UrlPath::fromLocalFolder(databases) + "Voskelpro_DB");
+        QCOMPARE(responder.shown.size(), firstRunTold ? 1 : 0);
+        if (firstRunTold)
+            QVERIFY(responder.shown.at(0).text.startsWith("FIRST TIME SETUP ..."));
     }
 
     // A system-wide install the user cannot write to: the program's folder is elsewhere, and
@@ -260,6 +324,59 @@ private Q_SLOTS:
         QCOMPARE(responder.shown.size(), 1);
         QVERIFY(responder.shown.at(0).text.startsWith("FIRST TIME SETUP ..."));
         QVERIFY(QFile::exists(folder->filePath("Voskelpro_GeneralSettings.q73")));
+    }
+
+    // The executable's folder was the program folder until it was made read-only: the next
+    // start works in the per-user folder and carries over what was kept beside the program,
+    // so it is no first run, and the window places and the pad's unsent note come along.
+    // From then on the settings are saved in the per-user folder.
+    void aProgramFolderMadeReadOnlyIsCarriedOver()
+    {
+        writeSettings("[SQLite] file:///db", "file:///crm");
+        const QByteArray settings = readSettings();
+        mCodebaseStd::sSetFileNameConstants();
+        mCodeBaseCsh::sZQDB_CreateCacheDatabaseIfNotExist();
+        {
+            platform::SqlConnection cache(folder->filePath("Voskelpro_Cache.q73"));
+            QVERIFY(cache.connect());
+            QVERIFY(
+                cache.execute("INSERT INTO csh_win_main VALUES ('Main', 601, 802, 33, 44, 95)"));
+        }
+        QFile note(folder->filePath("Nano_Auto_Save.txt"));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("a note not sent yet");
+        note.close();
+
+        QTemporaryDir perUser;
+        platform::ProgramFolder::setPath(perUser.path());
+        platform::ScriptedResponder responder;
+        App()->Event_Open();
+
+        QVERIFY2(responder.shown.isEmpty(), qPrintable(responder.texts().join('\n')));
+        QCOMPARE(services.lastDBAtConnect, QString("[SQLite] file:///db"));
+        QCOMPARE(mGeneralSettings::GETpDocsPath(), QString("file:///docs/"));
+        QFile carried(perUser.filePath("Voskelpro_GeneralSettings.q73"));
+        QVERIFY(carried.open(QIODevice::ReadOnly));
+        QCOMPARE(carried.readAll(), settings);
+        {
+            platform::SqlConnection cache(perUser.filePath("Voskelpro_Cache.q73"));
+            QVERIFY(cache.connect());
+            const auto rows = cache.select("SELECT * FROM csh_win_main");
+            QVERIFY(rows);
+            QCOMPARE(rows->recordCount(), 1);
+            QCOMPARE(rows->field(QStringLiteral("win_height")).toInt(), 601);
+        }
+        QFile carriedNote(platform::ProgramFolder::filePath("Nano_Auto_Save.txt"));
+        QVERIFY(carriedNote.open(QIODevice::ReadOnly));
+        QCOMPARE(carriedNote.readAll(), QByteArray("a note not sent yet"));
+
+        using namespace mGeneralSettings;
+        sSavePrefs(GETpReserved1(), GETpReserved2(), GETpUpdateAtStartup(), "[SQLite] file:///new",
+                   GETpFennarseDB(), GETp2ColourGrid(), GETpDocsPath(), GETpSaveWindowSettings(),
+                   GETpHideToolbar());
+        QCOMPARE(readSettings(), settings);
+        App()->Event_Open();
+        QCOMPARE(services.lastDBAtConnect, QString("[SQLite] file:///new"));
     }
 
     // Without both starters in place the user is warned and the settings stay empty, so

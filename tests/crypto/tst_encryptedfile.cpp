@@ -174,6 +174,11 @@ private Q_SLOTS:
         QTest::newRow("49 two-byte letters") << QString(49, QChar(0x00e9));
         QTest::newRow("leading colon") << QStringLiteral(":notes.txt");
         QTest::newRow("lone colon") << QStringLiteral(":");
+        QTest::newRow("star before the year") << QStringLiteral("notes*2026.txt");
+        QTest::newRow("stars all through") << QStringLiteral("*a**b*.c*d");
+        // 24 letters of four UTF-8 bytes (surrogate pairs in the program) and three more bytes.
+        QTest::newRow("99 bytes outside the BMP")
+            << QString::fromUcs4(QList<char32_t>(24, U'\U0001F600').constData(), 24) + ".tx";
     }
     void namesThatFitTheTrailerComeBack()
     {
@@ -194,6 +199,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::newRow("100 bytes") << QString(100, QLatin1Char('n'));
         QTest::newRow("50 two-byte letters") << QString(50, QChar(0x00e9));
+        QTest::newRow("100 bytes outside the BMP")
+            << QString::fromUcs4(QList<char32_t>(25, U'\U0001F600').constData(), 25);
     }
     void namesTooLongForTheTrailerAreRefused()
     {
@@ -203,6 +210,25 @@ private Q_SLOTS:
         QCOMPARE(responder.shown.size(), 1);
         QVERIFY(responder.shown.first().text.startsWith("The File Name is Too Long"));
         QVERIFY(desktopEntries().isEmpty());
+    }
+
+    // The padding would take a "*" at the end of the name with it.
+    void namesEndingInAStarAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one star") << QStringLiteral("notes.txt*");
+        QTest::newRow("stars only") << QStringLiteral("***");
+    }
+    void namesEndingInAStarAreRefused()
+    {
+        QFETCH(QString, name);
+        platform::ScriptedResponder responder;
+        QVERIFY(!mEncryptionSTD::sEncrypt(source(name, "text"), kSecret));
+        QCOMPARE(responder.texts(),
+                 QStringList{"WARNING:|The File Name Ends in \"*\" and Could Not be Given Back "
+                             "on Decryption ...\rPlease Rename the File and Try Again ..."});
+        QVERIFY(desktopEntries().isEmpty());
+        QVERIFY(m_speech.spoken.isEmpty());
     }
 
     void aSourceThatCannotBeReadSaysSoAndWritesNothing_data()

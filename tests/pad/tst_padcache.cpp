@@ -186,21 +186,42 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(cacheFile()));
     }
 
-    void missingTableGivesInvalidSql()
+    // A cache whose window rows cannot be read or written (the table or one of its columns
+    // missing) is kept under another name and made anew, once: the pad's place is stored
+    // from its first close on, without a word.
+    void cacheWithoutItsWindowTableIsKeptAndMadeAnew_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("no table") << QString();
+        QTest::newRow("without win_top") << "CREATE TABLE csh_win_main (win_name VARCHAR(20), "
+                                            "win_height INTEGER, win_width INTEGER, win_left "
+                                            "INTEGER, win_transp INTEGER)";
+        QTest::newRow("without win_transp") << "CREATE TABLE csh_win_main (win_name VARCHAR(20), "
+                                               "win_height INTEGER, win_width INTEGER, win_left "
+                                               "INTEGER, win_top INTEGER)";
+    }
+
+    void cacheWithoutItsWindowTableIsKeptAndMadeAnew()
+    {
+        QFETCH(QString, table);
         QFile::remove(cacheFile());
         {
             platform::SqlConnection db(cacheFile());
             QVERIFY(db.createDatabase());
+            QVERIFY(table.isEmpty() || db.execute(table));
         }
         platform::ScriptedResponder responder;
         preset(351, 470, 60, 70, 100);
         SQL_s_Cache_FetchWindowPosition("NanoVoskel");
-        SQL_s_Cache_UpdateWindowPosition("NanoVoskel", 1, 2, 3, 4, 5);
         QCOMPARE(shared(), QList<int>({351, 470, 60, 70, 100}));
+        SQL_s_Cache_UpdateWindowPosition("NanoVoskel", 1, 2, 3, 4, 5);
+        QVERIFY(GETpDBCacheConnectStatus());
         QCOMPARE(responder.texts(),
-                 QStringList({"WARNING:|Invalid SQL ...\nSQL_f_Cache_FetchWindowPosition",
-                              "WARNING:|Invalid SQL ...\nSQL_f_Cache_UpdateWindowPosition"}));
+                 QStringList({"WARNING:|The Local Cache Could Not Be Read ...\rIt Has Been Kept "
+                              "as:  Voskelpro_Cache.q73.unreadable\rA New Local Cache Has Been "
+                              "Made ..."}));
+        QCOMPARE(rows(), QList<QVariantList>({{"NanoVoskel", 1, 2, 3, 4, 5}}));
+        QVERIFY(QFile::exists(cacheFile() + ".unreadable"));
     }
 };
 

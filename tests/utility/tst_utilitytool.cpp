@@ -71,16 +71,23 @@ private Q_SLOTS:
                          "win_left|INTEGER|1", "win_top|INTEGER|1", "win_transp|INTEGER|1"}));
     }
 
+    // A cache with the window table is the tool's own, whatever else it holds (the
+    // organiser's display defaults, say).
     void existingCacheIsNotAltered()
     {
         {
             SqlConnection db(cachePath());
             QVERIFY(db.createDatabase());
+            QVERIFY(db.execute("CREATE TABLE csh_win_main (win_name VARCHAR(20), win_height "
+                               "INTEGER, win_width INTEGER, win_left INTEGER, win_top INTEGER, "
+                               "win_transp INTEGER)"));
             QVERIFY(db.execute("CREATE TABLE other (x INTEGER)"));
         }
         platform::ScriptedResponder responder;
         QVERIFY(utility::App()->Event_Open());
-        QCOMPARE(rowsOf(cachePath(), "SELECT name FROM sqlite_master"), QStringList("other"));
+        QVERIFY(responder.shown.isEmpty());
+        QCOMPARE(rowsOf(cachePath(), "SELECT name FROM sqlite_master"),
+                 QStringList({"csh_win_main", "other"}));
     }
 
     // The tool tells the user as the organiser does.
