@@ -42,11 +42,6 @@ bool fLastDBBusy()
     return sqliteSelected() && mDatabase_SQLite::fLastDBBusy();
 }
 
-bool fLastDBMissing()
-{
-    return sqliteSelected() && mDatabase_SQLite::fLastDBMissing();
-}
-
 bool fCreateDefaultRecords()
 {
     if (!sqliteSelected())
@@ -148,6 +143,11 @@ Rows fFetchItemByTitle(const QString& title)
 bool fFetchFailed(const Rows& rows, int warningNumber)
 {
     return mDatabase_SQLite::fFetchFailed(rows, warningNumber);
+}
+
+bool fDisplayFailed(const Rows& rows)
+{
+    return mDatabase_SQLite::fDisplayFailed(rows);
 }
 
 Rows fFetchItemsByHeading(const QString& headingKey, Columns columns)

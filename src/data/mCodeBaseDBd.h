@@ -26,8 +26,6 @@ bool fConnectDB();
 bool fConnectLastDB();
 // Whether the last connect failed only because another program held the database.
 bool fLastDBBusy();
-// Whether the last connect found no database file to open, and told so.
-bool fLastDBMissing();
 // Works on the given file URL path, with the back end the caller selected beforehand.
 bool fCreateDBIfNotExist(const QString& urlPath);
 // True when the file at the URL path is a main database of this system, for the back end
@@ -51,6 +49,9 @@ Rows fFetchItemByTitle(const QString& title);
 // not yet told is told now as warning (n) of what the caller leaves undone. Without a
 // database there was no read to fail.
 bool fFetchFailed(const Rows& rows, int warningNumber);
+// The same for a read made only to show what is stored: a database the last connect told
+// could not be used is not told again by each list, search and picker that reads it.
+bool fDisplayFailed(const Rows& rows);
 Rows fFetchItemsByHeading(const QString& headingKey, Columns columns = Columns::All);
 // The search text is matched anywhere in the stored title or text: "%" and "_" are LIKE's
 // wildcards, and a backslash makes the character after it stand for itself.

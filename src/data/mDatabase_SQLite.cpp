@@ -126,7 +126,9 @@ constexpr int kNotOurDatabase = 26;
 std::function<void()> g_connectionProbe;
 std::function<void()> g_tokenCheckProbe;
 bool g_lastDBBusy = false;
-bool g_lastDBMissing = false;
+// The last connect told that the database could not be used, and none has been made since:
+// the reads that show what is stored have nothing to add until one is.
+bool g_lastDBUnusable = false;
 
 // Only a file that holds the main tables is taken: an empty file or another program's
 // database is never written to, nor read as ours.
@@ -199,20 +201,23 @@ public:
             m_own.emplace();
             m_db = &*m_own;
             m_connected = openConnection(*m_own);
-            return;
+        } else {
+            if (g_connectionProbe)
+                g_connectionProbe();
+            m_db = &kept();
+            s_inUse = true;
+            const QString path = settingFile();
+            const std::optional<FileStamp> stamp = stampOf(path);
+            m_connected = m_db->isConnected() && path == m_db->databaseFile() && stamp && s_stamp &&
+                          *stamp == *s_stamp;
+            if (!m_connected) {
+                s_stamp.reset();
+                m_connected = connectWithoutProbe(*m_db, path);
+            }
         }
-        if (g_connectionProbe)
-            g_connectionProbe();
-        m_db = &kept();
-        s_inUse = true;
-        const QString path = settingFile();
-        const std::optional<FileStamp> stamp = stampOf(path);
-        m_connected = m_db->isConnected() && path == m_db->databaseFile() && stamp && s_stamp &&
-                      *stamp == *s_stamp;
-        if (!m_connected) {
-            s_stamp.reset();
-            m_connected = connectWithoutProbe(*m_db, path);
-        }
+        // A database that can be used again is no longer the one the last connect told of.
+        if (m_connected)
+            g_lastDBUnusable = false;
     }
 
     ~MainConnection()
@@ -276,8 +281,8 @@ enum class FetchKind
 // or the statement fails. A statement SQLite rejects is told here ("Invalid SQL ..."); a
 // database that could not be connected or was held by another program is left for the
 // caller to tell, with the warning of what it then leaves undone. Charts tell a connection
-// failure themselves and leave the statement out of their warning; a look-up tells one that
-// is not another program's hold.
+// failure themselves, unless the last connect told it (see fDisplayFailed), and leave the
+// statement out of their warning; a look-up tells one that is not another program's hold.
 Rows fetch(const QString& label, const QString& sql, const QVariantList& values = {},
            FetchKind kind = FetchKind::List)
 {
@@ -286,7 +291,8 @@ Rows fetch(const QString& label, const QString& sql, const QVariantList& values 
         SqlConnection& db = lease.db();
         if (!lease.connected()) {
             if (kind == FetchKind::Chart) {
-                sDisplayWarningMessage(connectionWarning(12, db));
+                if (!g_lastDBUnusable)
+                    sDisplayWarningMessage(connectionWarning(12, db));
                 return Rows::toldFailure();
             }
             if (kind == FetchKind::Lookup && !db.heldElsewhere()) {
@@ -737,6 +743,14 @@ bool fFetchFailed(const Rows& rows, int warningNumber)
     return rows.failed();
 }
 
+bool fDisplayFailed(const Rows& rows)
+{
+    // Until a connection is made every read fails as the connect did, which was told.
+    if (g_lastDBUnusable)
+        return rows.failed();
+    return fFetchFailed(rows, 3);
+}
+
 void setConnectionProbe(std::function<void()> probe)
 {
     g_connectionProbe = std::move(probe);
@@ -750,16 +764,16 @@ void setTokenCheckProbe(std::function<void()> probe)
 bool fOpenLastDBFile()
 {
     g_lastDBBusy = false;
-    g_lastDBMissing = false;
+    g_lastDBUnusable = false;
     const auto path = platform::UrlPath::toLocalFile(mCodebaseStd::fFileNameFromLastDB());
     if (!path) {
-        g_lastDBMissing = true;
+        g_lastDBUnusable = true;
         sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (5) ...\n"
                                               "The Database File May Not Exist ..."));
         return false;
     }
     if (!QFileInfo::exists(*path)) {
-        g_lastDBMissing = true;
+        g_lastDBUnusable = true;
         sDisplayWarningMessage(QStringLiteral("Warning:  Could Not Connect to Database (4) ...\n"
                                               "The Database File Does Not Exist ..."));
         return false;
@@ -768,6 +782,7 @@ bool fOpenLastDBFile()
     if (connectTo(db, *path))
         return true;
     g_lastDBBusy = db.heldElsewhere();
+    g_lastDBUnusable = true;
     sDisplayWarningMessage(connectionWarning(3, db));
     return false;
 }
@@ -775,11 +790,6 @@ bool fOpenLastDBFile()
 bool fLastDBBusy()
 {
     return g_lastDBBusy;
-}
-
-bool fLastDBMissing()
-{
-    return g_lastDBMissing;
 }
 
 bool fConnectSQLite()

@@ -42,6 +42,11 @@ void abandonWrite(platform::SqlConnection& db, int warningNumber, const FileStep
 // "Warning:  Could Not Connect to Database (n) ..." with SQLite's code and message (a
 // database another program holds reads "Code: 5  Message: DATABASE IS LOCKED").
 bool fFetchFailed(const Rows& rows, int warningNumber);
+// As fFetchFailed with warning (3), for a read made only to show what is stored (a list, a
+// search, a picker): after the last connect told that the database could not be used, and
+// until a connection is made, such reads add nothing to what it told. An action that stores
+// tells its own failure with fFetchFailed.
+bool fDisplayFailed(const Rows& rows);
 // Test seam: runs at the start of every connection step (a test makes it throw).
 void setConnectionProbe(std::function<void()> probe);
 // Test seam: runs after an update's token check has passed and before its write, where a
@@ -55,8 +60,6 @@ bool fConnectSQLite();
 // Whether the last fOpenLastDBFile failed only because another program held the file (SQLite's
 // codes 5 and 6): the database is there and can be connected once it is free.
 bool fLastDBBusy();
-// Whether the last fOpenLastDBFile found no file to open, and told so (warning 5 or 4).
-bool fLastDBMissing();
 
 // Fetches: the rows read, perhaps none; a failure when the database cannot be reached or the
 // statement fails (see Rows and fFetchFailed).

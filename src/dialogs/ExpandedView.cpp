@@ -106,7 +106,7 @@ bool ExpandedView::sSortTheList()
     lstAttach->deleteAllRows();
     auto files =
         mCodeBaseDBd::fFetchAllAttachmentsByHeader(fOwnerKey().toInt(), m_member.attachmentKind);
-    if (mCodeBaseDBd::fFetchFailed(files, 3))
+    if (mCodeBaseDBd::fDisplayFailed(files))
         return false;
     for (files->moveFirst(); !files->eof(); files->moveNext()) {
         const int row = lstAttach->addRow({files->field(1).toString(), files->field(2).toString(),

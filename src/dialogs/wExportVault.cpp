@@ -171,7 +171,7 @@ bool wExportVault::sBuildVaultItems()
 {
     lstExport->deleteAllRows();
     auto items = mCodeBaseDBd::fFetchAllVItems4Export();
-    if (mCodeBaseDBd::fFetchFailed(items, 3))
+    if (mCodeBaseDBd::fDisplayFailed(items))
         return false;
     if (items.found()) {
         QList<platform::ListBoxRow> rows;
@@ -193,7 +193,7 @@ bool wExportVault::sBuildCategoryItems()
 {
     lstCategory->deleteAllRows();
     auto categories = mCodeBaseDBd::fFetchAllCategories4Export();
-    if (mCodeBaseDBd::fFetchFailed(categories, 3))
+    if (mCodeBaseDBd::fDisplayFailed(categories))
         return false;
     if (categories.found()) {
         for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {

@@ -109,7 +109,7 @@ void wSelectVaultItem::sGetCategories()
 {
     lstCats->deleteAllRows();
     auto categories = mCodeBaseDBd::fFetchAllCategorysNotCARET();
-    if (mCodeBaseDBd::fFetchFailed(categories, 3))
+    if (mCodeBaseDBd::fDisplayFailed(categories))
         return;
     for (categories->moveFirst(); !categories->eof(); categories->moveNext()) {
         const int row =
@@ -125,7 +125,7 @@ void wSelectVaultItem::lstCats_Change()
         return;
     lstItems->deleteAllRows();
     auto items = mCodeBaseDBd::fFetchVItemsByCategory(lstCats->rowTag(row).toString());
-    if (mCodeBaseDBd::fFetchFailed(items, 3))
+    if (mCodeBaseDBd::fDisplayFailed(items))
         return;
     QList<platform::ListBoxRow> rows;
     rows.reserve(items->recordCount());

@@ -10,7 +10,6 @@
 #include "core/mProgramInfo.h"
 #include "core/mWindowGeometry.h"
 #include "core/wAbout.h"
-#include "data/mCodeBaseDBd.h"
 #include "data/mCodeBaseUpd.h"
 #include "itemtools/wCharts.h"
 #include "mainwindow/mAttachmentSteps.h"
@@ -299,11 +298,10 @@ void wMain::sSetupWindow()
     }
     mAttachmentSteps::sFinishInterrupted();
     // The connection is told by the start-up; lists that could not be read are rebuilt when
-    // the window is next activated. A database the start-up found missing is not told again.
-    const bool tellFailure = !mCodeBaseDBd::fLastDBMissing();
+    // the window is next activated.
     sRefreshWindow(true);
-    sRefreshVWindow(tellFailure);
-    sRefreshMyWindow(tellFailure);
+    sRefreshVWindow();
+    sRefreshMyWindow();
 }
 
 // The start-up has told that another program held the database: until it can be read the

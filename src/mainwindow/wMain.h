@@ -169,8 +169,7 @@ private:
     bool sRefreshWindow(bool quiet = false);
     // False when a read failed: the page is left as it was, the failure told only when asked.
     bool sRefreshVWindow(bool tellFailure = true);
-    // Pages that could not be read leave the page as it was, the failure told only when asked.
-    void sRefreshMyWindow(bool tellFailure = true);
+    void sRefreshMyWindow();
     void sFillPagesOnceReadable();
     void sCountVaultItemsList();
     void sClearMyScreen();

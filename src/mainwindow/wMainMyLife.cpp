@@ -67,10 +67,10 @@ void wMain::bindMyLifeEvents()
 
 // The editor keeps showing the last page, without its key. Pages that could not be read
 // leave the list and the editor as they were.
-void wMain::sRefreshMyWindow(bool tellFailure)
+void wMain::sRefreshMyWindow()
 {
     const Rows pages = mCodeBaseDBd::fFetchAllMyRecords();
-    if (tellFailure ? mCodeBaseDBd::fFetchFailed(pages, 3) : pages.failed())
+    if (mCodeBaseDBd::fDisplayFailed(pages))
         return;
     sClearMyScreen();
     sFillItemList(lstMy, 0, pages, QStringLiteral("myy_title"), QStringLiteral("myy_pk"));
@@ -111,7 +111,7 @@ bool wMain::sMyItemSelected(const QString& title)
 {
     auto page =
         mCodeBaseDBd::fFetchMyByTitle(QString::fromUtf8(mCodebaseStd::fSQLFriendlyEncode(title)));
-    if (mCodeBaseDBd::fFetchFailed(page, 3))
+    if (mCodeBaseDBd::fDisplayFailed(page))
         return false;
     if (page.found()) {
         for (page->moveFirst(); !page->eof(); page->moveNext()) {

@@ -62,7 +62,7 @@ void wMain::sSearchTasks(const QString& text)
     if (!text.isEmpty())
         tasks = mCodeBaseDBd::fFetchItemsByQSearch(searchPattern(text));
     // A search that could not read leaves the list as it was.
-    if (mCodeBaseDBd::fFetchFailed(tasks, 3))
+    if (mCodeBaseDBd::fDisplayFailed(tasks))
         return;
     {
         const QSignalBlocker noSelectionHandling(lstItems);
@@ -94,11 +94,11 @@ void wMain::sSearchVault(const QString& text)
     if (!text.isEmpty()) {
         items = mCodeBaseDBd::fFetchVItemsByQSearch(searchPattern(text));
         // The look of the items found is read before the list changes.
-        if (!mCodeBaseDBd::fFetchFailed(items, 3))
+        if (!mCodeBaseDBd::fDisplayFailed(items))
             flags = mCodeBaseDBd::fFetchVItemListDataByPKs(keysOf(items));
     }
     // A search that could not read leaves the list as it was.
-    if (mCodeBaseDBd::fFetchFailed(items, 3) || mCodeBaseDBd::fFetchFailed(flags, 3))
+    if (mCodeBaseDBd::fDisplayFailed(items) || mCodeBaseDBd::fDisplayFailed(flags))
         return;
     sFillItemList(lstVItems, 0, items, QStringLiteral("vau_title"), QStringLiteral("vau_pk"));
     pVItemsSearched = true;

@@ -644,7 +644,7 @@ void wMain::pilVAV_ButtonAction()
     }
     // An item that could not be read leaves the page and the vault editor as they were.
     auto item = mCodeBaseDBd::fFetchVItemByPK(edt_VauPK->text());
-    if (mCodeBaseDBd::fFetchFailed(item, 3))
+    if (mCodeBaseDBd::fDisplayFailed(item))
         return;
     tp1->setValue(1);
     lstVDummy->deleteAllRows();

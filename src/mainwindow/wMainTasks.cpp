@@ -120,7 +120,7 @@ bool wMain::isCalendarTag(const QVariant& tag)
 bool wMain::sRefreshWindow(bool quiet)
 {
     const auto failed = [quiet](const mCodeBaseDBd::Rows& rows) {
-        return !rows.rejected() && (quiet ? rows.failed() : mCodeBaseDBd::fFetchFailed(rows, 3));
+        return !rows.rejected() && (quiet ? rows.failed() : mCodeBaseDBd::fDisplayFailed(rows));
     };
     // Each read of a large task table is felt: the ongoing list and the counts share one.
     const TaskOverview overview = fOngoingTasksAndCounts();
@@ -266,7 +266,7 @@ bool wMain::sHeadingSelected(const QString& entry, bool clearEditor)
         tasks = mCodeBaseDBd::fFetchAllItems(Columns::List);
     } else {
         const mCodeBaseDBd::Rows headings = mCodeBaseDBd::fFetchHeadingByHeading(entry);
-        if (mCodeBaseDBd::fFetchFailed(headings, 3))
+        if (mCodeBaseDBd::fDisplayFailed(headings))
             return sSelectShownEntry();
         // Of several headings with this name the last one found decides.
         platform::RecordSet records = *headings;
@@ -276,7 +276,7 @@ bool wMain::sHeadingSelected(const QString& entry, bool clearEditor)
         }
         tasks = mCodeBaseDBd::fFetchItemsByHeading(headingKey, Columns::List);
     }
-    if (mCodeBaseDBd::fFetchFailed(tasks, 3))
+    if (mCodeBaseDBd::fDisplayFailed(tasks))
         return sSelectShownEntry();
 
     if (clearEditor) {
@@ -431,7 +431,7 @@ bool wMain::sItemSelected(const QString& key)
     try {
         auto task = mCodeBaseDBd::fFetchItemByPK(key);
         // A task that could not be read leaves the editor with what it held.
-        if (mCodeBaseDBd::fFetchFailed(task, 3))
+        if (mCodeBaseDBd::fDisplayFailed(task))
             return false;
         bool allRead = true;
         if (task.found()) {
@@ -486,7 +486,7 @@ bool wMain::sShowVaultName()
     if (edt_VauPK->text().isEmpty())
         return true;
     auto vaultItem = mCodeBaseDBd::fFetchVItemNameByPK(edt_VauPK->text());
-    if (mCodeBaseDBd::fFetchFailed(vaultItem, 3))
+    if (mCodeBaseDBd::fDisplayFailed(vaultItem))
         return false;
     for (vaultItem->moveFirst(); !vaultItem->eof(); vaultItem->moveNext())
         stt_VauName->setText(mCodebaseStd::fSQLFriendlyDecode(vaultItem->field(2).toString()));
@@ -620,7 +620,7 @@ bool wMain::sBuildHeadings(bool quiet)
 {
     // Headings that could not be read leave the rows shown.
     auto headings = mCodeBaseDBd::fFetchAllHeadings();
-    if (quiet ? headings.failed() : mCodeBaseDBd::fFetchFailed(headings, 3))
+    if (quiet ? headings.failed() : mCodeBaseDBd::fDisplayFailed(headings))
         return false;
     // A rebuild chooses nothing: it shows the heading key the editor holds.
     const QSignalBlocker noChoice(popupHEADING);

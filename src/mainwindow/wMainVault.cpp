@@ -41,13 +41,13 @@ bool wMain::sRefreshVWindow(bool tellFailure)
     const mCodeBaseDBd::Rows systemCategories = mCodeBaseDBd::fFetchCARETCategories();
     if (systemCategories.failed()) {
         if (tellFailure)
-            mCodeBaseDBd::fFetchFailed(systemCategories, 3);
+            mCodeBaseDBd::fDisplayFailed(systemCategories);
         return false;
     }
     const mCodeBaseDBd::Rows otherCategories = mCodeBaseDBd::fFetchAllCategorysNotCARET();
     if (otherCategories.failed()) {
         if (tellFailure)
-            mCodeBaseDBd::fFetchFailed(otherCategories, 3);
+            mCodeBaseDBd::fDisplayFailed(otherCategories);
         return false;
     }
     {
@@ -139,14 +139,14 @@ bool wMain::fListVItems(const QString& category, QString& categoryKey)
         items = mCodeBaseDBd::fFetchAllVItems(Columns::List);
     } else {
         auto categories = mCodeBaseDBd::fFetchCategoryByCategory(category);
-        if (mCodeBaseDBd::fFetchFailed(categories, 3))
+        if (mCodeBaseDBd::fDisplayFailed(categories))
             return false;
         // Of several categories with this name the last one found decides.
         for (categories->moveFirst(); !categories->eof(); categories->moveNext())
             categoryKey = categories->field(1).toString();
         items = mCodeBaseDBd::fFetchVItemsByCategory(categoryKey, Columns::List);
     }
-    if (mCodeBaseDBd::fFetchFailed(items, 3))
+    if (mCodeBaseDBd::fDisplayFailed(items))
         return false;
 
     pCategoryString = category;
@@ -188,7 +188,7 @@ void wMain::sDisplayVListHighlights()
 {
     const auto flags = mCodeBaseDBd::fFetchVItemListDataByPKs(fRowsByKey(lstVItems).uniqueKeys());
     // The rows keep the look they were filled with.
-    if (mCodeBaseDBd::fFetchFailed(flags, 3))
+    if (mCodeBaseDBd::fDisplayFailed(flags))
         return;
     sApplyVListHighlights(*flags);
 }

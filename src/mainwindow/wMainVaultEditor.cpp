@@ -76,11 +76,11 @@ bool wMain::sVItemSelected(const QString& key)
     // A load that fails part-way stops there, quietly.
     try {
         auto item = mCodeBaseDBd::fFetchVItemByPK(key);
-        if (mCodeBaseDBd::fFetchFailed(item, 3))
+        if (mCodeBaseDBd::fDisplayFailed(item))
             return false;
         const QString owner = item.found() ? key : edtVPK->text();
         const auto files = mCodeBaseDBd::fFetchAllAttachmentsByHeader(owner.toInt(), 0);
-        if (mCodeBaseDBd::fFetchFailed(files, 3))
+        if (mCodeBaseDBd::fDisplayFailed(files))
             return false;
         if (item.found()) {
             for (item->moveFirst(); !item->eof(); item->moveNext()) {

@@ -1,9 +1,11 @@
 #include "DialogTestSupport.h"
+#include "TestFiles.h"
 
 #include "controls/PillButton.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodeBaseGlv.h"
 #include "core/mMenu.h"
+#include "data/mCodeBaseDBd.h"
 #include "dialogs/DialogOpeners.h"
 #include "dialogs/wSelectVaultItem.h"
 #include "platform/Label.h"
@@ -122,6 +124,29 @@ private Q_SLOTS:
                           picker->pilRemoveLink->rect().center());
         QTRY_VERIFY(!picker);
         QCOMPARE(storedLink(), QString("0"));
+    }
+
+    // A database the last connect told could not be used is not told again by the picker's
+    // lists; a link the picker cannot store is.
+    void unusableDatabaseIsToldOnce()
+    {
+        TestFiles::writeFile(db->path, "notes, not a database");
+        QVERIFY(!mCodeBaseDBd::fConnectLastDB());
+        const QString told = "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26  "
+                             "Message: FILE IS NOT A DATABASE";
+        QCOMPARE(responder->texts(), QStringList(told));
+
+        QPointer<wSelectVaultItem> picker = openPicker();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->lstCats->rowCount(), 0);
+        QCOMPARE(responder->texts(), QStringList(told));
+
+        QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                          picker->pilRemoveLink->rect().center());
+        QCOMPARE(responder->texts().size(), 2);
+        QVERIFY2(responder->texts().at(1).startsWith(
+                     "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26"),
+                 qPrintable(responder->texts().at(1)));
     }
 
     void listsKeepTheirSides_data()

@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "TestEnvironment.h"
+#include "TestFiles.h"
 
 #include "controls/ActionBar.h"
 #include "controls/PillButton.h"
@@ -14,6 +15,7 @@
 #include "core/mProgramInfo.h"
 #include "core/wAbout.h"
 #include "data/mCodeBaseDBd.h"
+#include "data/mDatabase_SQLiteSchema.h"
 #include "mainwindow/tbMain.h"
 #include "mainwindow/wMain.h"
 #include "platform/Canvas.h"
@@ -34,10 +36,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -555,55 +559,116 @@ private Q_SLOTS:
         QVERIFY(responder->shown.isEmpty());
     }
 
-    void databaseNotOpenedAtStart_data()
+    void unusableDatabaseIsToldOnce_data()
     {
-        QTest::addColumn<bool>("fileThere");
-        QTest::addColumn<QString>("toldFirst");
-        QTest::newRow("missing") << false
-                                 << "WARNING:|Warning:  Could Not Connect to Database (4) ...\nThe "
-                                    "Database File Does Not Exist ...";
-        QTest::newRow("there, cannot be opened")
-            << true
-            << "WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 26  "
-               "Message: FILE IS NOT A DATABASE";
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("atStart");
+        const QString cannotConnect = "WARNING:|Warning:  Could Not Connect to Database ";
+        const QString pleaseSelect =
+            "INFORMATION:|Please Open or Select a Database from the Database Menu ...";
+        QTest::newRow("missing") << "missing"
+                                 << QStringList{cannotConnect + "(4) ...\nThe Database File Does "
+                                                                "Not Exist ...",
+                                                pleaseSelect};
+        QTest::newRow("not a database")
+            << "text"
+            << QStringList{cannotConnect + "(3) ...\nCode: 26  Message: FILE IS NOT A DATABASE",
+                           pleaseSelect};
+        // Root reads any file: a folder in its place cannot be opened by anyone.
+        QTest::newRow("a folder in its place")
+            << "folder"
+            << QStringList{cannotConnect +
+                               "(3) ...\nCode: 14  Message: UNABLE TO OPEN DATABASE FILE",
+                           pleaseSelect};
+        QTest::newRow("cut short")
+            << "cut short"
+            << QStringList{cannotConnect +
+                               "(3) ...\nCode: 11  Message: DATABASE DISK IMAGE IS MALFORMED",
+                           pleaseSelect};
+        // Not one to open or select instead: the pages fill once it is free.
+        QTest::newRow("held by another program")
+            << "held"
+            << QStringList{cannotConnect + "(3) ...\nCode: 5  Message: DATABASE IS LOCKED"};
     }
 
-    // A database the start-up found missing is told by the start-up alone; the window opened
-    // after it has nothing to add. One that is there and cannot be opened is told again by the
-    // pages that could not be read.
-    void databaseNotOpenedAtStart()
+    // A database that cannot be used is told by the start-up alone: what is read afterwards
+    // to fill the pages, search or list adds nothing, while an action that stores still says
+    // it could not. A database chosen afterwards has its failures told again.
+    void unusableDatabaseIsToldOnce()
     {
-        QFETCH(bool, fileThere);
-        QFETCH(QString, toldFirst);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, atStart);
         const QString path = folder->filePath("Voskelpro_DB");
-        if (fileThere) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("notes, not a database");
+        const QString url = QUrl::fromLocalFile(path).toString();
+        platform::SqlConnection otherProgram(path);
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        const auto restore = qScopeGuard([&] {
+            otherProgram.rollback();
+            platform::SqlConnection::setBusyTimeout(busyTimeout);
+        });
+        if (kind == "text") {
+            TestFiles::writeFile(path, "notes, not a database");
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "cut short") {
+            QVERIFY(otherProgram.createDatabase());
+            QVERIFY(otherProgram.execute("CREATE TABLE bas_tdo_main (tdo_pk INTEGER PRIMARY KEY)"));
+            otherProgram.setDatabaseFile(QString());
+            QVERIFY(QFile::resize(path, 100));
+        } else if (kind == "held") {
+            QVERIFY(mDatabase_SQLiteSchema::fCreateDBIfNotExists(url));
+            platform::SqlConnection::setBusyTimeout(50);
+            QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
         }
-        mGeneralSettings::sSavePrefs({}, {}, "FALSE",
-                                     "[SQLite] " + QUrl::fromLocalFile(path).toString(), {},
-                                     "FALSE", {}, "FALSE", "FALSE");
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE", "[SQLite] " + url, {}, "FALSE", {}, "FALSE",
+                                     "FALSE");
         ProgramStartup startup;
         App()->setStartupServices(&startup);
         const auto noServices = qScopeGuard([] { App()->setStartupServices(nullptr); });
         App()->Event_Open();
         window = wMain::instance();
+        QCOMPARE(responder->texts(), atStart);
 
-        const QStringList told = responder->texts();
-        QVERIFY2(told.size() >= 2, qPrintable(told.join('\n')));
-        QCOMPARE(told.mid(0, 2),
-                 QStringList({toldFirst, "INFORMATION:|Please Open or Select a Database from "
-                                         "the Database Menu ..."}));
-        const QStringList byWindow = told.mid(2);
-        if (fileThere) {
-            QVERIFY2(!byWindow.isEmpty(), "the pages told nothing");
-            for (const QString& text : byWindow)
-                QVERIFY2(text.startsWith("WARNING:|Warning:  Could Not Connect to Database (3)"),
-                         qPrintable(text));
-        } else {
-            QCOMPARE(byWindow, QStringList());
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &activate);
+        for (int page : {0, 1}) {
+            window->tp1->setValue(page);
+            QTest::keyClicks(window->edtSearch, "abc");
+            QCOMPARE(window->edtSearch->text(), QString("abc"));
+            window->edtSearch->clear();
         }
+        QVERIFY(mMenu::instance()->dispatch("OptionsCharts"));
+        window->tp1->setValue(2);
+        QVERIFY(mMenu::instance()->dispatch("FileNewProperties"));
+        QCOMPARE(responder->texts(), atStart);
+
+        window->tp1->setValue(0);
+        window->edtTitle->setText("Call the bank");
+        QVERIFY(mMenu::instance()->dispatch("FileSave"));
+        QCOMPARE(responder->texts().size(), atStart.size() + 1);
+        QVERIFY2(responder->texts().last().startsWith(
+                     "WARNING:|Warning:  Could Not Connect to Database (2) ...\nCode: "),
+                 qPrintable(responder->texts().last()));
+
+        // The user chooses a new database in a folder of its own: it is used, and a failure to
+        // read it is told again.
+        responder->clear();
+        const QString chosen = folder->filePath("chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        QVERIFY(mMenu::instance()->dispatch("DatabaseOpenCreateLocalDB"));
+        auto* sheet = window->findChild<QDialog*>("wSQLiteDB");
+        QVERIFY(sheet);
+        responder->fileNames.enqueue(chosen);
+        sheet->findChild<QPushButton*>("pbSelect")->click();
+        sheet->findChild<QPushButton*>("pbProceed")->click();
+        QCOMPARE(responder->texts(), QStringList());
+        QVERIFY(mGeneralSettings::GETpLastDB().endsWith("/chosen/Voskelpro_DB"));
+        QVERIFY(window->lst2nd->rowCount() > 0);
+        TestFiles::writeFile(chosen + "/Voskelpro_DB", "notes, not a database any more");
+        QTest::keyClick(window->edtSearch, Qt::Key_A);
+        QCOMPARE(responder->texts(), QStringList("WARNING:|Warning:  Could Not Connect to Database "
+                                                 "(3) ...\nCode: 26  Message: FILE IS NOT A "
+                                                 "DATABASE"));
     }
 
     void deferredSetupOneSecondAfterOpening()
