@@ -95,15 +95,16 @@ struct NotedStep
     }
 };
 
-// Runs the record's write with the step; true once both stand.
-template <class Write> bool together(NotedStep& step, int& fileCode, Write&& write)
+// Runs the record's write with the step; what the write gave, the record's key once both
+// stand.
+template <class Write> qint32 together(NotedStep& step, int& fileCode, Write&& write)
 {
     const FileStep fileStep = step.fileStep();
-    const bool committed = write(fileStep);
+    const qint32 key = write(fileStep);
     fileCode = step.fileCode;
-    if (committed)
+    if (key > 0)
         step.finish();
-    return committed;
+    return key;
 }
 
 // Where the file of a note stands after a crash, made to match the record: the file goes
@@ -156,31 +157,29 @@ qint32 fAttach(const QString& from, const QString& folder, const QString& name, 
 {
     NotedStep step(kAttach, from, QDir::cleanPath(folder + QLatin1Char('/') + name),
                    fPlacedUrl(folder, name), copy);
-    qint32 key = -1;
-    together(step, fileCode, [&](const FileStep& fileStep) {
-        key = mCodeBaseDBd::fInsertAttachRecord(
+    const qint32 key = together(step, fileCode, [&](const FileStep& fileStep) {
+        return mCodeBaseDBd::fInsertAttachRecord(
             QStringLiteral("Virgin"), record.header, record.ownerKey, record.date, step.url,
             record.viewName, name, QString(), record.source, &fileStep);
-        return key > 0;
     });
     return key;
 }
 
-bool fMoveOut(qint32 key, const QString& url, const QString& path, const QString& folder,
-              int& fileCode)
+qint32 fMoveOut(qint32 key, const QString& url, const QString& path, const QString& folder,
+                int& fileCode)
 {
     NotedStep step(kMoveOut, path,
                    QDir::cleanPath(folder + QLatin1Char('/') + QFileInfo(path).fileName()), url);
     return together(step, fileCode, [&](const FileStep& fileStep) {
-        return mCodeBaseDBd::fDeleteAttachmentRecord(key, &fileStep);
+        return mCodeBaseDBd::fDeleteAttachmentRecord(key, url, &fileStep);
     });
 }
 
-bool fDelete(qint32 key, const QString& url, const QString& path, int& fileCode)
+qint32 fDelete(qint32 key, const QString& url, const QString& path, int& fileCode)
 {
     NotedStep step(kDelete, path, platform::Files::asideName(path, QString::number(key)), url);
     return together(step, fileCode, [&](const FileStep& fileStep) {
-        return mCodeBaseDBd::fDeleteAttachmentRecord(key, &fileStep);
+        return mCodeBaseDBd::fDeleteAttachmentRecord(key, url, &fileStep);
     });
 }
 

@@ -634,13 +634,17 @@ private Q_SLOTS:
     }
 
     // Selecting records the row in the page's path field; Edit > "Copy File Path to
-    // Clipboard" takes the path of the page shown.
+    // Clipboard" takes the path of the page shown, the Vault page's on the My Life page.
     void selectingARow()
     {
         writeFile(docs + "/a.txt", "x");
         const qint64 key = addRecord(task, "a.txt", docsUrl("a.txt"));
+        const qint64 item = addKeysItem();
+        addRecord(item, "v.txt", docsUrl("v.txt"), 0);
         openOnTask();
-        window->txtPath->setPlainText("vault path");
+        pickVaultItem(item);
+        window->lstVAttach->setListIndex(0);
+        window->tp1->setValue(0);
         window->lstAttach->setListIndex(0);
         QCOMPARE(window->pAttachPK, qint32(key));
         QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
@@ -648,6 +652,9 @@ private Q_SLOTS:
         QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
         mMenu::instance()->item("EditCopyFilePathtoClipboard")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), docsUrl("a.txt"));
+        window->tp1->setValue(2);
+        mMenu::instance()->item("EditCopyFilePathtoClipboard")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), docsUrl("v.txt"));
     }
 
     void doubleClick_data()
