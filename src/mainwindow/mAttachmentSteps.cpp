@@ -39,6 +39,9 @@ struct NotedStep
     bool copy;
     platform::Intent note;
     int fileCode = Success;
+    // The folder the failed write was made in: the program folder for the note, else the
+    // folder of `to`.
+    QString failedFolder;
 
     // Notes the step down, then does it. False when nothing was done (`fileCode` says why).
     bool apply(qint32 key, const QString& databaseFile)
@@ -57,6 +60,7 @@ struct NotedStep
                          {QStringLiteral("to"), to},
                          {QStringLiteral("copy"), copy}})) {
             fileCode = platform::Files::codeOfError(note.error());
+            failedFolder = platform::ProgramFolder::path();
             return false;
         }
         const QFileInfo target(to);
@@ -68,6 +72,7 @@ struct NotedStep
             fileCode = platform::Files::moveInto(from, target.absolutePath(), target.fileName());
         if (fileCode == Success)
             return true;
+        failedFolder = target.absolutePath();
         note.forget();
         return false;
     }
@@ -153,7 +158,7 @@ QString fPlacedUrl(const QString& folder, const QString& name)
 }
 
 qint32 fAttach(const QString& from, const QString& folder, const QString& name, bool copy,
-               const AttachRecord& record, int& fileCode)
+               const AttachRecord& record, int& fileCode, QString* failedFolder)
 {
     NotedStep step(kAttach, from, QDir::cleanPath(folder + QLatin1Char('/') + name),
                    fPlacedUrl(folder, name), copy);
@@ -162,6 +167,8 @@ qint32 fAttach(const QString& from, const QString& folder, const QString& name, 
             QStringLiteral("Virgin"), record.header, record.ownerKey, record.date, step.url,
             record.viewName, name, QString(), record.source, &fileStep);
     });
+    if (failedFolder)
+        *failedFolder = step.failedFolder;
     return key;
 }
 

@@ -28,9 +28,11 @@ QString fPlacedUrl(const QString& folder, const QString& name);
 // Puts the file into the folder under the name, moved or copied, and stores its record. The
 // record's key; 0 without a database (nothing done, nothing told), -1 when nothing was done:
 // `fileCode` then holds the file's result code when it was the file that failed, and stays
-// platform::Files::Success when the record's write failed (and told why).
+// platform::Files::Success when the record's write failed (and told why). `failedFolder`,
+// when given, gets the folder the failed file step wrote in (the folder, or the program
+// folder where the step is noted down).
 qint32 fAttach(const QString& from, const QString& folder, const QString& name, bool copy,
-               const AttachRecord& record, int& fileCode);
+               const AttachRecord& record, int& fileCode, QString* failedFolder = nullptr);
 
 // Moves the record's file (at `path`, stored as `url`) into the folder under its own name,
 // and deletes the record. The key once both were done; 0 when the record no longer holds

@@ -103,9 +103,11 @@ public:
     // Places the file (moved, or copied) in the attachments folder under the disk name with
     // its record, for the item in the Tasks page's editor (source 1) or the Vault page's (any
     // other), both or neither, and adds the side's row. The new record's key, or -1 when
-    // nothing was done; `fileCode` then holds the file's result code when the file failed.
+    // nothing was done; `fileCode` then holds the file's result code when the file failed,
+    // and `failedFolder` the folder it failed in.
     qint32 sWriteAttachment(const QString& sourcePath, const QString& diskName,
-                            const QString& viewName, qint32 source, bool copy, int& fileCode);
+                            const QString& viewName, qint32 source, bool copy, int& fileCode,
+                            QString& failedFolder);
     // Write the vault item, or the My Life page, in the editor at once.
     void sWrite_2V();
     void sWrite_2My();

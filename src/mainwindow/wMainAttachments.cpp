@@ -255,15 +255,23 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
     diskName.replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString viewName = QString(diskName).replace(QLatin1Char('_'), QLatin1Char(' '));
     int fileCode = platform::Files::Success;
+    QString failedFolder;
     const qint32 key =
-        sWriteAttachment(sourcePath, diskName, viewName, side.source, copy, fileCode);
-    if (fileCode != platform::Files::Success)
-        mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(fileCode, vaultDrop));
+        sWriteAttachment(sourcePath, diskName, viewName, side.source, copy, fileCode, failedFolder);
+    if (fileCode != platform::Files::Success) {
+        QString message = fileErrorMessage(fileCode, vaultDrop);
+        // The disk that is full may be the attachments folder's or the program folder's,
+        // where the step is noted down: the user is told which.
+        if (fileCode == platform::Files::DiskFull && !failedFolder.isEmpty())
+            message += QChar(13) + failedFolder;
+        mCodebaseStd::sDisplayInformationMessage(message);
+    }
     return key > 0;
 }
 
 qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskName,
-                               const QString& viewName, qint32 source, bool copy, int& fileCode)
+                               const QString& viewName, qint32 source, bool copy, int& fileCode,
+                               QString& failedFolder)
 {
     mAttachmentSteps::AttachRecord record;
     record.date = mCodebaseStd::fGetLongDateDisplay();
@@ -280,8 +288,8 @@ qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskNam
         list = lstVAttach;
     }
     const QString folder = mAttachmentFiles::fFolder();
-    const qint32 key =
-        mAttachmentSteps::fAttach(sourcePath, folder, diskName, copy, record, fileCode);
+    const qint32 key = mAttachmentSteps::fAttach(sourcePath, folder, diskName, copy, record,
+                                                 fileCode, &failedFolder);
     // No key (no database set) is no record either, and the file was left where it was. A
     // write that failed has told why.
     if (key == 0)
