@@ -398,8 +398,17 @@ private:
     bool fReadyToAttach(const AttachmentSide& side);
     void sAttachByButton(const AttachmentSide& side);
     void sAttachDropped(const AttachmentSide& side, const QStringList& paths);
-    bool fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
-                          bool vaultDrop);
+    enum class Placement
+    {
+        Placed,
+        NotPlaced,
+        // The database refused the record (told): it refuses the next one too.
+        Refused
+    };
+    Placement fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
+                               bool vaultDrop);
+    // Names, in one message, the dropped files a refusal of the database left out.
+    static void sTellNotAttached(const QStringList& paths);
     void sAttachmentSelected(const AttachmentSide& side);
     // The file URL the record of the row holds now, which the row takes on. A record that
     // could not be read is told; one that is gone is told, and the list read again.

@@ -229,9 +229,18 @@ void wMain::sAttachDropped(const AttachmentSide& side, const QStringList& paths)
         return;
     const bool copy = sameText(*side.dropAction, QStringLiteral("COPY"));
     bool attached = false;
-    for (const QString& path : paths) {
-        if (fPlaceAttachment(side, path, copy, side.source == kVaultSource))
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const Placement placement =
+            fPlaceAttachment(side, paths.at(index), copy, side.source == kVaultSource);
+        if (placement == Placement::Placed)
             attached = true;
+        // The database that refused this file refuses the next, after the same wait: the drop
+        // stops, and the user learns once which files it left out.
+        if (placement == Placement::Refused) {
+            if (paths.size() > 1)
+                sTellNotAttached(paths.mid(index));
+            break;
+        }
     }
     if (!attached)
         return;
@@ -243,13 +252,13 @@ void wMain::sAttachDropped(const AttachmentSide& side, const QStringList& paths)
 
 // The copy in the attachments folder gets the disk name: the name without apostrophes and
 // with "_" for every blank; the list shows it with blanks for "_". The user's own file keeps
-// its name. True when the file was placed and recorded. A link would be moved as the link
-// itself, which then leads nowhere, so only a regular file is taken.
-bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
-                             bool vaultDrop)
+// its name. A link would be moved as the link itself, which then leads nowhere, so only a
+// regular file is taken.
+wMain::Placement wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath,
+                                         bool copy, bool vaultDrop)
 {
     if (!mAttachmentFiles::fIsRegularFile(sourcePath))
-        return false;
+        return Placement::NotPlaced;
     QString diskName = QFileInfo(sourcePath).fileName();
     diskName.remove(QLatin1Char('\''));
     diskName.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -258,15 +267,27 @@ bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePa
     QString failedFolder;
     const qint32 key =
         sWriteAttachment(sourcePath, diskName, viewName, side.source, copy, fileCode, failedFolder);
-    if (fileCode != platform::Files::Success) {
-        QString message = fileErrorMessage(fileCode, vaultDrop);
-        // The disk that is full may be the attachments folder's or the program folder's,
-        // where the step is noted down: the user is told which.
-        if (fileCode == platform::Files::DiskFull && !failedFolder.isEmpty())
-            message += QChar(13) + failedFolder;
-        mCodebaseStd::sDisplayInformationMessage(message);
-    }
-    return key > 0;
+    if (key > 0)
+        return Placement::Placed;
+    if (fileCode == platform::Files::Success)
+        return Placement::Refused;
+    QString message = fileErrorMessage(fileCode, vaultDrop);
+    // The disk that is full may be the attachments folder's or the program folder's, where
+    // the step is noted down: the user is told which.
+    if (fileCode == platform::Files::DiskFull && !failedFolder.isEmpty())
+        message += QChar(13) + failedFolder;
+    mCodebaseStd::sDisplayInformationMessage(message);
+    return Placement::NotPlaced;
+}
+
+void wMain::sTellNotAttached(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths)
+        files << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    mCodebaseStd::sDisplayInformationMessage(
+        QStringLiteral("The Following File(s) Were Not Attached ...") + QChar(13) +
+        files.join(QChar(13)));
 }
 
 qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskName,

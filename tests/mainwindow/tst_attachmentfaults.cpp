@@ -654,6 +654,59 @@ private Q_SLOTS:
                                   "FROM bas_doc_main WHERE doc_source = %1 ORDER BY doc_viewname")
                               .arg(vault ? 0 : 1)));
     }
+
+    void dropUnderAHold_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<QString>("hold");
+        for (const bool vault : {false, true}) {
+            const char* page = vault ? "vault item" : "task";
+            QTest::addRow("%s, another program writing", page) << vault << "BEGIN EXCLUSIVE";
+            QTest::addRow("%s, another program reading", page) << vault << "BEGIN";
+        }
+    }
+
+    // A drop is one action: the database that refuses its first file is told once, the
+    // files after it are not tried, and one message names the files not attached, each left
+    // where it was.
+    void dropUnderAHold()
+    {
+        QFETCH(bool, vault);
+        QFETCH(QString, hold);
+        window = MainWindowDriver::open();
+        if (vault)
+            openOnVaultItem();
+        else
+            openOnTask();
+        (vault ? window->rbDropAction : window->rbDropActionTask)->button(1)->click();
+        QTemporaryDir userFolder;
+        QStringList dropped;
+        for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+            dropped << userFolder.filePath(name);
+            TestFiles::writeFile(dropped.last(), name);
+        }
+        const QStringList before = stored();
+        const QStringList shownBefore = shown();
+        window->sttInfo->setText("before");
+
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute(hold));
+        QVERIFY(otherProgram.select("SELECT count(*) FROM bas_doc_main"));
+        Q_EMIT(vault ? window->lstVAttach : window->lstAttach)->DropObject(dropped);
+        otherProgram.rollback();
+
+        QCOMPARE(responder->texts(),
+                 QStringList({lockedWarning(2),
+                              "INFORMATION:|The Following File(s) Were Not Attached ...\r" +
+                                  dropped.join('\r')}));
+        responder->clear();
+        for (const QString& file : dropped)
+            QCOMPARE(TestFiles::readAll(file), QFileInfo(file).fileName().toUtf8());
+        QCOMPARE(stored(), before);
+        QCOMPARE(shown(), shownBefore);
+        QCOMPARE(window->sttInfo->text(), QString("before"));
+    }
 };
 
 VOSKEL_TEST_MAIN(TestAttachmentFaults)
