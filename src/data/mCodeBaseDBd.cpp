@@ -287,11 +287,18 @@ Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
     return mDatabase_SQLite::fFetchAllAttachmentsByHeader(ownerKey, source);
 }
 
-bool fDeleteAttachmentRecord(qint32 key, const FileStep* step)
+Rows fFetchAttachmentByPK(qint32 key)
 {
     if (!sqliteSelected())
-        return false;
-    return mDatabase_SQLite::fDeleteAttachmentRecord(key, step);
+        return {};
+    return mDatabase_SQLite::fFetchAttachmentByPK(key);
+}
+
+qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory, const FileStep* step)
+{
+    if (!sqliteSelected())
+        return 0;
+    return mDatabase_SQLite::fDeleteAttachmentRecord(key, directory, step);
 }
 
 Rows fFetchAllAttachments()

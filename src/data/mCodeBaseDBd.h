@@ -82,7 +82,9 @@ qint32 fInsertAttachRecord(const QString& updGuid, const QString& header, qint32
                            const QString& diskName, const QString& freeText, qint32 source,
                            const FileStep* step = nullptr);
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
-bool fDeleteAttachmentRecord(qint32 key, const FileStep* step = nullptr);
+Rows fFetchAttachmentByPK(qint32 key);
+qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory,
+                               const FileStep* step = nullptr);
 Rows fFetchAllAttachments();
 Rows fFetchCARETCategories();
 qint32 fUpdateItemSortsByPK(qint32 sortValue, qint32 key, qint32 which);

@@ -622,28 +622,38 @@ qint32 writeSortPositions(const QString& table, const QString& keyColumn, const 
     return written;
 }
 
-// A step of the caller's that must stand or fall with the delete runs after it, inside the
-// write.
-bool deleteRow(const QString& table, const QString& keyColumn, qint32 key,
+// The number of rows the statement deleted; -1 when it could not be done (after the
+// warning, unless a step of the caller's refused). The step, which must stand or fall with
+// the delete, runs after it inside the write, and only when a row went.
+int deleteRows(const QString& sql, const QVariantList& values, qint32 key,
                const FileStep* step = nullptr)
 {
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key);
     MainConnection lease;
     SqlConnection& db = lease.db();
-    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql)) {
+    if (!lease.connected() || !db.beginImmediate() || !db.execute(sql, values)) {
         abandonWrite(db, 14);
-        return false;
+        return -1;
+    }
+    const int deleted = db.changes();
+    if (deleted == 0) {
+        db.rollback();
+        return 0;
     }
     if (step && !step->apply(key, db.databaseFile())) {
         db.rollback();
-        return false;
+        return -1;
     }
     if (!db.commit()) {
         abandonWrite(db, 14, step);
-        return false;
+        return -1;
     }
-    return true;
+    return deleted;
+}
+
+bool deleteRow(const QString& table, const QString& keyColumn, qint32 key)
+{
+    return deleteRows(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(table, keyColumn).arg(key),
+                      {}, key) >= 0;
 }
 
 // Whether the count the query gives on the database file is not 0; nothing when the file
@@ -971,6 +981,14 @@ Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source)
                                         "ORDER BY doc_viewname")
                              .arg(ownerKey)
                              .arg(source == 1 ? 1 : 0));
+}
+
+Rows fFetchAttachmentByPK(qint32 key)
+{
+    return fetchLabelled(QStringLiteral("fFetchAttachmentByPK"),
+                         QStringLiteral("SELECT doc_directory, doc_viewname FROM bas_doc_main "
+                                        "WHERE doc_pk = %1")
+                             .arg(key));
 }
 
 Rows fFetchAllAttachments()
@@ -1358,9 +1376,14 @@ bool fDeleteVItem(qint32 key)
     return deleteRow(QStringLiteral("bas_vau_main"), QStringLiteral("vau_pk"), key);
 }
 
-bool fDeleteAttachmentRecord(qint32 key, const FileStep* step)
+qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory, const FileStep* step)
 {
-    return deleteRow(QStringLiteral("bas_doc_main"), QStringLiteral("doc_pk"), key, step);
+    // The row goes only while it names the file the step works on; another program may have
+    // deleted it, or pointed it elsewhere, since the caller read it.
+    const int deleted = deleteRows(QStringLiteral("DELETE FROM bas_doc_main WHERE doc_pk = ? AND "
+                                                  "doc_directory = ?"),
+                                   {key, directory}, key, step);
+    return deleted > 0 ? key : deleted;
 }
 
 std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 key,

@@ -88,6 +88,8 @@ Rows fFetchVItemListDataByPK(qint32 key);
 Rows fFetchItemListDataByPKs(const QList<qint32>& keys);
 Rows fFetchVItemListDataByPKs(const QList<qint32>& keys);
 Rows fFetchAllAttachmentsByHeader(qint32 ownerKey, qint32 source);
+// The directory (file URL) and the view name the attachment record with the key holds now.
+Rows fFetchAttachmentByPK(qint32 key);
 Rows fFetchAllAttachments();
 Rows fFetchCARETCategories();
 Rows fFetchAllMyRecords();
@@ -164,9 +166,13 @@ bool fDeleteCategory(qint32 key);
 bool fDeleteHeading(qint32 key);
 bool fDeleteItem(qint32 key);
 bool fDeleteVItem(qint32 key);
-// The file step, when given, runs in the delete's own write (see FileStep), so the record
-// goes only with it.
-bool fDeleteAttachmentRecord(qint32 key, const FileStep* step = nullptr);
+// Deletes the attachment record with the key while it still holds the directory (its file's
+// URL); the file step, when given, runs in the delete's own write (see FileStep), so the
+// record goes only with it. The key once deleted; 0 when no record has that key and
+// directory (deleted or pointed elsewhere by another program), and the step was not run;
+// -1 when it could not be done.
+qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory,
+                               const FileStep* step = nullptr);
 
 // Whether the database file holds the row; nothing when the file could not be read. What a
 // crash left is put right by these, on the file each change was written to.

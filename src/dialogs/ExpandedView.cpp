@@ -127,6 +127,9 @@ bool ExpandedView::lstAttach_CellBackgroundPaint(QPainter& g, int row, int)
     return DialogForm::paintStripes(g, row, App()->pAltRowColour);
 }
 
+// The file is the one the row's record holds now: another program may have deleted the
+// record since the snapshot, and put another file under its name. The row of a record that
+// is gone goes too.
 void ExpandedView::lstAttach_DoubleClick()
 {
     int row = 0;
@@ -134,5 +137,17 @@ void ExpandedView::lstAttach_DoubleClick()
         ++row;
     if (row >= lstAttach->rowCount())
         return;
-    mAttachmentFiles::sOpen(lstAttach->rowTag(row).toString(), this);
+    QString url;
+    switch (mAttachmentFiles::fStoredUrl(lstAttach->cell(row, 3).toInt(), url)) {
+    case mAttachmentFiles::Stored::Found:
+        lstAttach->setRowTag(row, url);
+        mAttachmentFiles::sOpen(url, this);
+        break;
+    case mAttachmentFiles::Stored::Gone:
+        mAttachmentFiles::sTellGone({lstAttach->cell(row, 0)});
+        lstAttach->removeRow(row);
+        break;
+    case mAttachmentFiles::Stored::Unread:
+        break;
+    }
 }

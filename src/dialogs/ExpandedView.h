@@ -12,7 +12,8 @@ class ListBox;
 
 // A read-only snapshot of the item in one of the main window's editors: its text on the left,
 // its attached files on the right, a splitter between. A new window opens on every request;
-// it is never refreshed and writes nothing.
+// it is never read again (but for a row whose record is found gone, which goes) and writes
+// nothing.
 class ExpandedView : public QMainWindow
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "core/mCodebaseStd.h"
 #include "core/mGeneralSettings.h"
 #include "crypto/mFileHandOver.h"
+#include "data/mCodeBaseDBd.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/UrlPath.h"
@@ -61,6 +62,25 @@ bool confirmedOutside(const QString& localPath, Use use, QWidget* parent)
 QString fFolder()
 {
     return platform::UrlPath::toLocalFile(mGeneralSettings::GETpDocsPath()).value_or(QString());
+}
+
+Stored fStoredUrl(qint32 key, QString& url)
+{
+    const auto record = mCodeBaseDBd::fFetchAttachmentByPK(key);
+    if (mCodeBaseDBd::fFetchFailed(record, 3))
+        return Stored::Unread;
+    if (!record.found())
+        return Stored::Gone;
+    url = record->field(1).toString();
+    return Stored::Found;
+}
+
+void sTellGone(const QStringList& viewNames)
+{
+    mCodebaseStd::sDisplayWarningMessage(
+        (viewNames.size() == 1 ? QStringLiteral("This Record No Longer Exists ...")
+                               : QStringLiteral("These Records No Longer Exist ...")) +
+        QChar(13) + viewNames.join(QChar(13)));
 }
 
 bool fIsRegularFile(const QString& localPath)

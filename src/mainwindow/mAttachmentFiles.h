@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +21,22 @@ enum class Use
 
 // The attachments folder as a local path; empty when none is set up.
 QString fFolder();
+
+enum class Stored
+{
+    Found,
+    Gone,
+    Unread
+};
+
+// The file URL the attachment record with the key holds now. A list's row may be stale:
+// another program may have deleted the record, and put another file under its name, since
+// the list was filled. Unread when the read failed (told), Gone when no record has the key.
+Stored fStoredUrl(qint32 key, QString& url);
+
+// Tells that the records of the files named (as the list shows them) no longer exist, so
+// nothing was done with them.
+void sTellGone(const QStringList& viewNames);
 
 // True when the path names a regular file itself; a link, a folder or a special file is
 // refused with a warning, and left where it is. Only regular files are attached or taken out.

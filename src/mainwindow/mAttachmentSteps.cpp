@@ -39,6 +39,9 @@ struct NotedStep
     bool copy;
     platform::Intent note;
     int fileCode = Success;
+    // The folder the failed write was made in: the program folder for the note, else the
+    // folder of `to`.
+    QString failedFolder;
 
     // Notes the step down, then does it. False when nothing was done (`fileCode` says why).
     bool apply(qint32 key, const QString& databaseFile)
@@ -57,6 +60,7 @@ struct NotedStep
                          {QStringLiteral("to"), to},
                          {QStringLiteral("copy"), copy}})) {
             fileCode = platform::Files::codeOfError(note.error());
+            failedFolder = platform::ProgramFolder::path();
             return false;
         }
         const QFileInfo target(to);
@@ -68,6 +72,7 @@ struct NotedStep
             fileCode = platform::Files::moveInto(from, target.absolutePath(), target.fileName());
         if (fileCode == Success)
             return true;
+        failedFolder = target.absolutePath();
         note.forget();
         return false;
     }
@@ -95,15 +100,16 @@ struct NotedStep
     }
 };
 
-// Runs the record's write with the step; true once both stand.
-template <class Write> bool together(NotedStep& step, int& fileCode, Write&& write)
+// Runs the record's write with the step; what the write gave, the record's key once both
+// stand.
+template <class Write> qint32 together(NotedStep& step, int& fileCode, Write&& write)
 {
     const FileStep fileStep = step.fileStep();
-    const bool committed = write(fileStep);
+    const qint32 key = write(fileStep);
     fileCode = step.fileCode;
-    if (committed)
+    if (key > 0)
         step.finish();
-    return committed;
+    return key;
 }
 
 // Where the file of a note stands after a crash, made to match the record: the file goes
@@ -152,35 +158,35 @@ QString fPlacedUrl(const QString& folder, const QString& name)
 }
 
 qint32 fAttach(const QString& from, const QString& folder, const QString& name, bool copy,
-               const AttachRecord& record, int& fileCode)
+               const AttachRecord& record, int& fileCode, QString* failedFolder)
 {
     NotedStep step(kAttach, from, QDir::cleanPath(folder + QLatin1Char('/') + name),
                    fPlacedUrl(folder, name), copy);
-    qint32 key = -1;
-    together(step, fileCode, [&](const FileStep& fileStep) {
-        key = mCodeBaseDBd::fInsertAttachRecord(
+    const qint32 key = together(step, fileCode, [&](const FileStep& fileStep) {
+        return mCodeBaseDBd::fInsertAttachRecord(
             QStringLiteral("Virgin"), record.header, record.ownerKey, record.date, step.url,
             record.viewName, name, QString(), record.source, &fileStep);
-        return key > 0;
     });
+    if (failedFolder)
+        *failedFolder = step.failedFolder;
     return key;
 }
 
-bool fMoveOut(qint32 key, const QString& url, const QString& path, const QString& folder,
-              int& fileCode)
+qint32 fMoveOut(qint32 key, const QString& url, const QString& path, const QString& folder,
+                int& fileCode)
 {
     NotedStep step(kMoveOut, path,
                    QDir::cleanPath(folder + QLatin1Char('/') + QFileInfo(path).fileName()), url);
     return together(step, fileCode, [&](const FileStep& fileStep) {
-        return mCodeBaseDBd::fDeleteAttachmentRecord(key, &fileStep);
+        return mCodeBaseDBd::fDeleteAttachmentRecord(key, url, &fileStep);
     });
 }
 
-bool fDelete(qint32 key, const QString& url, const QString& path, int& fileCode)
+qint32 fDelete(qint32 key, const QString& url, const QString& path, int& fileCode)
 {
     NotedStep step(kDelete, path, platform::Files::asideName(path, QString::number(key)), url);
     return together(step, fileCode, [&](const FileStep& fileStep) {
-        return mCodeBaseDBd::fDeleteAttachmentRecord(key, &fileStep);
+        return mCodeBaseDBd::fDeleteAttachmentRecord(key, url, &fileStep);
     });
 }
 

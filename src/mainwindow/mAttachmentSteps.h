@@ -28,18 +28,22 @@ QString fPlacedUrl(const QString& folder, const QString& name);
 // Puts the file into the folder under the name, moved or copied, and stores its record. The
 // record's key; 0 without a database (nothing done, nothing told), -1 when nothing was done:
 // `fileCode` then holds the file's result code when it was the file that failed, and stays
-// platform::Files::Success when the record's write failed (and told why).
+// platform::Files::Success when the record's write failed (and told why). `failedFolder`,
+// when given, gets the folder the failed file step wrote in (the folder, or the program
+// folder where the step is noted down).
 qint32 fAttach(const QString& from, const QString& folder, const QString& name, bool copy,
-               const AttachRecord& record, int& fileCode);
+               const AttachRecord& record, int& fileCode, QString* failedFolder = nullptr);
 
 // Moves the record's file (at `path`, stored as `url`) into the folder under its own name,
-// and deletes the record. False when neither was done; `fileCode` as for fAttach.
-bool fMoveOut(qint32 key, const QString& url, const QString& path, const QString& folder,
-              int& fileCode);
+// and deletes the record. The key once both were done; 0 when the record no longer holds
+// that url (deleted or changed elsewhere): then no file was touched and nothing told; -1
+// when neither was done, `fileCode` as for fAttach.
+qint32 fMoveOut(qint32 key, const QString& url, const QString& path, const QString& folder,
+                int& fileCode);
 
-// Deletes the record's file (at `path`, stored as `url`) and the record. False when neither
-// was done; `fileCode` as for fAttach.
-bool fDelete(qint32 key, const QString& url, const QString& path, int& fileCode);
+// Deletes the record's file (at `path`, stored as `url`) and the record; the result as for
+// fMoveOut.
+qint32 fDelete(qint32 key, const QString& url, const QString& path, int& fileCode);
 
 // Puts right what a crash left half done, at the start: each file goes where its record's
 // committed state says. A note whose database cannot be read now stays for the next start.

@@ -29,10 +29,8 @@
 #include "tbMain.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -627,9 +625,7 @@ bool wMain::_OptionsMy_Action()
 
 bool wMain::_EditCopyFilePathtoClipboard_Action()
 {
-    const QString path = (tp1->value() == kPageTasks ? txtPathTask : txtPath)->toPlainText();
-    if (!path.isEmpty())
-        QGuiApplication::clipboard()->setText(path);
+    sCopyAttachmentPath();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "data/TaskRecord.h"
 #include "data/UpdateTokenSink.h"
 #include "data/VaultRecord.h"
+#include "mAttachmentFiles.h"
 #include "platform/CalendarStore.h"
 #include "platform/ListBoxRow.h"
 #include "platform/RecordSet.h"
@@ -102,9 +103,11 @@ public:
     // Places the file (moved, or copied) in the attachments folder under the disk name with
     // its record, for the item in the Tasks page's editor (source 1) or the Vault page's (any
     // other), both or neither, and adds the side's row. The new record's key, or -1 when
-    // nothing was done; `fileCode` then holds the file's result code when the file failed.
+    // nothing was done; `fileCode` then holds the file's result code when the file failed,
+    // and `failedFolder` the folder it failed in.
     qint32 sWriteAttachment(const QString& sourcePath, const QString& diskName,
-                            const QString& viewName, qint32 source, bool copy, int& fileCode);
+                            const QString& viewName, qint32 source, bool copy, int& fileCode,
+                            QString& failedFolder);
     // Write the vault item, or the My Life page, in the editor at once.
     void sWrite_2V();
     void sWrite_2My();
@@ -152,6 +155,9 @@ private:
     void sEmail();
     void sDeleteAttachmentRecord();
     void sDeleteDocumentandAttachmentRecord();
+    // Edit > "Copy File Path to Clipboard": the path of the page's attachment, as its record
+    // holds it.
+    void sCopyAttachmentPath();
     void sKeyDown();
     // The lists' arrow keys without Shift turn the editor beside them to its other tab.
     void flipOnArrow(platform::TabPanel* editor, const QString& key);
@@ -393,15 +399,28 @@ private:
     bool fReadyToAttach(const AttachmentSide& side);
     void sAttachByButton(const AttachmentSide& side);
     void sAttachDropped(const AttachmentSide& side, const QStringList& paths);
-    bool fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
-                          bool vaultDrop);
+    enum class Placement
+    {
+        Placed,
+        NotPlaced,
+        // The database refused the record (told): it refuses the next one too.
+        Refused
+    };
+    Placement fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
+                               bool vaultDrop);
+    // Names, in one message, the dropped files a refusal of the database left out.
+    static void sTellNotAttached(const QStringList& paths);
     void sAttachmentSelected(const AttachmentSide& side);
+    // The file URL the record of the row holds now, which the row takes on. A record that
+    // could not be read is told; one that is gone is told, and the list read again.
+    mAttachmentFiles::Stored fRowRecordUrl(const AttachmentSide& side, int row, QString& url);
+    // Tells that the records are gone, and reads the list again.
+    void sAttachmentsGone(const AttachmentSide& side, const QList<qint32>& keys,
+                          const QStringList& viewNames);
     void sOpenAttachment(const AttachmentSide& side);
     void sCopyOut(const AttachmentSide& side);
-    // Deletes the row's record, and with it the file when one is given (both or neither);
-    // whether the record went. `fileCode` holds the file's result code when the file failed.
-    bool sDeleteSelectedRecord(const AttachmentSide& side, int row,
-                               const std::optional<QString>& file, int& fileCode);
+    // Deletes the row's record, and with it its file when asked (both or neither).
+    void sDeleteSelectedRecord(const AttachmentSide& side, int row, bool withFile);
     bool lstAttach_CellBackgroundPaint(QPainter& g, int row);
     // Points the records whose files lay in the folder most of them name to the attachments
     // folder set now.

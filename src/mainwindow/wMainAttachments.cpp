@@ -24,9 +24,11 @@
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPainter>
@@ -227,9 +229,18 @@ void wMain::sAttachDropped(const AttachmentSide& side, const QStringList& paths)
         return;
     const bool copy = sameText(*side.dropAction, QStringLiteral("COPY"));
     bool attached = false;
-    for (const QString& path : paths) {
-        if (fPlaceAttachment(side, path, copy, side.source == kVaultSource))
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const Placement placement =
+            fPlaceAttachment(side, paths.at(index), copy, side.source == kVaultSource);
+        if (placement == Placement::Placed)
             attached = true;
+        // The database that refused this file refuses the next, after the same wait: the drop
+        // stops, and the user learns once which files it left out.
+        if (placement == Placement::Refused) {
+            if (paths.size() > 1)
+                sTellNotAttached(paths.mid(index));
+            break;
+        }
     }
     if (!attached)
         return;
@@ -241,27 +252,47 @@ void wMain::sAttachDropped(const AttachmentSide& side, const QStringList& paths)
 
 // The copy in the attachments folder gets the disk name: the name without apostrophes and
 // with "_" for every blank; the list shows it with blanks for "_". The user's own file keeps
-// its name. True when the file was placed and recorded. A link would be moved as the link
-// itself, which then leads nowhere, so only a regular file is taken.
-bool wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath, bool copy,
-                             bool vaultDrop)
+// its name. A link would be moved as the link itself, which then leads nowhere, so only a
+// regular file is taken.
+wMain::Placement wMain::fPlaceAttachment(const AttachmentSide& side, const QString& sourcePath,
+                                         bool copy, bool vaultDrop)
 {
     if (!mAttachmentFiles::fIsRegularFile(sourcePath))
-        return false;
+        return Placement::NotPlaced;
     QString diskName = QFileInfo(sourcePath).fileName();
     diskName.remove(QLatin1Char('\''));
     diskName.replace(QLatin1Char(' '), QLatin1Char('_'));
     const QString viewName = QString(diskName).replace(QLatin1Char('_'), QLatin1Char(' '));
     int fileCode = platform::Files::Success;
+    QString failedFolder;
     const qint32 key =
-        sWriteAttachment(sourcePath, diskName, viewName, side.source, copy, fileCode);
-    if (fileCode != platform::Files::Success)
-        mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(fileCode, vaultDrop));
-    return key > 0;
+        sWriteAttachment(sourcePath, diskName, viewName, side.source, copy, fileCode, failedFolder);
+    if (key > 0)
+        return Placement::Placed;
+    if (fileCode == platform::Files::Success)
+        return Placement::Refused;
+    QString message = fileErrorMessage(fileCode, vaultDrop);
+    // The disk that is full may be the attachments folder's or the program folder's, where
+    // the step is noted down: the user is told which.
+    if (fileCode == platform::Files::DiskFull && !failedFolder.isEmpty())
+        message += QChar(13) + failedFolder;
+    mCodebaseStd::sDisplayInformationMessage(message);
+    return Placement::NotPlaced;
+}
+
+void wMain::sTellNotAttached(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths)
+        files << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    mCodebaseStd::sDisplayInformationMessage(
+        QStringLiteral("The Following File(s) Were Not Attached ...") + QChar(13) +
+        files.join(QChar(13)));
 }
 
 qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskName,
-                               const QString& viewName, qint32 source, bool copy, int& fileCode)
+                               const QString& viewName, qint32 source, bool copy, int& fileCode,
+                               QString& failedFolder)
 {
     mAttachmentSteps::AttachRecord record;
     record.date = mCodebaseStd::fGetLongDateDisplay();
@@ -278,8 +309,8 @@ qint32 wMain::sWriteAttachment(const QString& sourcePath, const QString& diskNam
         list = lstVAttach;
     }
     const QString folder = mAttachmentFiles::fFolder();
-    const qint32 key =
-        mAttachmentSteps::fAttach(sourcePath, folder, diskName, copy, record, fileCode);
+    const qint32 key = mAttachmentSteps::fAttach(sourcePath, folder, diskName, copy, record,
+                                                 fileCode, &failedFolder);
     // No key (no database set) is no record either, and the file was left where it was. A
     // write that failed has told why.
     if (key == 0)
@@ -308,11 +339,58 @@ void wMain::sAttachmentSelected(const AttachmentSide& side)
     side.pathField->setPlainText(url);
 }
 
+mAttachmentFiles::Stored wMain::fRowRecordUrl(const AttachmentSide& side, int row, QString& url)
+{
+    const qint32 key = side.list->cell(row, kKeyColumn).toInt();
+    const mAttachmentFiles::Stored stored = mAttachmentFiles::fStoredUrl(key, url);
+    if (stored == mAttachmentFiles::Stored::Found)
+        side.list->setRowTag(row, url);
+    else if (stored == mAttachmentFiles::Stored::Gone)
+        sAttachmentsGone(side, {key}, {side.list->cell(row, 0)});
+    return stored;
+}
+
+void wMain::sAttachmentsGone(const AttachmentSide& side, const QList<qint32>& keys,
+                             const QStringList& viewNames)
+{
+    QStringList numbers;
+    for (qint32 key : keys)
+        numbers << QString::number(key);
+    sttInfo->setText(
+        QStringLiteral("Record [%1] No Longer Exists ...").arg(numbers.join(QStringLiteral(", "))));
+    mAttachmentFiles::sTellGone(viewNames);
+    side.pathField->clear();
+    sFillAttachmentList(side.list, side.ownerKey->text().toInt(), side.source);
+}
+
 void wMain::sOpenAttachment(const AttachmentSide& side)
 {
     const int row = side.list->listIndex();
-    if (row >= 0)
-        mAttachmentFiles::sOpen(side.list->rowTag(row).toString(), this);
+    QString url;
+    if (row >= 0 && fRowRecordUrl(side, row, url) == mAttachmentFiles::Stored::Found)
+        mAttachmentFiles::sOpen(url, this);
+}
+
+// The path field keeps the last selected row's path when the selection goes; its row is
+// found by that path.
+void wMain::sCopyAttachmentPath()
+{
+    const AttachmentSide side = attachmentSide(tp1->value() == 0 ? kTaskSource : kVaultSource);
+    const QString shown = side.pathField->toPlainText();
+    if (shown.isEmpty())
+        return;
+    platform::ListBox* list = side.list;
+    int row = list->listIndex();
+    if (row < 0 || list->rowTag(row).toString() != shown) {
+        row = list->rowCount() - 1;
+        while (row >= 0 && list->rowTag(row).toString() != shown)
+            --row;
+    }
+    QString url;
+    if (row < 0 || fRowRecordUrl(side, row, url) != mAttachmentFiles::Stored::Found)
+        return;
+    side.pathField->setPlainText(url);
+    QGuiApplication::clipboard()->setText(url);
 }
 
 void wMain::sCopyOut(const AttachmentSide& side)
@@ -329,13 +407,27 @@ void wMain::sCopyOut(const AttachmentSide& side)
     const QString desktop = platform::SpecialFolders::desktop();
     platform::ListBox* list = side.list;
     bool succeeded = false;
+    QList<qint32> goneKeys;
+    QStringList goneNames;
     for (int row = list->rowCount() - 1; row >= 0; --row) {
         if (!list->isRowSelected(row))
             continue;
-        const QString url = list->rowTag(row).toString();
         const qint32 key = list->cell(row, kKeyColumn).toInt();
         pCurrentListLine = row;
         pAttachPK = key;
+        side.pathField->setPlainText(list->rowTag(row).toString());
+        QString url;
+        const mAttachmentFiles::Stored stored = mAttachmentFiles::fStoredUrl(key, url);
+        // The database that could not be read for this row cannot be for the next: it has
+        // been told once.
+        if (stored == mAttachmentFiles::Stored::Unread)
+            break;
+        if (stored == mAttachmentFiles::Stored::Gone) {
+            goneKeys << key;
+            goneNames << list->cell(row, 0);
+            continue;
+        }
+        list->setRowTag(row, url);
         side.pathField->setPlainText(url);
         const auto path = platform::UrlPath::toLocalFile(url);
         // A file that is gone is passed over in silence. A link that leads nowhere still
@@ -357,13 +449,18 @@ void wMain::sCopyOut(const AttachmentSide& side)
             continue;
         }
         int fileCode = platform::Files::Success;
-        const bool moved = mAttachmentSteps::fMoveOut(key, url, *path, desktop, fileCode);
+        const qint32 moved = mAttachmentSteps::fMoveOut(key, url, *path, desktop, fileCode);
         if (fileCode != platform::Files::Success) {
             mCodebaseStd::sDisplayInformationMessage(fileErrorMessage(fileCode, false));
             continue;
         }
+        if (moved == 0) {
+            goneKeys << key;
+            goneNames << list->cell(row, 0);
+            continue;
+        }
         // The database that refused this record refuses the next: it has been told once.
-        if (!moved)
+        if (moved < 0)
             break;
         {
             // The rows left selected must not take over the row being worked on.
@@ -373,31 +470,53 @@ void wMain::sCopyOut(const AttachmentSide& side)
         side.pathField->clear();
         succeeded = true;
     }
-    if (!succeeded)
-        return;
-    mCodebaseStd::sDisplayInformationMessage(
-        copy ? QStringLiteral("The Selected File(s) have been Copied to Your Desktop ...")
-             : side.movedOutMessage);
+    if (succeeded)
+        mCodebaseStd::sDisplayInformationMessage(
+            copy ? QStringLiteral("The Selected File(s) have been Copied to Your Desktop ...")
+                 : side.movedOutMessage);
+    if (!goneKeys.isEmpty())
+        sAttachmentsGone(side, goneKeys, goneNames);
 }
 
-bool wMain::sDeleteSelectedRecord(const AttachmentSide& side, int row,
-                                  const std::optional<QString>& file, int& fileCode)
+// The file and the record are the ones the record holds at the moment of the delete: a row
+// another program made stale deletes nothing.
+void wMain::sDeleteSelectedRecord(const AttachmentSide& side, int row, bool withFile)
 {
-    sttInfo->setText(QStringLiteral("Deleting Attachment Record ..."));
-    const qint32 key = side.list->cell(row, kKeyColumn).toInt();
-    const bool deleted =
-        file ? mAttachmentSteps::fDelete(key, side.list->rowTag(row).toString(), *file, fileCode)
-             : mCodeBaseDBd::fDeleteAttachmentRecord(key);
-    if (!deleted) {
+    QString url;
+    const mAttachmentFiles::Stored stored = fRowRecordUrl(side, row, url);
+    if (stored == mAttachmentFiles::Stored::Unread)
         sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Attachment Record ..."));
-        return false;
+    if (stored != mAttachmentFiles::Stored::Found)
+        return;
+    const qint32 key = side.list->cell(row, kKeyColumn).toInt();
+    const QString path = platform::UrlPath::toLocalFile(url).value_or(QString());
+    // Whatever holds the name is judged, a dangling link too; with nothing there the delete
+    // itself reports the missing file.
+    if (withFile && !path.isEmpty() && platform::Files::exists(path) &&
+        !mAttachmentFiles::fMayUse(path, mAttachmentFiles::Use::Delete, this))
+        return;
+    sttInfo->setText(QStringLiteral("Deleting Attachment Record ..."));
+    int fileCode = platform::Files::Success;
+    const qint32 deleted = withFile ? mAttachmentSteps::fDelete(key, url, path, fileCode)
+                                    : mCodeBaseDBd::fDeleteAttachmentRecord(key, url);
+    if (deleted == 0 && fileCode == platform::Files::Success) {
+        sAttachmentsGone(side, {key}, {side.list->cell(row, 0)});
+        return;
+    }
+    if (deleted < 0) {
+        sttInfo->setText(QStringLiteral("An Error Occurred Deleting the Attachment Record ..."));
+        if (fileCode != platform::Files::Success)
+            mCodebaseStd::sDisplayWarningMessage(QStringLiteral("COULD NOT DELETE:") + QChar(13) +
+                                                 QStringLiteral("Error : ") +
+                                                 QString::number(fileCode));
+        return;
     }
     {
         const QSignalBlocker noSelectionHandling(side.list);
         side.list->removeRow(row);
     }
     sttInfo->setText(QStringLiteral("Attachment Record Deleted ..."));
-    return true;
+    side.pathField->clear();
 }
 
 // The record only: the file stays in the attachments folder.
@@ -407,9 +526,8 @@ void wMain::sDeleteAttachmentRecord()
     if (!side)
         return;
     const int row = side->list->listIndex();
-    int fileCode = platform::Files::Success;
     if (row >= 0 && side->list->cell(row, kKeyColumn).toInt() != 0)
-        sDeleteSelectedRecord(*side, row, std::nullopt, fileCode);
+        sDeleteSelectedRecord(*side, row, false);
     side->pathField->clear();
 }
 
@@ -423,22 +541,7 @@ void wMain::sDeleteDocumentandAttachmentRecord()
         side->pathField->clear();
         return;
     }
-    const QString url = side->list->rowTag(row).toString();
-    const auto path = platform::UrlPath::toLocalFile(url);
-    // Whatever holds the name is judged, a dangling link too; with nothing there the delete
-    // itself reports the missing file.
-    if (path && platform::Files::exists(*path) &&
-        !mAttachmentFiles::fMayUse(*path, mAttachmentFiles::Use::Delete, this))
-        return;
-    int code = platform::Files::Success;
-    const bool deleted = sDeleteSelectedRecord(*side, row, path.value_or(QString()), code);
-    if (code != platform::Files::Success) {
-        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("COULD NOT DELETE:") + QChar(13) +
-                                             QStringLiteral("Error : ") + QString::number(code));
-        return;
-    }
-    if (deleted)
-        side->pathField->clear();
+    sDeleteSelectedRecord(*side, row, true);
 }
 
 // Records that already name the attachments folder set now are written back as they are.

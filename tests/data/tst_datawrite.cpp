@@ -371,8 +371,8 @@ private Q_SLOTS:
             "category delete", [] { return qint32(fDeleteCategory(1)); }, "bas_cat_main", "DELETE",
             0, 14);
         row(
-            "attachment delete", [] { return qint32(fDeleteAttachmentRecord(1)); }, "bas_doc_main",
-            "DELETE", 0, 14);
+            "attachment delete", [] { return fDeleteAttachmentRecord(1, "file:///docs/a.pdf"); },
+            "bas_doc_main", "DELETE", -1, 14);
         row(
             "attachment folder relocation",
             [] {
@@ -710,8 +710,6 @@ private Q_SLOTS:
                                  << "bas_hdr_main";
         QTest::newRow("category") << Write([] { return qint32(fDeleteCategory(1)); })
                                   << "bas_cat_main";
-        QTest::newRow("attachment")
-            << Write([] { return qint32(fDeleteAttachmentRecord(1)); }) << "bas_doc_main";
     }
 
     // Only the row goes; what refers to it stays. Keys that match nothing are no error.
@@ -726,6 +724,38 @@ private Q_SLOTS:
         QCOMPARE(remove(), 1);
         QVERIFY(fDeleteItem(-1));
         QCOMPARE(allRows(table), others);
+        QVERIFY(responder->shown.isEmpty());
+    }
+
+    void attachmentDelete_data()
+    {
+        QTest::addColumn<qint32>("key");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<qint32>("result");
+        QTest::newRow("the record as read") << 1 << "file:///docs/a.pdf" << 1;
+        QTest::newRow("record gone") << 7 << "file:///docs/a.pdf" << 0;
+        QTest::newRow("record names another file") << 1 << "file:///docs/other.pdf" << 0;
+    }
+
+    // An attachment record goes only while it still names the file its caller read in it;
+    // the file step runs only with its delete. Another program may have deleted the record,
+    // and attached another file of that name, in the meantime.
+    void attachmentDelete()
+    {
+        QFETCH(qint32, key);
+        QFETCH(QString, directory);
+        QFETCH(qint32, result);
+        const QStringList others = allRows("bas_doc_main");
+        QList<qint32> stepKeys;
+        const FileStep step{[&](qint32 stepKey, const QString&) {
+                                stepKeys << stepKey;
+                                return true;
+                            },
+                            [] {}};
+        QCOMPARE(fDeleteAttachmentRecord(key, directory, &step), result);
+        QCOMPARE(stepKeys, result > 0 ? QList<qint32>{key} : QList<qint32>());
+        QCOMPARE(allRows("bas_doc_main"), others);
+        QCOMPARE(db->value("SELECT count(*) FROM bas_doc_main"), result > 0 ? "0" : "1");
         QVERIFY(responder->shown.isEmpty());
     }
 

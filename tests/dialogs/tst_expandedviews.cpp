@@ -358,6 +358,35 @@ private Q_SLOTS:
         QCOMPARE(sheets.size(), opens && encrypted ? 1 : 0);
         qDeleteAll(sheets);
     }
+
+    void doubleClickOnAStaleRow_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("task") << 0;
+        QTest::newRow("vault") << 0;
+    }
+
+    // Since the view was opened, another program deleted the row's record and attached
+    // another file of the same name: the double-click opens nothing, tells the user that the
+    // record no longer exists, and the row goes.
+    void doubleClickOnAStaleRow()
+    {
+        const QString path = docs + "/lease.pdf";
+        touch(path);
+        const qint64 key = db->addTask("Pay rent", "Inbox");
+        addAttachment(key, isVault() ? 0 : 1, "lease.pdf", "2024/02/03 04:05:06", path);
+        loadItem(key);
+        ExpandedView* view = expand();
+        db->exec("DELETE FROM bas_doc_main");
+        addAttachment(key + 1, isVault() ? 0 : 1, "lease.pdf", "2024/03/04 05:06:07", path);
+        view->lstAttach->setListIndex(0);
+        view->lstAttach->DoubleClick();
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(responder->texts(), QStringList{"WARNING:|This Record No Longer Exists ...\r"
+                                                 "lease.pdf"});
+        QCOMPARE(view->lstAttach->rowCount(), 0);
+        QCOMPARE(db->value("SELECT count(*) FROM bas_doc_main"), QString("1"));
+    }
 };
 
 VOSKEL_TEST_MAIN(TestExpandedViews)

@@ -9,6 +9,7 @@
 #include "core/mCodeBaseGlv.h"
 #include "core/mMenu.h"
 #include "mainwindow/wMain.h"
+#include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/ProgramFolder.h"
@@ -19,6 +20,8 @@
 #include "platform/TabPanel.h"
 #include "platform/UrlPath.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,8 +40,14 @@ const int kBusyTimeout = platform::SqlConnection::busyTimeout();
 const QRegularExpression kLockWarning("^WARNING:\\|Warning:  Could Not Connect to Database "
                                       "\\((3|14)\\) \\.\\.\\.\\nCode: 5  Message: DATABASE IS "
                                       "LOCKED$");
-const QString kLockedDelete = "WARNING:|Warning:  Could Not Connect to Database (14) ...\nCode: "
-                              "5  Message: DATABASE IS LOCKED";
+// What a write (or read) refused by another program's hold gives, by the warning's number.
+QString lockedWarning(int number)
+{
+    return QString("WARNING:|Warning:  Could Not Connect to Database (%1) ...\nCode: 5  Message: "
+                   "DATABASE IS LOCKED")
+        .arg(number);
+}
+
 const QString kNotDeleted = "An Error Occurred Deleting the Attachment Record ...";
 const QString kMovedFromTask = "INFORMATION:|The Selected File(s) have been Removed from the "
                                "Task and Placed on Your Desktop ...";
@@ -198,10 +207,10 @@ class TestAttachmentFaults : public QObject
         (vault ? window->pilCopyOut : window->pilCopyOutTask)->ButtonAction();
     }
 
-    void copyOut() const
+    void copyOut(bool vault = false) const
     {
-        window->rbDropActionTask->button(0)->click();
-        window->pilCopyOutTask->ButtonAction();
+        (vault ? window->rbDropAction : window->rbDropActionTask)->button(0)->click();
+        (vault ? window->pilCopyOut : window->pilCopyOutTask)->ButtonAction();
     }
 
     // The list shows the rows named, and the messages are the ones given.
@@ -385,23 +394,38 @@ private Q_SLOTS:
         qInfo("%s: %d statements", qPrintable(name), statements);
     }
 
-    // A copy out stores nothing, so no statement of it can fail: it runs none, and copies
-    // while another program holds the whole database.
-    void copyOutNeedsNoDatabase()
+    void copyOutUnderAHold_data()
     {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("another program writing") << "BEGIN EXCLUSIVE" << false;
+        QTest::newRow("another program reading") << "BEGIN" << true;
+    }
+
+    // A copy out stores nothing; it reads the row's record, for the file the record names
+    // now. Another program's reading lets it copy; its writing stops the read: told once,
+    // nothing copied, and once the other program lets go the copy is made.
+    void copyOutUnderAHold()
+    {
+        QFETCH(QString, hold);
+        QFETCH(bool, copied);
         openOnTaskRow("a.txt");
         const QStringList records = db->rows("SELECT * FROM bas_doc_main");
         platform::SqlConnection otherProgram(db->path);
         platform::SqlConnection::setBusyTimeout(50);
-        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
-        platform::SqlConnection::setStatementFault(0);
+        QVERIFY(otherProgram.connect() && otherProgram.execute(hold));
+        QVERIFY(otherProgram.select("SELECT count(*) FROM bas_doc_main"));
         copyOut();
-        QCOMPARE(platform::SqlConnection::statementCount(), 0);
-        qInfo("copy out: 0 statements");
         otherProgram.rollback();
-        QCOMPARE(responder->texts(), QStringList{kCopied});
+        QCOMPARE(responder->texts(), QStringList{copied ? kCopied : lockedWarning(3)});
         responder->clear();
-        QCOMPARE(filesIn(desktop), QStringList{"a.txt=content of a.txt"});
+        QCOMPARE(filesIn(desktop), copied ? QStringList{"a.txt=content of a.txt"} : QStringList());
+        if (!copied) {
+            copyOut();
+            QCOMPARE(responder->texts(), QStringList{kCopied});
+            responder->clear();
+            QCOMPARE(filesIn(desktop), QStringList{"a.txt=content of a.txt"});
+        }
         QCOMPARE(db->rows("SELECT * FROM bas_doc_main"), records);
         QCOMPARE(MainWindowDriver::cells(window->lstAttach), QStringList({"a.txt", "b.txt"}));
     }
@@ -410,11 +434,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("hold");
+        QTest::addColumn<int>("warning");
         for (const char* command : {"delete", "move"}) {
-            // A writer's hold stops the write at its start; a reader's lets the record's
+            // A writer's hold stops the read of the row's record; a reader's lets the record's
             // delete and the file step run and refuses the commit.
-            QTest::addRow("%s, another program writing", command) << command << "BEGIN EXCLUSIVE";
-            QTest::addRow("%s, another program reading", command) << command << "BEGIN";
+            QTest::addRow("%s, another program writing", command)
+                << command << "BEGIN EXCLUSIVE" << 3;
+            QTest::addRow("%s, another program reading", command) << command << "BEGIN" << 14;
         }
     }
 
@@ -426,6 +452,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         QFETCH(QString, hold);
+        QFETCH(int, warning);
         const bool moving = command == "move";
         const auto select = [&] {
             selectOnly(window->lstAttach, "a.txt");
@@ -450,7 +477,7 @@ private Q_SLOTS:
         QVERIFY(otherProgram.select("SELECT count(*) FROM bas_doc_main"));
         act();
         otherProgram.rollback();
-        QCOMPARE(responder->texts(), QStringList{kLockedDelete});
+        QCOMPARE(responder->texts(), QStringList{lockedWarning(warning)});
         responder->clear();
         QCOMPARE(stored(), before);
         QCOMPARE(shown(), shownBefore);
@@ -550,6 +577,135 @@ private Q_SLOTS:
         QCOMPARE(shown(), shownBefore);
         const QString status = window->sttInfo->text();
         QVERIFY2(status == statusBefore || status == kNotDeleted, qPrintable(status));
+    }
+
+    void staleRow_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<QString>("command");
+        for (const bool vault : {false, true}) {
+            for (const char* command : {"delete the file and its record", "delete the record only",
+                                        "move out", "copy out", "open", "copy the file path"})
+                QTest::addRow("%s, %s", vault ? "vault item" : "task", command)
+                    << vault << QString(command);
+        }
+    }
+
+    // Since the list was filled, another program deleted the row's record and attached
+    // another file of the same name. Whatever the window does from its stale row leaves that
+    // file, its record and the Desktop alone, tells the user that the record no longer
+    // exists, and lists the files as they are stored now.
+    void staleRow()
+    {
+        QFETCH(bool, vault);
+        QFETCH(QString, command);
+        window = MainWindowDriver::open();
+        if (vault)
+            openOnVaultItem();
+        else
+            openOnTask();
+        platform::ListBox* list = vault ? window->lstVAttach : window->lstAttach;
+        const QString name = vault ? "v.txt" : "a.txt";
+        selectOnly(list, name);
+        const QString staleKey = list->cell(list->listIndex(), 3);
+
+        db->exec("DELETE FROM bas_doc_main WHERE doc_pk = ?", {staleKey});
+        TestFiles::writeFile(docs + '/' + name, "the other program's file");
+        db->exec("INSERT INTO bas_doc_main (doc_updguid, doc_header, doc_hdr_pk, doc_date, "
+                 "doc_directory, doc_viewname, doc_diskname, doc_freetext, doc_source) VALUES "
+                 "('Virgin', 'other', ?, '2024/06/07 08:09:10', ?, ?, ?, '', ?)",
+                 {vault ? item : task, platform::UrlPath::fromLocalFile(docs + '/' + name), name,
+                  name, vault ? 0 : 1});
+        const QStringList before = stored();
+        QGuiApplication::clipboard()->setText("the user's clipboard");
+        QStringList opened;
+        platform::Files::setSystemOpener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+
+        if (command == "delete the file and its record")
+            trigger("EditDeleteDocumentandAttachmentRecord");
+        else if (command == "delete the record only")
+            trigger("EditDeleteAttachmentRecord");
+        else if (command == "move out")
+            moveOut(vault);
+        else if (command == "copy out")
+            copyOut(vault);
+        else if (command == "open")
+            list->DoubleClick();
+        else
+            trigger("EditCopyFilePathtoClipboard");
+        platform::Files::setSystemOpener({});
+
+        QCOMPARE(responder->texts(),
+                 QStringList{"WARNING:|This Record No Longer Exists ...\r" + name});
+        responder->clear();
+        QCOMPARE(stored(), before);
+        QCOMPARE(opened, QStringList());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("the user's clipboard"));
+        QCOMPARE(window->sttInfo->text(), "Record [" + staleKey + "] No Longer Exists ...");
+        QStringList listed;
+        for (int row = 0; row < list->rowCount(); ++row)
+            listed << list->cell(row, 0) + '|' + list->cell(row, 3) + '#' +
+                          list->rowTag(row).toString();
+        QCOMPARE(listed,
+                 db->rows(QString("SELECT doc_viewname || '|' || doc_pk || '#' || doc_directory "
+                                  "FROM bas_doc_main WHERE doc_source = %1 ORDER BY doc_viewname")
+                              .arg(vault ? 0 : 1)));
+    }
+
+    void dropUnderAHold_data()
+    {
+        QTest::addColumn<bool>("vault");
+        QTest::addColumn<QString>("hold");
+        for (const bool vault : {false, true}) {
+            const char* page = vault ? "vault item" : "task";
+            QTest::addRow("%s, another program writing", page) << vault << "BEGIN EXCLUSIVE";
+            QTest::addRow("%s, another program reading", page) << vault << "BEGIN";
+        }
+    }
+
+    // A drop is one action: the database that refuses its first file is told once, the
+    // files after it are not tried, and one message names the files not attached, each left
+    // where it was.
+    void dropUnderAHold()
+    {
+        QFETCH(bool, vault);
+        QFETCH(QString, hold);
+        window = MainWindowDriver::open();
+        if (vault)
+            openOnVaultItem();
+        else
+            openOnTask();
+        (vault ? window->rbDropAction : window->rbDropActionTask)->button(1)->click();
+        QTemporaryDir userFolder;
+        QStringList dropped;
+        for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+            dropped << userFolder.filePath(name);
+            TestFiles::writeFile(dropped.last(), name);
+        }
+        const QStringList before = stored();
+        const QStringList shownBefore = shown();
+        window->sttInfo->setText("before");
+
+        platform::SqlConnection otherProgram(db->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute(hold));
+        QVERIFY(otherProgram.select("SELECT count(*) FROM bas_doc_main"));
+        Q_EMIT(vault ? window->lstVAttach : window->lstAttach)->DropObject(dropped);
+        otherProgram.rollback();
+
+        QCOMPARE(responder->texts(),
+                 QStringList({lockedWarning(2),
+                              "INFORMATION:|The Following File(s) Were Not Attached ...\r" +
+                                  dropped.join('\r')}));
+        responder->clear();
+        for (const QString& file : dropped)
+            QCOMPARE(TestFiles::readAll(file), QFileInfo(file).fileName().toUtf8());
+        QCOMPARE(stored(), before);
+        QCOMPARE(shown(), shownBefore);
+        QCOMPARE(window->sttInfo->text(), QString("before"));
     }
 };
 

@@ -454,30 +454,40 @@ private Q_SLOTS:
     }
 
     // What cannot be attached whole is not attached at all: a copy that fills the disk
-    // part-way leaves no row, no record and nothing in the attachments folder, and the user's
-    // file as it was.
+    // part-way, or a step that cannot be noted down in the program folder, leaves no row, no
+    // record and nothing in the attachments folder, and the user's file as it was. The
+    // message names the folder that is full.
     void attachingWhatCannotBeCopiedWhole_data()
     {
         QTest::addColumn<int>("disk");
-        QTest::newRow("full disk, write seam") << int(FullDisk::WriteSeam);
-        QTest::newRow("full disk, small tmpfs") << int(FullDisk::SmallTmpfs);
+        QTest::addColumn<bool>("programFolder");
+        QTest::newRow("attachments folder full, write seam") << int(FullDisk::WriteSeam) << false;
+        QTest::newRow("attachments folder full, small tmpfs") << int(FullDisk::SmallTmpfs) << false;
+        QTest::newRow("program folder full, small tmpfs") << int(FullDisk::SmallTmpfs) << true;
     }
     void attachingWhatCannotBeCopiedWhole()
     {
         QFETCH(int, disk);
+        QFETCH(bool, programFolder);
         const QString path = outside->filePath("scan.pdf");
         const QByteArray content(20000, 's');
-        FullDisk full(FullDisk::Kind(disk), docs);
+        QTemporaryDir programDisk;
+        FullDisk full(FullDisk::Kind(disk), programFolder ? programDisk.path() : docs);
         if (!full.skipReason().isEmpty())
             QSKIP(qPrintable(full.skipReason()));
         writeFile(path, content);
-        full.fill(8192);
+        full.fill(programFolder ? 0 : 8192);
         openOnTask();
         window->rbDropActionTask->button(0)->click();
         window->sttInfo->setText("before");
+        if (programFolder)
+            platform::ProgramFolder::setPath(full.path());
         drop(window->lstAttach, {path});
-        QCOMPARE(responder->texts(), QStringList{"INFORMATION:|An Error Occured: -34 - Unexpected "
-                                                 "Error ...\rNo space left on device"});
+        platform::ProgramFolder::setPath(db->folder.path());
+        QCOMPARE(responder->texts(),
+                 QStringList{"INFORMATION:|An Error Occured: -34 - Unexpected Error ...\rNo space "
+                             "left on device\r" +
+                             (programFolder ? full.path() : docs)});
         responder->clear();
         QCOMPARE(window->lstAttach->rowCount(), 0);
         QVERIFY(records().isEmpty());
@@ -634,13 +644,17 @@ private Q_SLOTS:
     }
 
     // Selecting records the row in the page's path field; Edit > "Copy File Path to
-    // Clipboard" takes the path of the page shown.
+    // Clipboard" takes the path of the page shown, the Vault page's on the My Life page.
     void selectingARow()
     {
         writeFile(docs + "/a.txt", "x");
         const qint64 key = addRecord(task, "a.txt", docsUrl("a.txt"));
+        const qint64 item = addKeysItem();
+        addRecord(item, "v.txt", docsUrl("v.txt"), 0);
         openOnTask();
-        window->txtPath->setPlainText("vault path");
+        pickVaultItem(item);
+        window->lstVAttach->setListIndex(0);
+        window->tp1->setValue(0);
         window->lstAttach->setListIndex(0);
         QCOMPARE(window->pAttachPK, qint32(key));
         QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
@@ -648,6 +662,9 @@ private Q_SLOTS:
         QCOMPARE(window->txtPathTask->toPlainText(), docsUrl("a.txt"));
         mMenu::instance()->item("EditCopyFilePathtoClipboard")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), docsUrl("a.txt"));
+        window->tp1->setValue(2);
+        mMenu::instance()->item("EditCopyFilePathtoClipboard")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), docsUrl("v.txt"));
     }
 
     void doubleClick_data()

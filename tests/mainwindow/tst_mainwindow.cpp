@@ -953,6 +953,8 @@ private Q_SLOTS:
         QCOMPARE(responder->texts(), shown);
     }
 
+    // The path copied is the one the attachment's record holds (see the attachment tests): a
+    // path field that no listed row holds names no record, and is not copied.
     void copyFilePathToClipboard()
     {
         wMain* w = open();
@@ -962,7 +964,8 @@ private Q_SLOTS:
         w->txtPath->setPlainText("/home/me/Documents/a.pdf");
         w->tp1->setValue(2);
         QVERIFY(mMenu::instance()->dispatch("EditCopyFilePathtoClipboard"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("/home/me/Documents/a.pdf"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
+        QVERIFY(responder->texts().isEmpty());
     }
 
     // The menu bar hides in full screen; its shortcut still brings the window back.
