@@ -207,8 +207,10 @@ bool wSQLiteDB::fUseDatabase(const QString& urlPath)
         if (!ours)
             return false;
         if (!*ours) {
-            mCodebaseStd::sDisplayWarningMessage(QStringLiteral(
-                "The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."));
+            mCodebaseStd::sDisplayWarningMessage(
+                QStringLiteral(
+                    "The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."),
+                this);
             return false;
         }
     }
