@@ -34,12 +34,14 @@ bool dockMarkWanted()
     return !mCodeBaseGlv::GETpPlatform().isEmpty() && platform::Dock::isAvailable();
 }
 
-void showMessage(platform::MessageIcon icon, const QString& heading, const QString& text)
+void showMessage(platform::MessageIcon icon, const QString& heading, const QString& text,
+                 QWidget* parent)
 {
     platform::MessageRequest request;
     request.icon = icon;
     request.heading = heading;
     request.text = text;
+    request.parent = parent;
     platform::Messages::show(request);
 }
 
@@ -50,17 +52,17 @@ int lastDBBracket(const QString& lastDB)
 
 } // namespace
 
-void sDisplayInformationMessage(const QString& text)
+void sDisplayInformationMessage(const QString& text, QWidget* parent)
 {
     sDrawNoteIconDock();
-    showMessage(platform::MessageIcon::Note, QStringLiteral("INFORMATION:"), text);
+    showMessage(platform::MessageIcon::Note, QStringLiteral("INFORMATION:"), text, parent);
     sResetDockIcon();
 }
 
-void sDisplayWarningMessage(const QString& text)
+void sDisplayWarningMessage(const QString& text, QWidget* parent)
 {
     sDrawCautionIconDock();
-    showMessage(platform::MessageIcon::Caution, QStringLiteral("WARNING:"), text);
+    showMessage(platform::MessageIcon::Caution, QStringLiteral("WARNING:"), text, parent);
     sResetDockIcon();
 }
 

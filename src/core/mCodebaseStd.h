@@ -11,9 +11,10 @@ class cAutoUpdate;
 // start-up steps, speech, window transitions and the update check.
 namespace mCodebaseStd {
 
-// Messages
-void sDisplayInformationMessage(const QString& text);
-void sDisplayWarningMessage(const QString& text);
+// Messages; one raised by a window other than the main one is given that window, and shows
+// over it.
+void sDisplayInformationMessage(const QString& text, QWidget* parent = nullptr);
+void sDisplayWarningMessage(const QString& text, QWidget* parent = nullptr);
 // A message box without heading or icon: the text alone.
 void sDisplayPlainMessage(const QString& text);
 void sDrawNoteIconDock();

@@ -115,7 +115,7 @@ void wDecryptSheet::pbDecrypt_Action()
     default:
         if (m_page.editor->toPlainText().isEmpty()) {
             mCodebaseStd::sDisplayInformationMessage(
-                QStringLiteral("There is Nothing to Decrypt ..."));
+                QStringLiteral("There is Nothing to Decrypt ..."), this);
             return;
         }
         mSecurity::sDecryptItem(m_page, edtSecret->text());

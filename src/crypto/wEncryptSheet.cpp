@@ -164,13 +164,14 @@ void wEncryptSheet::edtSecretConfirm_TextChange()
 bool wEncryptSheet::fConfirmKeysMatch()
 {
     if (characters(edtSecret->text()) < 4) {
-        mCodebaseStd::sDisplayInformationMessage(QStringLiteral(
-            "Please Input a Shared Secret of 4-56 Characters before Proceeding ..."));
+        mCodebaseStd::sDisplayInformationMessage(
+            QStringLiteral("Please Input a Shared Secret of 4-56 Characters before Proceeding ..."),
+            this);
         return false;
     }
     if (!pKeysMatch) {
         mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Shared Secret and Confirmation Must Match ..."));
+            QStringLiteral("Shared Secret and Confirmation Must Match ..."), this);
         return false;
     }
     return true;
@@ -185,7 +186,7 @@ void wEncryptSheet::pbEncrypt_Action()
     } else {
         if (m_page.editor->toPlainText().isEmpty()) {
             mCodebaseStd::sDisplayInformationMessage(
-                QStringLiteral("There is Nothing to Encrypt ..."));
+                QStringLiteral("There is Nothing to Encrypt ..."), this);
             return;
         }
         mSecurity::sEncryptItem(m_page, edtSecret->text());

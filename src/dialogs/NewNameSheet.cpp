@@ -166,7 +166,7 @@ void NewNameSheet::sWrite()
 {
     if (edtHeading->text().isEmpty()) {
         mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Please Populate the HEADING Field ..."));
+            QStringLiteral("Please Populate the HEADING Field ..."), this);
         return;
     }
     const QString name = fStoredName(edtHeading->text());
@@ -185,7 +185,8 @@ void NewNameSheet::sWrite()
         return;
     }
     if (*exists) {
-        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("This Record Already Exists ..."));
+        mCodebaseStd::sDisplayWarningMessage(QStringLiteral("This Record Already Exists ..."),
+                                             this);
         // Refused before it began: the confirmation waits on for its click.
         if (confirming)
             timWrite->setMode(platform::Timer::ModeSingle);
@@ -206,7 +207,7 @@ void NewNameSheet::sWrite()
     // The sheet stays open with the name when nothing was stored, so it can be saved again.
     if (result == 0) {
         mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Please Open or Select a Database from the Database Menu ..."));
+            QStringLiteral("Please Open or Select a Database from the Database Menu ..."), this);
         sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));
     } else if (result < 0) {
         sttInfo->setText(QStringLiteral("Record Insert Aborted with Error ..."));

@@ -242,13 +242,14 @@ void wExportVault::pbExport_Action()
             QStringLiteral("Export Aborted with Error: Nothing Was Exported ...\rCode: %1  "
                            "Message: %2")
                 .arg(pVaultDB->errorCode())
-                .arg(pVaultDB->errorMessage().toUpper()));
+                .arg(pVaultDB->errorMessage().toUpper()),
+            this);
         return;
     }
     for (int row = 0; row < lstExport->rowCount(); ++row)
         lstExport->setCell(row, 11, QString::number(keys->at(row)));
     lstExport->viewport()->update();
-    mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Export Complete ..."));
+    mCodebaseStd::sDisplayInformationMessage(QStringLiteral("Export Complete ..."), this);
 }
 
 std::optional<QList<qint64>> wExportVault::fWriteAll()

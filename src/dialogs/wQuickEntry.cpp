@@ -164,7 +164,7 @@ void wQuickEntry::sSave()
     // write has shown the data layer's warning.
     if (key == 0) {
         mCodebaseStd::sDisplayInformationMessage(
-            QStringLiteral("Please Open or Select a Database from the Database Menu ..."));
+            QStringLiteral("Please Open or Select a Database from the Database Menu ..."), this);
         return;
     }
     if (key < 0)

@@ -11,6 +11,7 @@
 #include "core/mWindowGeometry.h"
 #include "core/wAbout.h"
 #include "data/mCodeBaseUpd.h"
+#include "itemtools/mCharts.h"
 #include "itemtools/wCharts.h"
 #include "mainwindow/mAttachmentSteps.h"
 #include "platform/Canvas.h"
@@ -506,9 +507,14 @@ bool wMain::_HelpVisitOurWebsite_Action()
     return true;
 }
 
-// The charts have no page of their own: they come up in a window beside this one.
+// The charts have no page of their own: they come up in a window beside this one. Their data
+// is read first, so that the window never stands unpainted on screen while a read waits out
+// a lock; data that could not be read (told) leaves the charts as they were, and brings up no
+// window.
 bool wMain::_OptionsCharts_Action()
 {
+    if (!mCharts::sCreateChartData())
+        return true;
     const bool opening = !wCharts::current();
     wCharts* charts = wCharts::instance();
     // A window made smaller to fit the screen is drawn again at its new size.

@@ -73,12 +73,9 @@ void wMain::sEmail()
     QDesktopServices::openUrl(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
 }
 
-// Each chart is drawn at full length from fresh data, then grows again from nothing. Data
-// that could not be read is told once and leaves both charts as they were.
+// Each chart is drawn at full length from the data last read, then grows again from nothing.
 void wMain::sDrawCharts()
 {
-    if (!mCharts::sCreateChartData())
-        return;
     slideAnimate0->setValue(slideAnimate0->maximum());
     sChartRedraw(0);
     slideAnimate0->setValue(0);

@@ -2,8 +2,8 @@
 // the order the user drags the tasks into, the editor's display defaults and style controls,
 // and the editor's link buttons.
 
-#include "wMain.h"
 #include "ItemDialogs.h"
+#include "wMain.h"
 
 #include "controls/ActionBar.h"
 #include "controls/PillButton.h"
@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QLocale>
@@ -35,16 +36,13 @@ namespace {
 const QStringList kFontSizes{"8",  "9",  "10", "12", "14", "18", "20", "22", "24",
                              "30", "34", "36", "40", "44", "46", "48", "50"};
 
-// Every entry whose text reads as the text becomes the selection in turn; an empty text
-// selects none.
 // While a pop-up shows a stand-in for the stored value (a Mac font not installed, a size not
 // offered), the stored value is kept on it, so a style the user left alone is saved as it was.
 const char* const kStoredValue = "storedValue";
 
 void keepStoredValue(platform::PopupMenu* popup, const QString& stored)
 {
-    popup->setProperty(kStoredValue,
-                       popup->text() == stored ? QVariant() : QVariant(stored));
+    popup->setProperty(kStoredValue, popup->text() == stored ? QVariant() : QVariant(stored));
 }
 
 QString styleValue(const platform::PopupMenu* popup)
@@ -53,16 +51,12 @@ QString styleValue(const platform::PopupMenu* popup)
     return stored.isValid() ? stored.toString() : popup->text();
 }
 
-void selectRowNamed(platform::PopupMenu* popup, const QString& text)
+// The entry whose text reads as the text, in any case; none when there is no such entry. What
+// the pop-up shows only: the editor keeps its font.
+void showRowNamed(platform::PopupMenu* popup, const QString& text)
 {
-    if (text.isEmpty()) {
-        popup->setListIndex(-1);
-        return;
-    }
-    for (int row = 0; row < popup->listCount(); ++row) {
-        if (popup->list(row).compare(text, Qt::CaseInsensitive) == 0)
-            popup->setListIndex(row);
-    }
+    const QSignalBlocker shownOnly(popup);
+    popup->setListIndex(text.isEmpty() ? -1 : popup->findText(text, Qt::MatchFixedString));
 }
 
 bool storeResetValues()
@@ -471,11 +465,14 @@ void wMain::sApplyDisplayValues(const StyleControls& page, const QString& fontNa
     }
     page.textSwatch->update();
     page.backSwatch->update();
-    // A Mac font that is not installed shows as the font that stands in for it.
-    const bool listed = page.fontPopup->findText(fontName, Qt::MatchFixedString) >= 0;
-    selectRowNamed(page.fontPopup,
-                   listed || fontName.isEmpty() ? fontName : page.editor->font().family());
-    selectRowNamed(page.sizePopup, size);
+    // The pop-ups show what the editor draws with: a font that is not installed (a Mac font)
+    // or cannot be read shows as the font that stands in for it, a size that cannot be read
+    // as the size used instead; a size not offered shows none.
+    const QFont drawn = page.editor->font();
+    const bool listed =
+        !fontName.isEmpty() && page.fontPopup->findText(fontName, Qt::MatchFixedString) >= 0;
+    showRowNamed(page.fontPopup, listed ? fontName : QFontInfo(drawn).family());
+    showRowNamed(page.sizePopup, QString::number(drawn.pixelSize()));
     keepStoredValue(page.fontPopup, fontName);
     keepStoredValue(page.sizePopup, size);
 }
@@ -639,7 +636,8 @@ void wMain::pilExpandTask_ButtonAction()
 void wMain::pilVAV_ButtonAction()
 {
     if (edt_VauPK->text().toInt() == 0) {
-        mCodebaseStd::sDisplayPlainMessage(QStringLiteral("This Task is Not Attached to a Vault Item ..."));
+        mCodebaseStd::sDisplayPlainMessage(
+            QStringLiteral("This Task is Not Attached to a Vault Item ..."));
         return;
     }
     // An item that could not be read leaves the page and the vault editor as they were.

@@ -129,10 +129,13 @@ void wSQLiteDB::Event_Close()
     sSetWindowPosition();
 }
 
-// The same clamps as the vault export window: clear of the screen's top left corner.
+// A stored place only while window settings are kept, with the vault export window's clamps
+// (clear of the screen's top left corner); else the sheet opens over the main window, as
+// every sheet does.
 void wSQLiteDB::sGetWindowPosition()
 {
-    mWindowGeometry::sRestoreExport(this, pWindowName);
+    if (mGeneralSettings::isOn(mGeneralSettings::GETpSaveWindowSettings()))
+        mWindowGeometry::sRestoreExport(this, pWindowName);
 }
 
 void wSQLiteDB::sSetWindowPosition()
@@ -204,8 +207,10 @@ bool wSQLiteDB::fUseDatabase(const QString& urlPath)
         if (!ours)
             return false;
         if (!*ours) {
-            mCodebaseStd::sDisplayWarningMessage(QStringLiteral(
-                "The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."));
+            mCodebaseStd::sDisplayWarningMessage(
+                QStringLiteral(
+                    "The Voskelpro_DB File in this Folder is Not a Voskelpro Database ..."),
+                this);
             return false;
         }
     }

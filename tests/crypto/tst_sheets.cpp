@@ -237,6 +237,8 @@ private Q_SLOTS:
         type(sheet->edtSecretConfirm, confirmation);
         QTest::mouseClick(sheet->pbEncrypt, Qt::LeftButton);
         QCOMPARE(m_responder->texts(), QStringList{message});
+        // Over the sheet that raised it.
+        QCOMPARE(m_responder->shown.first().parent, sheet);
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->edtSecret->text(), secret);
         QCOMPARE(m_editor->toPlainText(), QString("my words"));
@@ -280,6 +282,7 @@ private Q_SLOTS:
         type(sheet->edtSecretConfirm, "Secret99");
         QTest::mouseClick(sheet->pbEncrypt, Qt::LeftButton);
         QCOMPARE(m_responder->texts(), QStringList{"INFORMATION:|There is Nothing to Encrypt ..."});
+        QCOMPARE(m_responder->shown.first().parent, sheet);
         QVERIFY(sheet->isVisible());
         QCOMPARE(m_saves, 0);
     }
@@ -421,6 +424,7 @@ private Q_SLOTS:
         type(sheet->edtSecret, "Secret99");
         QTest::mouseClick(sheet->pbDecrypt, Qt::LeftButton);
         QCOMPARE(m_responder->texts(), QStringList{"INFORMATION:|There is Nothing to Decrypt ..."});
+        QCOMPARE(m_responder->shown.first().parent, sheet);
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->edtSecret->text(), QString("Secret99"));
     }

@@ -152,6 +152,8 @@ private Q_SLOTS:
         QVERIFY(w->pbExport->isEnabled());
         w->pbExport->click();
         QCOMPARE(responder->texts(), QStringList{"INFORMATION:|Export Complete ..."});
+        // Over the export window, not the main one.
+        QCOMPARE(responder->shown.first().parent, w);
 
         QCOMPARE(target("SELECT cat_pk, cat_updguid, cat_category, cat_sortorder FROM "
                         "bas_cat_main ORDER BY cat_pk"),
@@ -206,6 +208,7 @@ private Q_SLOTS:
                      "WARNING:|Export Aborted with Error: Nothing Was Exported ..."),
                  qPrintable(responder->texts().first()));
         QVERIFY(responder->texts().first().contains("FULL"));
+        QCOMPARE(responder->shown.first().parent, w);
         QCOMPARE(target("SELECT count(*) FROM bas_vau_main"), QStringList{"0"});
         QCOMPARE(target("SELECT count(*) FROM bas_cat_main"), QStringList{"1"});
         QCOMPARE(column(w->lstExport, 11), QStringList({"", "", "", ""}));

@@ -243,6 +243,8 @@ private Q_SLOTS:
         type(sheet, typed);
         clickSave(sheet);
         QCOMPARE(responder->texts(), QStringList{"WARNING:|This Record Already Exists ..."});
+        // Over the sheet that raised it.
+        QCOMPARE(responder->shown.first().parent, sheet);
         QCOMPARE(sheet->pilWrite->caption(), confirming ? QString("Confirm ?") : QString("Save"));
         QCOMPARE(sheet->sttInfo->text(), status);
         QCOMPARE(sheet->timWrite->mode(),
@@ -420,6 +422,8 @@ private Q_SLOTS:
         for (const QString& text : responder->texts())
             headings << (messages.first().contains('|') ? text : text.section('|', 0, 0));
         QCOMPARE(headings, messages);
+        if (noDatabase)
+            QCOMPARE(responder->shown.first().parent, sheet);
         QVERIFY(dirty());
     }
 };

@@ -155,6 +155,9 @@ private Q_SLOTS:
         QCOMPARE(responder->texts().size(), 1);
         QVERIFY2(responder->texts().first().startsWith(message),
                  qPrintable(responder->texts().first()));
+        // Told over the window it belongs to; the data layer's own warning has none.
+        if (noDatabase)
+            QCOMPARE(responder->shown.first().parent, entry.data());
     }
 
     // Asking again shows the same window with its text; after a close it starts empty.

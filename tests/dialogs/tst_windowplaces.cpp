@@ -32,14 +32,17 @@ using WindowFrames::frameOf;
 
 } // namespace
 
-// Where the program's windows open on a real X server with openbox: every one wholly on the
-// screen, frame included, and one whose place nothing gives centred over the main window,
-// which stands away from the screen's middle and its top left corner.
+// Where the program's windows open on a real X server, with openbox or with no window manager
+// at all: every one wholly on the screen, frame included, and one whose place nothing gives
+// centred over the main window, which stands away from the screen's middle and its top left
+// corner.
 class TestWindowPlaces : public QObject
 {
     Q_OBJECT
 
     const QString m_fault;
+    // No window manager: no frames, and nothing places a window but the program.
+    const bool m_bare;
     QTemporaryDir files;
     QScopedPointer<MainDatabaseFixture> db;
     QScopedPointer<platform::ScriptedResponder> responder;
@@ -50,12 +53,12 @@ class TestWindowPlaces : public QObject
         return OrganiserWindows::open(name, window, files.path());
     }
 
-    // Shown and framed by the window manager, wholly on the screen.
-    static bool onScreen(QWidget* opened)
+    // Shown and framed by the window manager (if one runs), wholly on the screen.
+    bool onScreen(QWidget* opened) const
     {
         if (!QTest::qWaitForWindowExposed(opened, kWaitMs))
             return false;
-        if (!QTest::qWaitFor([&] { return WindowFrames::isFramed(opened); }, kWaitMs))
+        if (!m_bare && !QTest::qWaitFor([&] { return WindowFrames::isFramed(opened); }, kWaitMs))
             return false;
         return QTest::qWaitFor([&] { return screenArea().contains(frameOf(opened)); }, kWaitMs);
     }
@@ -82,7 +85,7 @@ class TestWindowPlaces : public QObject
     }
 
 public:
-    explicit TestWindowPlaces(const QString& fault) : m_fault(fault) {}
+    TestWindowPlaces(const QString& fault, bool bare) : m_fault(fault), m_bare(bare) {}
 
 private Q_SLOTS:
     void initTestCase()
@@ -105,7 +108,7 @@ private Q_SLOTS:
         window = MainWindowDriver::open();
         DialogTestSupport::loadInboxTask(window, "Letter to Ann");
         // Low on the screen: neither in its middle nor in its top left corner.
-        QVERIFY(QTest::qWaitFor([&] { return WindowFrames::isFramed(window); }, kWaitMs));
+        QVERIFY(onScreen(window));
         const QRect area = screenArea();
         const QSize frame = frameOf(window).size();
         const QPoint target(area.left() + 100, area.bottom() - frame.height() - 10);
@@ -133,10 +136,11 @@ private Q_SLOTS:
         for (const char* name :
              {"Charts", "Expanded Task View", "Expanded Vault View", "Quick Entry", "New Heading",
               "New Category", "link picker", "contact picker", "Encrypt Todo Item",
-              "file encryption", "file decryption", "About", "update window", "Preferences"})
+              "file encryption", "file decryption", "About", "update window", "Preferences",
+              "database sheet"})
             QTest::newRow(name) << QString(name) << true;
         // At 20, 60, or in the middle of the screen, whatever the main window.
-        for (const char* name : {"Export Vault", "database sheet", "window settings"})
+        for (const char* name : {"Export Vault", "window settings"})
             QTest::newRow(name) << QString(name) << false;
     }
     void windowsOpenOnTheScreen()
@@ -188,12 +192,20 @@ private Q_SLOTS:
     }
 };
 
+// With "-bare" first, on a display that no window manager runs.
 int main(int argc, char** argv)
 {
+    const bool bare = argc > 1 && qstrcmp(argv[1], "-bare") == 0;
+    if (bare) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     TestHome home;
-    OpenboxDisplay display;
+    OpenboxDisplay display(QSize(1280, 1024),
+                           bare ? OpenboxDisplay::NoWindowManager : OpenboxDisplay::Openbox);
     Voskelpro app(argc, argv);
-    TestWindowPlaces test(display.fault());
+    TestWindowPlaces test(display.fault(), bare);
     return QTest::qExec(&test, argc, argv);
 }
 

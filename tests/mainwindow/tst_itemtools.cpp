@@ -1,4 +1,5 @@
 #include "../data/MainDatabaseFixture.h"
+#include "HookedResponder.h"
 #include "MainWindowDriver.h"
 
 #include "core/mCodeBaseCsh.h"
@@ -13,6 +14,7 @@
 #include "platform/ScriptedResponder.h"
 #include "platform/Speech.h"
 #include "platform/SpeechEngine.h"
+#include "platform/SqlConnection.h"
 #include "platform/TabPanel.h"
 
 #include <QBarCategoryAxis>
@@ -290,6 +292,7 @@ private Q_SLOTS:
     {
         addHeading("Work", 3);
         QSignalSpy redraws(window->slideAnimate0, &QSlider::valueChanged);
+        QVERIFY(mCharts::sCreateChartData());
         window->sDrawCharts();
         QCOMPARE(window->slideAnimate0->value(), 0);
         QCOMPARE(window->slideAnimate1->value(), 0);
@@ -324,6 +327,35 @@ private Q_SLOTS:
         QVERIFY(redPixels(window->picChart) > 1000);
         QVERIFY(redPixels(window->picChart2) > 1000);
         QCOMPARE(window->tp1->value(), 0);
+    }
+
+    // While another program holds the database the charts' data is read before any window
+    // shows: the warning comes with no Charts window on screen, and none opens. Once the
+    // database is free the window opens with the charts.
+    void heldDatabaseOpensNoChartsWindow()
+    {
+        addHeading("Work", 3);
+        bool chartsShownAtWarning = false;
+        responder.reset(new HookedResponder([&](const platform::MessageRequest&) {
+            chartsShownAtWarning = wCharts::current() && wCharts::current()->isVisible();
+        }));
+        platform::SqlConnection otherProgram(db->path);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        const int busyTimeout = platform::SqlConnection::busyTimeout();
+        platform::SqlConnection::setBusyTimeout(50);
+        mMenu::instance()->item("OptionsCharts")->trigger();
+        platform::SqlConnection::setBusyTimeout(busyTimeout);
+        otherProgram.rollback();
+        QCOMPARE(responder->texts(),
+                 QStringList("WARNING:|Warning:  Could Not Connect to Database (12) ...\nCode: 5  "
+                             "Message: DATABASE IS LOCKED"));
+        responder->clear();
+        QVERIFY(!chartsShownAtWarning);
+        QVERIFY(!wCharts::current());
+
+        mMenu::instance()->item("OptionsCharts")->trigger();
+        QVERIFY(wCharts::current() && wCharts::current()->isVisible());
+        QCOMPARE(mCharts::GETpLabels(0), QStringList{"Work"});
     }
 
     void printing_data()

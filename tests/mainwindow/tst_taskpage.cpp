@@ -20,6 +20,7 @@
 #include "platform/Timer.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -858,6 +859,9 @@ private Q_SLOTS:
         QTest::newRow("no font name")
             << ",14,&hff0000,&h00fF00" << platform::Fonts::font("Verdana", 14) << QColor(Qt::red)
             << QColor(Qt::green);
+        QTest::newRow("font not installed")
+            << "Geneva,18,&hff0000,&h00fF00" << platform::Fonts::font("Geneva", 18)
+            << QColor(Qt::red) << QColor(Qt::green);
     }
 
     void styleStrings()
@@ -870,6 +874,9 @@ private Q_SLOTS:
         wMain* w = open();
         load(key);
         QCOMPARE(w->edtItem->font(), font);
+        // The pop-ups show the font the editor draws with.
+        QCOMPARE(w->popupFONTNAME->text(), QFontInfo(font).family());
+        QCOMPARE(w->popupFONTSIZE->text(), QString::number(font.pixelSize()));
         QCOMPARE(w->edtItem->palette().color(QPalette::Text), text);
         QCOMPARE(w->edtItem->palette().color(QPalette::Base), back);
         QCOMPARE(w->edtTitle->palette().color(QPalette::Text), text);

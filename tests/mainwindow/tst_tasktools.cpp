@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -699,6 +700,12 @@ private Q_SLOTS:
         const QFont font = platform::Fonts::font(look[0], look[1].toInt());
         for (const QTextEdit* editor : {w->edtItem, w->edtVItem})
             QCOMPARE(editor->font(), font);
+        // The pop-ups show the font the editors draw with, not what could not be read.
+        for (const auto& [fonts, sizes] : {std::pair{w->popupFONTNAME, w->popupFONTSIZE},
+                                           std::pair{w->popupFONTNAMEV, w->popupFONTSIZEV}}) {
+            QCOMPARE(fonts->text(), QFontInfo(font).family());
+            QCOMPARE(sizes->text(), look[1]);
+        }
         for (const QWidget* control : std::initializer_list<const QWidget*>{
                  w->edtItem, w->edtTitle, w->edtVItem, w->edtVTitle}) {
             QCOMPARE(control->palette().color(QPalette::Text),

@@ -358,8 +358,13 @@ private Q_SLOTS:
         });
         const QString chosen = kind == "folder gone" ? other->path() + "/gone" : other->path();
 
+        const QWidget* sheet = openSheet();
         choose(chosen);
         QCOMPARE(responder->texts(), warnings);
+        // The sheet's own warning shows over it; the data layer's have no window. (The sheet
+        // is gone: only the address is compared.)
+        if (kind == "text file" || kind == "contact database")
+            QVERIFY(responder->shown.first().parent == sheet);
         responder->clear();
         QCOMPARE(mGeneralSettings::GETpLastDB(), "[SQLite] " + db->url);
         QCOMPARE(SettingsFile::lines(), settingsFor("[SQLite] " + db->url));
