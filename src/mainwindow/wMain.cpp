@@ -297,7 +297,7 @@ void wMain::sSetupWindow()
         sFillPagesOnceReadable();
         return;
     }
-    mAttachmentSteps::sFinishInterrupted();
+    m_stepsAwaitDatabase = !mAttachmentSteps::sFinishInterrupted();
     // The connection is told by the start-up; lists that could not be read are rebuilt when
     // the window is next activated. A database the start-up found missing is not told again.
     const bool tellFailure = !mCodeBaseDBd::fLastDBMissing();
@@ -319,7 +319,7 @@ void wMain::sFillPagesOnceReadable()
         App()->pSchemaUpdatesDue = false;
     }
     // What a crash left half done is put right before the lists show it.
-    mAttachmentSteps::sFinishInterrupted();
+    m_stepsAwaitDatabase = !mAttachmentSteps::sFinishInterrupted();
     m_pagesAwaitDatabase = false;
     sRefreshWindow(true);
     sRefreshVWindow(false);
@@ -338,6 +338,8 @@ void wMain::Event_Activate()
         sFillPagesOnceReadable();
         return;
     }
+    if (m_stepsAwaitDatabase)
+        m_stepsAwaitDatabase = !mAttachmentSteps::sFinishInterrupted();
     if (App()->GETpDirtyWindow())
         sRefreshWindow(true);
     else if (lst1st->rowCount() > 0)
