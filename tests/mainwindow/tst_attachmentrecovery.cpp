@@ -117,16 +117,16 @@ class TestAttachmentRecovery : public QObject
 
         // A note of an In that died before its commit: the file is in the attachments folder
         // and its source is free.
-        QString leaveUnfinishedIn(const QString& name, qint64 key) const
+        void leaveUnfinishedIn(const QString& name, qint64 key) const
         {
             TestFiles::writeFile(docs.filePath(name), "file " + name.toUtf8());
-            return leaveNote({{"action", "attach"},
-                              {"database", db.path},
-                              {"key", key},
-                              {"url", platform::UrlPath::fromLocalFile(docs.filePath(name))},
-                              {"from", user.filePath(name)},
-                              {"to", docs.filePath(name)},
-                              {"copy", false}});
+            leaveNote({{"action", "attach"},
+                       {"database", db.path},
+                       {"key", key},
+                       {"url", platform::UrlPath::fromLocalFile(docs.filePath(name))},
+                       {"from", user.filePath(name)},
+                       {"to", docs.filePath(name)},
+                       {"copy", false}});
         }
     };
 
@@ -246,6 +246,13 @@ private Q_SLOTS:
                                                         << "$docs/orphan.txt"
                                                         << "$elsewhere/Gone_DB"
                                                         << "set aside";
+        QTest::newRow("a note another start is taking") << "attach"
+                                                        << "999"
+                                                        << "$docs/orphan.txt"
+                                                        << "$elsewhere/orphan.txt"
+                                                        << "$docs/orphan.txt"
+                                                        << "$db"
+                                                        << "taken";
         QTest::newRow("a note of the pad") << "inbox"
                                            << "999"
                                            << "$user/keep.txt"
@@ -299,6 +306,13 @@ private Q_SLOTS:
                              {"copy", false}});
         if (note == "another user's") {
             QCOMPARE(::chown(QFile::encodeName(noteFile).constData(), 65534, 65534), 0);
+            note = "waits";
+        }
+        // Held as another organiser starting at the same time holds it.
+        std::vector<platform::Intent> taken;
+        if (note == "taken") {
+            taken = platform::Intent::left(scene.db.folder.path(), {action});
+            QCOMPARE(taken.size(), std::size_t(1));
             note = "waits";
         }
         const QStringList userFiles = scene.userFiles();
