@@ -122,6 +122,8 @@ Assignments assignmentsOf(const Record& record, const FieldColumn<Record> (&colu
 
 // SQLite's own code for a file that is not a database.
 constexpr int kNotOurDatabase = 26;
+// A look that must not hold up the window waits this long for another program's lock.
+constexpr int kShortLookMs = 100;
 
 std::function<void()> g_connectionProbe;
 std::function<void()> g_tokenCheckProbe;
@@ -802,6 +804,11 @@ bool fLastDBBusy()
     return g_lastDBBusy;
 }
 
+QString fLastDBFile()
+{
+    return settingFile();
+}
+
 bool fConnectSQLite()
 {
     Voskelpro* app = App();
@@ -1386,21 +1393,35 @@ qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory, const FileS
     return deleted > 0 ? key : deleted;
 }
 
-std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 key,
-                                            const QString& directory)
-{
-    return rowStored(databaseFile,
-                     QStringLiteral("SELECT count(*) FROM bas_doc_main WHERE doc_pk = ? AND "
-                                    "doc_directory = ?"),
-                     {key, directory});
-}
-
 std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title)
 {
     return rowStored(
         databaseFile,
         QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_pk = ? AND tdo_title = ?"),
         {key, title});
+}
+
+std::optional<QList<AttachmentRecordState>>
+fAttachmentRecordsStored(const QString& databaseFile,
+                         const QList<std::pair<qint32, QString>>& records)
+{
+    SqlConnection db;
+    // Asked as the window comes up: a file another program holds is asked again later.
+    db.setOwnBusyTimeout(kShortLookMs);
+    if (!connectTo(db, databaseFile))
+        return std::nullopt;
+    QList<AttachmentRecordState> states;
+    for (const auto& [key, directory] : records) {
+        const Selected rows = db.select(
+            QStringLiteral("SELECT (SELECT count(*) FROM bas_doc_main WHERE doc_pk = ? AND "
+                           "doc_directory = ?), (SELECT count(*) FROM bas_doc_main WHERE "
+                           "doc_directory = ?)"),
+            {key, directory, directory});
+        if (!rows || rows->eof())
+            return std::nullopt;
+        states.append({rows->field(1).toInt() != 0, rows->field(2).toInt() != 0});
+    }
+    return states;
 }
 
 } // namespace mDatabase_SQLite

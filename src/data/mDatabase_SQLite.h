@@ -60,6 +60,8 @@ bool fConnectSQLite();
 // Whether the last fOpenLastDBFile failed only because another program held the file (SQLite's
 // codes 5 and 6): the database is there and can be connected once it is free.
 bool fLastDBBusy();
+// The local path of the file the database setting names; empty when it names none.
+QString fLastDBFile();
 
 // Fetches: the rows read, perhaps none; a failure when the database cannot be reached or the
 // statement fails (see Rows and fFetchFailed).
@@ -176,8 +178,19 @@ qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory,
 
 // Whether the database file holds the row; nothing when the file could not be read. What a
 // crash left is put right by these, on the file each change was written to.
-std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 key,
-                                            const QString& directory);
 std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title);
+
+// What the database says of an attached file's record, asked by its key and directory:
+// whether the key's record names the directory, and whether any record does.
+struct AttachmentRecordState
+{
+    bool keyed = false;
+    bool named = false;
+};
+// One short look at the file for all the records at once: another program's lock is not
+// waited for. Nothing when the file cannot be read now (held, missing, not a database).
+std::optional<QList<AttachmentRecordState>>
+fAttachmentRecordsStored(const QString& databaseFile,
+                         const QList<std::pair<qint32, QString>>& records);
 
 } // namespace mDatabase_SQLite

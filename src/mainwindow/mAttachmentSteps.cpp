@@ -2,15 +2,21 @@
 
 #include "data/mCodeBaseDBd.h"
 #include "data/mDatabase_SQLite.h"
+#include "mainwindow/mAttachmentFiles.h"
+#include "platform/FileWriter.h"
 #include "platform/Files.h"
 #include "platform/Intent.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SpecialFolders.h"
 #include "platform/UrlPath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <limits>
 
 namespace mAttachmentSteps {
 namespace {
@@ -112,42 +118,114 @@ template <class Write> qint32 together(NotedStep& step, int& fileCode, Write&& w
     return key;
 }
 
-// Where the file of a note stands after a crash, made to match the record: the file goes
-// where the committed state of the record says, and a copy the step made of it goes. A file
-// is only ever moved without replacing one, and only a whole copy of a file that is there
-// is removed.
-void putRight(platform::Intent& intent)
+// What a note left by a crash says, field by field.
+struct LeftStep
 {
-    const QJsonObject note = intent.note();
-    const QString action = note.value(QStringLiteral("action")).toString();
-    const QString from = note.value(QStringLiteral("from")).toString();
-    const QString to = note.value(QStringLiteral("to")).toString();
-    const bool copy = note.value(QStringLiteral("copy")).toBool();
-    const std::optional<bool> stored = mDatabase_SQLite::fAttachmentRecordStored(
-        note.value(QStringLiteral("database")).toString(),
-        note.value(QStringLiteral("key")).toInt(), note.value(QStringLiteral("url")).toString());
-    // Unanswered is no answer: the note waits for the next start.
-    if (!stored)
-        return;
-    const bool committed = action == kAttach ? *stored : !*stored;
-    const bool bothThere = platform::Files::sameContents(from, to);
+    explicit LeftStep(const QJsonObject& note)
+        : action(note.value(QStringLiteral("action")).toString()),
+          database(note.value(QStringLiteral("database")).toString()),
+          key(note.value(QStringLiteral("key")).toInteger()),
+          url(note.value(QStringLiteral("url")).toString()),
+          from(note.value(QStringLiteral("from")).toString()),
+          to(note.value(QStringLiteral("to")).toString()),
+          copy(note.value(QStringLiteral("copy")).toBool())
+    {
+    }
+
+    QString action;
+    QString database;
+    qint64 key;
+    QString url;
+    QString from;
+    QString to;
+    bool copy;
+};
+
+// Why the note is not what this program's own action writes; empty when it is. Only such a
+// note is acted on: one from a restored backup, a copied program folder or another program
+// may name any file. In puts the file into the attachments folder under the name its record
+// gives; Out puts the record's file on the Desktop under its own name; Delete sets the
+// record's file aside beside itself under its key's hidden name.
+QString fNotOwnStep(const LeftStep& step)
+{
+    const std::optional<QString> urlFile = platform::UrlPath::toLocalFile(step.url);
+    if (step.key <= 0 || step.key > std::numeric_limits<qint32>::max() || !urlFile ||
+        !QDir::isAbsolutePath(step.from) || !QDir::isAbsolutePath(step.to) ||
+        !QDir::isAbsolutePath(step.database) || step.from == step.to)
+        return QStringLiteral("The note is not whole.");
+    if (step.action == kAttach) {
+        const QString folder = mAttachmentFiles::fFolder();
+        if (folder.isEmpty() || step.to != *urlFile ||
+            QFileInfo(step.to).absolutePath() != QDir::cleanPath(folder))
+            return QStringLiteral("The file is not its record's in the attachments folder.");
+        return {};
+    }
+    if (step.from != *urlFile || step.copy)
+        return QStringLiteral("The file is not its record's.");
+    if (step.action == kMoveOut &&
+        step.to != QDir::cleanPath(platform::SpecialFolders::desktop() + QLatin1Char('/') +
+                                   QFileInfo(step.from).fileName()))
+        return QStringLiteral("The file was not moved to the Desktop.");
+    if (step.action == kDelete &&
+        !platform::Files::isAsideName(step.to, step.from, QString::number(step.key)))
+        return QStringLiteral("The file was not set aside beside itself.");
+    return {};
+}
+
+// A note that is not acted on is put where the user can see it, as it was, with the reason;
+// it is not looked at again. One that cannot be put there stays as it is.
+void sSetAside(platform::Intent& intent, const QString& reason)
+{
+    QJsonObject note = intent.note();
+    note.insert(QStringLiteral("not acted on"), reason);
+    platform::FileWriter file(
+        platform::Files::randomName(platform::ProgramFolder::path(),
+                                    QLatin1String("Attachment step not acted on "),
+                                    QStringLiteral(".json")),
+        platform::FileWriter::Existing::Keep);
+    if (file.open() && file.write(QJsonDocument(note).toJson()) && file.commit())
+        intent.forget();
+}
+
+// The database of a note is gone for good when its folder is there without it; a folder
+// that is gone too may be on a disk that is not mounted now.
+bool fDatabaseGone(const QString& database)
+{
+    return !platform::Files::exists(database) &&
+           QFileInfo(QFileInfo(database).absolutePath()).isDir();
+}
+
+// Only a file in the attachments folder is ever removed as a copy left over.
+bool fMayRemove(const QString& path)
+{
+    const QString folder = mAttachmentFiles::fFolder();
+    return !folder.isEmpty() && platform::Files::isRegularFile(path) &&
+           platform::Files::isInsideFolder(path, folder);
+}
+
+// Where the file of an own note stands after a crash, made to match the record: the file
+// goes where the committed state of the record says, and a copy the step made of it goes. A
+// file is only ever moved back to where the step took it from, without replacing one; only
+// a whole copy of a file that is there is removed, and outside the attachments folder only
+// the step's own copy on the Desktop or its set-aside file.
+void sPutRight(const LeftStep& step, const mDatabase_SQLite::AttachmentRecordState& record)
+{
+    const bool committed = step.action == kAttach ? record.keyed : !record.keyed;
+    const bool bothThere = platform::Files::sameContents(step.from, step.to);
     if (committed) {
-        if (action == kDelete) {
-            // Only the hidden name the note gave, beside the file it was.
-            if (QFileInfo(to).absolutePath() == QFileInfo(from).absolutePath() &&
-                QFileInfo(to).fileName().startsWith(QLatin1String(".voskelpro-deleting-")) &&
-                platform::Files::isRegularFile(to))
-                QFile::remove(to);
-        } else if (!copy && bothThere) {
+        if (step.action == kDelete) {
+            if (platform::Files::isRegularFile(step.to))
+                QFile::remove(step.to);
+        } else if (!step.copy && bothThere && fMayRemove(step.from)) {
             // A move onto another disk copied the file, and died before the original went.
-            QFile::remove(from);
+            QFile::remove(step.from);
         }
     } else if (bothThere) {
-        QFile::remove(to);
-    } else if (!copy && !platform::Files::exists(from)) {
-        platform::Files::moveWithoutReplacing(to, from);
+        QFile::remove(step.to);
+    } else if (!step.copy && !platform::Files::exists(step.from) &&
+               platform::Files::isRegularFile(step.to)) {
+        platform::Files::moveWithoutReplacing(step.to, step.from);
     }
-    intent.forget();
 }
 
 } // namespace
@@ -190,11 +268,44 @@ qint32 fDelete(qint32 key, const QString& url, const QString& path, int& fileCod
     });
 }
 
-void sFinishInterrupted()
+bool sFinishInterrupted()
 {
-    for (platform::Intent& intent :
-         platform::Intent::left(platform::ProgramFolder::path(), {kAttach, kMoveOut, kDelete}))
-        putRight(intent);
+    std::vector<platform::Intent> notes =
+        platform::Intent::left(platform::ProgramFolder::path(), {kAttach, kMoveOut, kDelete});
+    // Only the database in use is asked, and only once: a note of another one waits until
+    // that database is the one in use again.
+    const QString database = mDatabase_SQLite::fLastDBFile();
+    std::vector<std::pair<platform::Intent*, LeftStep>> steps;
+    QList<std::pair<qint32, QString>> records;
+    for (platform::Intent& intent : notes) {
+        LeftStep step(intent.note());
+        if (const QString refusal = fNotOwnStep(step); !refusal.isEmpty())
+            sSetAside(intent, refusal);
+        else if (fDatabaseGone(step.database))
+            sSetAside(intent, QStringLiteral("The database is gone."));
+        else if (step.database == database) {
+            records.append({qint32(step.key), step.url});
+            steps.emplace_back(&intent, std::move(step));
+        }
+    }
+    if (steps.empty())
+        return true;
+    // Unanswered is no answer: the notes wait until the database can be read.
+    const auto stored = mDatabase_SQLite::fAttachmentRecordsStored(database, records);
+    if (!stored)
+        return false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        auto& [intent, step] = steps[i];
+        const mDatabase_SQLite::AttachmentRecordState& record = stored->at(qsizetype(i));
+        // The step's file is one no record has, or the record's: never another record's.
+        if (record.named && !record.keyed) {
+            sSetAside(*intent, QStringLiteral("Another record names the file."));
+            continue;
+        }
+        sPutRight(step, record);
+        intent->forget();
+    }
+    return true;
 }
 
 } // namespace mAttachmentSteps

@@ -46,7 +46,11 @@ qint32 fMoveOut(qint32 key, const QString& url, const QString& path, const QStri
 qint32 fDelete(qint32 key, const QString& url, const QString& path, int& fileCode);
 
 // Puts right what a crash left half done, at the start: each file goes where its record's
-// committed state says. A note whose database cannot be read now stays for the next start.
-void sFinishInterrupted();
+// committed state says. A note is acted on only as far as it is what these actions write,
+// for the database in use; one that is not, or whose database is gone, is set aside beside
+// the program's settings, visibly, and never acted on. False when notes wait because the
+// database in use could not be read now (another program holds it): asked once, without
+// waiting; the window asks again when it is next activated.
+bool sFinishInterrupted();
 
 } // namespace mAttachmentSteps

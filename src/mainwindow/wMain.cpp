@@ -295,7 +295,7 @@ void wMain::sSetupWindow()
         sFillPagesOnceReadable();
         return;
     }
-    mAttachmentSteps::sFinishInterrupted();
+    m_stepsAwaitDatabase = !mAttachmentSteps::sFinishInterrupted();
     // The connection is told by the start-up; lists that could not be read are rebuilt when
     // the window is next activated.
     sRefreshWindow(true);
@@ -316,7 +316,7 @@ void wMain::sFillPagesOnceReadable()
         App()->pSchemaUpdatesDue = false;
     }
     // What a crash left half done is put right before the lists show it.
-    mAttachmentSteps::sFinishInterrupted();
+    m_stepsAwaitDatabase = !mAttachmentSteps::sFinishInterrupted();
     m_pagesAwaitDatabase = false;
     sRefreshWindow(true);
     sRefreshVWindow(false);
@@ -335,6 +335,8 @@ void wMain::Event_Activate()
         sFillPagesOnceReadable();
         return;
     }
+    if (m_stepsAwaitDatabase)
+        m_stepsAwaitDatabase = !mAttachmentSteps::sFinishInterrupted();
     if (App()->GETpDirtyWindow())
         sRefreshWindow(true);
     else if (lst1st->rowCount() > 0)

@@ -322,6 +322,9 @@ private:
     qint32 pintMaxValue = 2;
     // The set-up found the database held by another program: the pages fill once it is free.
     bool m_pagesAwaitDatabase = false;
+    // What a crash left half done waits for a database that could not be read at the set-up:
+    // it is put right at the next activation that can read it.
+    bool m_stepsAwaitDatabase = false;
     QString pDropAction = QStringLiteral("MOVE");
     QString pVauNameDefault = QStringLiteral("None");
     QString pDropActionTask;

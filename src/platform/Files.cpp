@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cerrno>
@@ -21,6 +22,7 @@ namespace platform::Files {
 namespace {
 
 constexpr qint64 kCopyBlock = 1024 * 1024;
+constexpr QLatin1String kAside(".voskelpro-deleting-");
 
 int codeOf(const QFile& file)
 {
@@ -190,12 +192,21 @@ int moveInto(const QString& from, const QString& folder, const QString& name)
 QString asideName(const QString& path, const QString& owner)
 {
     // A short name of our own: the file's own name may leave no room for more.
-    const QString name =
-        QFileInfo(path).absolutePath() + QStringLiteral("/.voskelpro-deleting-") + owner;
+    const QString name = QFileInfo(path).absolutePath() + QLatin1Char('/') + kAside + owner;
     QString candidate = name;
     for (int attempt = 1; exists(candidate); ++attempt)
         candidate = name + QLatin1Char('-') + QString::number(attempt);
     return candidate;
+}
+
+bool isAsideName(const QString& aside, const QString& path, const QString& owner)
+{
+    static const QRegularExpression attempt(QStringLiteral("^(-[1-9][0-9]*)?$"));
+    const QFileInfo named(aside);
+    const QString stem = kAside + owner;
+    return !owner.isEmpty() && named.absolutePath() == QFileInfo(path).absolutePath() &&
+           named.fileName().startsWith(stem) &&
+           attempt.match(named.fileName().mid(stem.size())).hasMatch();
 }
 
 int setAside(const QString& path, const QString& aside)

@@ -44,6 +44,8 @@ bool exists(const QString& path);
 // A free hidden name in the file's folder to set it aside under, naming its owner:
 // ".voskelpro-deleting-" and the owner, with "-1", "-2" ... when that is taken.
 QString asideName(const QString& path, const QString& owner);
+// True when `aside` is a name asideName may have given the path for the owner.
+bool isAsideName(const QString& aside, const QString& path, const QString& owner);
 // The first step of a delete that can still be taken back: the named regular file itself (a
 // link, a folder or a special file is never touched) takes the hidden name `aside`, never
 // replacing a file. 0, or the result code of the failed delete. Removing the set-aside file

@@ -114,6 +114,11 @@ int SqlConnection::busyTimeout()
     return g_busyTimeoutMs;
 }
 
+int SqlConnection::waitForLocks() const
+{
+    return m_ownBusyTimeoutMs.value_or(g_busyTimeoutMs);
+}
+
 void SqlConnection::setStatementFault(int nth, int code)
 {
     g_statementCount = 0;
@@ -161,8 +166,8 @@ bool SqlConnection::open(int flags)
         return false;
     }
     m_db = db;
-    sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
-    m_busyTimeoutMs = g_busyTimeoutMs;
+    m_busyTimeoutMs = waitForLocks();
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 0);
     return true;
 }
@@ -243,9 +248,9 @@ void SqlConnection::setError(int code, const QString& message)
 sqlite3_stmt* SqlConnection::prepared(const QString& sql)
 {
     // A connection kept open meets a shortened wait too.
-    if (m_busyTimeoutMs != g_busyTimeoutMs) {
-        sqlite3_busy_timeout(m_db, g_busyTimeoutMs);
-        m_busyTimeoutMs = g_busyTimeoutMs;
+    if (m_busyTimeoutMs != waitForLocks()) {
+        m_busyTimeoutMs = waitForLocks();
+        sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     }
     const QByteArray text = sql.toUtf8();
     if (sqlite3_stmt* kept = m_statements.value(text))

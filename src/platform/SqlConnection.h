@@ -29,6 +29,9 @@ public:
     // shorten it to meet a held lock without waiting out the full time.
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
+    // This connection's own wait in place of the common one, set before it connects: a look
+    // that must never hold up the window meets a held lock at once.
+    void setOwnBusyTimeout(int milliseconds) { m_ownBusyTimeoutMs = milliseconds; }
 
     // Test seam: counting from now, the nth statement run on any connection (1 the next one)
     // fails with the given SQLite code, as when another program holds the database; 0 sets no
@@ -86,7 +89,10 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
+    int waitForLocks() const;
+
     int m_busyTimeoutMs = -1;
+    std::optional<int> m_ownBusyTimeoutMs;
     int m_errorCode = 0;
     QString m_errorMessage;
 };

@@ -31,6 +31,14 @@ public:
         mGeneralSettings::sSavePrefs({}, {}, "FALSE", lastDB, {}, "FALSE", {}, "FALSE", "FALSE");
     }
 
+    // Names the folder as the attachments folder, beside the setting that names this file.
+    void setAttachmentsFolder(const QString& localFolder) const
+    {
+        mGeneralSettings::sSavePrefs({}, {}, "FALSE", "[SQLite] " + url, {}, "FALSE",
+                                     platform::UrlPath::fromLocalFolder(localFolder), "FALSE",
+                                     "FALSE");
+    }
+
     // A copy of the file as it is now, to start later tests from (copying is much
     // quicker than the writes that made it).
     void keep(const QString& name) const

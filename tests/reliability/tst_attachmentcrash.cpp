@@ -5,6 +5,7 @@
 #include "mainwindow/mAttachmentSteps.h"
 #include "platform/FileWriter.h"
 #include "platform/KillPoint.h"
+#include "platform/SpecialFolders.h"
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 
@@ -36,11 +37,13 @@ class TestAttachmentCrash : public QObject
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size());
     }
 
-    // What an action or a writer leaves while it runs: a note, a set-aside file, a new file.
+    // What an action or a writer leaves while it runs: a note, a set-aside file, a new file;
+    // and a note the start-up did not take for the action's own.
     static QStringList hidden(const QString& folder)
     {
         return QDir(folder).entryList(
-            {".voskelpro-intent-*", ".voskelpro-deleting-*", ".voskelpro-writer-*.part"},
+            {".voskelpro-intent-*", ".voskelpro-deleting-*", ".voskelpro-writer-*.part",
+             "Attachment step not acted on *"},
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
@@ -104,17 +107,19 @@ class TestAttachmentCrash : public QObject
         bool held = false;
     };
 
-    // Runs the action ended at every place in turn; the places are found by running it.
-    void everyStep(const QString& action, const QString& holding, const QString& userFolder,
-                   const QString& target)
+    // Runs the action ended at every place in turn; the places are found by running it. Out
+    // puts the file on the Desktop.
+    void everyStep(const QString& action, const QString& holding, const QString& userFolder)
     {
         MainDatabaseFixture f;
         f.addTask("Plans");
         QTemporaryDir home;
         QTemporaryDir attachments;
+        f.setAttachmentsFolder(attachments.path());
         const QString inFolder = action.startsWith("in-") ? userFolder : attachments.path();
         const Scene scene{action, inFolder + "/plans it's mine.txt",
-                          action.startsWith("in-") ? attachments.path() : target};
+                          action.startsWith("in-") ? attachments.path()
+                                                   : platform::SpecialFolders::desktop()};
         f.keep("before");
 
         for (int killAt = 1;; ++killAt) {
@@ -190,8 +195,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, holding);
         QTemporaryDir user;
-        QTemporaryDir desktop;
-        everyStep(action, holding, user.path(), desktop.path());
+        everyStep(action, holding, user.path());
     }
 
     // A move onto another disk is a copy, then the original's removal.
@@ -208,12 +212,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         QFETCH(QString, holding);
-        FullDisk other(FullDisk::SmallTmpfs, QString(), 1 << 20);
+        // In takes the user's file from the other disk; Out puts it there, on the Desktop.
+        FullDisk other(FullDisk::SmallTmpfs,
+                       action == "out" ? platform::SpecialFolders::desktop() : QString(), 1 << 20);
         if (!other.skipReason().isEmpty())
             QSKIP(qPrintable(other.skipReason()));
         QTemporaryDir here;
-        // In takes the user's file from the other disk; Out puts it there.
-        everyStep(action, holding, action == "in-move" ? other.path() : here.path(), other.path());
+        everyStep(action, holding, action == "in-move" ? other.path() : here.path());
     }
 
     // Killed while a large file is on its way to another disk, the original stays whole
@@ -221,13 +226,14 @@ private Q_SLOTS:
     void aKillDuringALargeMoveLeavesTheOriginalWhole()
     {
         constexpr qint64 size = 300 * 1024 * 1024;
-        FullDisk desktop(FullDisk::SmallTmpfs, QString(), 2 * size);
+        FullDisk desktop(FullDisk::SmallTmpfs, platform::SpecialFolders::desktop(), 2 * size);
         if (!desktop.skipReason().isEmpty())
             QSKIP(qPrintable(desktop.skipReason()));
         MainDatabaseFixture f;
         f.addTask("Plans");
         QTemporaryDir home;
         QTemporaryDir attachments;
+        f.setAttachmentsFolder(attachments.path());
         const Scene scene{"out", attachments.filePath("film.mov"), desktop.path()};
         {
             QFile film(scene.file);
