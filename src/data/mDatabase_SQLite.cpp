@@ -1362,12 +1362,4 @@ std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 
                      {key, directory});
 }
 
-std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title)
-{
-    return rowStored(
-        databaseFile,
-        QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_pk = ? AND tdo_title = ?"),
-        {key, title});
-}
-
 } // namespace mDatabase_SQLite

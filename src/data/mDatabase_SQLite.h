@@ -166,9 +166,8 @@ bool fDeleteVItem(qint32 key);
 bool fDeleteAttachmentRecord(qint32 key, const FileStep* step = nullptr);
 
 // Whether the database file holds the row; nothing when the file could not be read. What a
-// crash left is put right by these, on the file each change was written to.
+// crash left is put right by this, on the file the change was written to.
 std::optional<bool> fAttachmentRecordStored(const QString& databaseFile, qint32 key,
                                             const QString& directory);
-std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title);
 
 } // namespace mDatabase_SQLite
