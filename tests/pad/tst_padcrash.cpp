@@ -42,7 +42,7 @@ private Q_SLOTS:
         QTest::newRow("typed since the auto-save") << "call the bank"
                                                    << "free";
         // A note for another database is no answer for the one in use.
-        QTest::newRow("another database at the start") << "call the bank"
+        QTest::newRow("another database at the start") << "call the bank at nine"
                                                        << "other database";
     }
 
