@@ -658,20 +658,6 @@ bool deleteRow(const QString& table, const QString& keyColumn, qint32 key)
                       {}, key) >= 0;
 }
 
-// Whether the count the query gives on the database file is not 0; nothing when the file
-// could not be read (missing, not a database, or held by another program).
-std::optional<bool> rowStored(const QString& databaseFile, const QString& sql,
-                              const QVariantList& values)
-{
-    SqlConnection db;
-    if (!connectTo(db, databaseFile))
-        return std::nullopt;
-    const std::optional<platform::RecordSet> rows = db.select(sql, values);
-    if (!rows || rows->eof())
-        return std::nullopt;
-    return rows->field(1).toInt() != 0;
-}
-
 // The leading whole number of a text, 0 when it has none.
 qint32 leadingNumber(const QString& text)
 {
@@ -1391,14 +1377,6 @@ qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory, const FileS
                                                   "doc_directory = ?"),
                                    {key, directory}, key, step);
     return deleted > 0 ? key : deleted;
-}
-
-std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title)
-{
-    return rowStored(
-        databaseFile,
-        QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_pk = ? AND tdo_title = ?"),
-        {key, title});
 }
 
 std::optional<QList<AttachmentRecordState>>

@@ -176,10 +176,6 @@ bool fDeleteVItem(qint32 key);
 qint32 fDeleteAttachmentRecord(qint32 key, const QString& directory,
                                const FileStep* step = nullptr);
 
-// Whether the database file holds the row; nothing when the file could not be read. What a
-// crash left is put right by these, on the file each change was written to.
-std::optional<bool> fTaskStored(const QString& databaseFile, qint32 key, const QString& title);
-
 // What the database says of an attached file's record, asked by its key and directory:
 // whether the key's record names the directory, and whether any record does.
 struct AttachmentRecordState

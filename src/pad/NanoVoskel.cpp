@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 
 #include <exception>
+#include <utility>
 
 namespace pad {
 
@@ -32,7 +33,14 @@ NanoVoskel* App()
 
 void NanoVoskel::Event_Open()
 {
-    sStartup();
+    {
+        // A press during the start-up's messages brings the pad up once they are answered,
+        // after the start has settled what a dead pad was sending.
+        const QScopedValueRollback holding(m_holdingHotKey, true);
+        sStartup();
+    }
+    if (std::exchange(m_padWanted, false))
+        sShowPad();
 }
 
 void NanoVoskel::sStartup()
@@ -40,7 +48,6 @@ void NanoVoskel::sStartup()
     try {
         mCodebaseStd::sSetFileNameConstants();
         platform::FileWriter::removeLeftoversOfDeadWriters();
-        mInboxSteps::sFinishInterrupted();
         try {
             mGeneralSettings::sLoadPrefs();
         } catch (const std::exception& e) {
@@ -60,7 +67,48 @@ bool NanoVoskel::fConnectLastDB()
 {
     pVOSKELOnline = !mGeneralSettings::GETpLastDB().isEmpty() && mCodeBaseDBd::fConnectLastDB();
     m_databaseBusy = !pVOSKELOnline && ::mDatabase_SQLite::fLastDBBusy();
+    sSettleSendings();
     return pVOSKELOnline;
+}
+
+// Only a database the pad may send to in this run holds a note back: one it cannot reach at
+// all cannot be given the note twice, and its note waits for a run that reaches it.
+void NanoVoskel::sSettleSendings()
+{
+    const mInboxSteps::Left left = mInboxSteps::fSettle(pVOSKELOnline);
+    m_sendingInDoubt = left == mInboxSteps::Left::InDoubt && (pVOSKELOnline || m_databaseBusy);
+    // A closed pad opens with its own note, not with the stored one the auto-save still holds.
+    if (left == mInboxSteps::Left::StoredNote && !wNanoVoskel::isOpen() && !noteUnsaved) {
+        pText.clear();
+        noteUnsaved = true;
+    }
+}
+
+// Whether nothing is left in doubt. A database held at the last connect is connected again
+// to settle, and says why when it still is held.
+bool NanoVoskel::fSendingsSettled()
+{
+    sSettleSendings();
+    if (m_sendingInDoubt && !pVOSKELOnline)
+        fConnectLastDB();
+    return !m_sendingInDoubt;
+}
+
+void NanoVoskel::sShowPad()
+{
+    if (m_holdingHotKey) {
+        m_padWanted = true;
+        return;
+    }
+    if (!wNanoVoskel::isOpen()) {
+        const QScopedValueRollback holding(m_holdingHotKey, true);
+        const bool settled = fSendingsSettled();
+        // The presses made while this one was answered are answered with it.
+        m_padWanted = false;
+        if (!settled)
+            return;
+    }
+    wNanoVoskel::instance()->Show();
 }
 
 bool NanoVoskel::Event_UnhandledException(const QString& exceptionText)

@@ -40,10 +40,16 @@ public:
 
     // True while Quit closes the windows.
     bool isQuitting() const { return m_quitting; }
-    // Connects the main database of the settings; whether it is online.
+    // Connects the main database of the settings and settles what a dead pad was sending to
+    // it; whether it is online.
     bool fConnectLastDB();
     // The last connect met the database held by another program: it is there, only not free.
     bool isDatabaseBusy() const { return m_databaseBusy; }
+    // The database could not yet say whether it holds the note a dead pad was sending to it:
+    // no note shows or goes until it has.
+    bool isSendingInDoubt() const { return m_sendingInDoubt; }
+    // The hot key: shows the pad, once what a dead pad was sending is settled.
+    void sShowPad();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -52,11 +58,16 @@ protected:
 
 private:
     void sStartup();
+    void sSettleSendings();
+    bool fSendingsSettled();
 
     QString m_pDatabaseType = QStringLiteral("\"N/A\"");
     bool m_pDBConnected = false;
     bool m_quitting = false;
     bool m_databaseBusy = false;
+    bool m_sendingInDoubt = false;
+    bool m_holdingHotKey = false; // the start-up or a settling runs, perhaps under a message
+    bool m_padWanted = false;     // the hot key was pressed meanwhile
 };
 
 // The application object, from anywhere in the pad.

@@ -1,5 +1,6 @@
 #include "mDatabase_SQLite.h"
 
+#include "core/mCodebaseStd.h"
 #include "data/mDatabase_SQLite.h"
 #include "pad/NanoVoskel.h"
 #include "platform/SqlConnection.h"
@@ -49,6 +50,23 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
         return -1;
     }
     return 77;
+}
+
+std::optional<bool> fTaskStored(qint32 key, const QString& title)
+{
+    platform::SqlConnection db;
+    std::optional<platform::RecordSet> count;
+    if (::mDatabase_SQLite::openConnection(db))
+        count = db.select(QStringLiteral("SELECT count(*) FROM bas_tdo_main WHERE tdo_pk = ? AND "
+                                         "tdo_title = ?"),
+                          {key, title});
+    if (!count) {
+        ::mCodebaseStd::sDisplayWarningMessage(
+            QStringLiteral("Warning:  Could Not Connect to Database (3) ...\n") +
+            ::mDatabase_SQLite::fFailureReason(db));
+        return std::nullopt;
+    }
+    return count->field(1).toInt() != 0;
 }
 
 } // namespace pad::mDatabase_SQLite

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The pad's SQLite back end: it opens the main database and inserts task rows, nothing
 // else. Each call opens a connection of its own.
 namespace pad::mDatabase_SQLite {
@@ -17,5 +19,8 @@ qint32 fInsertItem(const QString& updGuid, qint32 encrypted, qint32 active, cons
                    const QString& type, const QString& urgency, const QString& title,
                    qint32 contactKey, const QString& contactName, qint32 sticky, qint32 bold,
                    qint32 italic, qint32 underline, const FileStep* step = nullptr);
+// Whether the database of the setting holds the task stored under the key and title; nothing,
+// after warning (3) with SQLite's reason, when it cannot be read now.
+std::optional<bool> fTaskStored(qint32 key, const QString& title);
 
 } // namespace pad::mDatabase_SQLite

@@ -8,8 +8,8 @@
 // A note sent to the Voskelpro Inbox is stored once, whatever moment the pad dies at. Until
 // the auto-save file no longer holds the note, a note on disk (platform::Intent) says it was
 // being sent: written inside the task's write, before the commit, and forgotten once the
-// auto-save is rewritten. The next start asks the database whether the task was committed,
-// and then empties an auto-save that still holds the sent note, so it is not offered again.
+// auto-save is rewritten. Before a note shows or goes, the pad asks its database whether the
+// task was committed, and then empties an auto-save that holds nothing the task does not.
 namespace pad::mInboxSteps {
 
 // The auto-save file beside the program.
@@ -22,8 +22,17 @@ FileStep fSending(platform::Intent& sending, const QString& title, const QString
 // was so.
 bool fToldUnnoted(const platform::Intent& sending);
 
-// At the start: the auto-save of a note whose task was committed no longer offers it. A note
-// whose database cannot be read now stays for the next start.
-void sFinishInterrupted();
+// What the sendings a dead pad left for the database in use leave of the auto-save, each
+// holding back more than the one before.
+enum class Left
+{
+    Nothing,    // none, or each settled: the auto-save holds the user's note
+    StoredNote, // the auto-save could not be emptied of a note the database holds
+    InDoubt,    // the database could not say whether it holds the auto-save's note
+};
+
+// Settles those sendings, asking the database only when `databaseOpen`. A sending noted for
+// another database waits for a run that uses it.
+Left fSettle(bool databaseOpen);
 
 } // namespace pad::mInboxSteps

@@ -1,13 +1,13 @@
 #include "myHotkey.h"
 
-#include "pad/wNanoVoskel.h"
+#include "pad/NanoVoskel.h"
 
 namespace pad {
 
 void myHotkey::Event_HotKeyPressed(qint32, qint32 id)
 {
     if (id == 1)
-        wNanoVoskel::instance()->Show();
+        App()->sShowPad();
 }
 
 } // namespace pad

@@ -227,8 +227,10 @@ void wNanoVoskel::sSetWindowPosition()
 void wNanoVoskel::sSave()
 {
     // A database another program held at the last connect is connected now; a connect that
-    // fails again has said why.
-    if (!App()->pVOSKELOnline && App()->isDatabaseBusy() && !App()->fConnectLastDB())
+    // fails again has said why, and so has a database that cannot yet say whether it holds
+    // the note a dead pad was sending.
+    if (!App()->pVOSKELOnline && App()->isDatabaseBusy() &&
+        (!App()->fConnectLastDB() || App()->isSendingInDoubt()))
         return;
     if (!App()->pVOSKELOnline) {
         ::mCodebaseStd::sDisplayWarningMessage(
@@ -258,7 +260,7 @@ void wNanoVoskel::sSave()
     edtText->clear();
     close();
     // Closing saved the empty note. Until it is on disk the sending stays noted, for the next
-    // start to empty an auto-save that still holds the stored note.
+    // opening or start to empty an auto-save that still holds the stored note.
     if (!App()->noteUnsaved)
         sending.forget();
 }

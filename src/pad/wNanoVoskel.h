@@ -26,6 +26,7 @@ class wNanoVoskel : public QMainWindow
 public:
     // The open pad, or a new one, opened.
     static wNanoVoskel* instance();
+    static bool isOpen() { return s_instance; }
     // Shows the pad and brings it to the front.
     void Show();
 

@@ -649,6 +649,29 @@ private Q_SLOTS:
                  QStringList("Sent after the lock|Inbox"));
     }
 
+    // The hot key pressed while the start's warning is up brings the pad up once the warning
+    // is answered, not beneath it.
+    void hotKeyDuringTheStartsWarningBringsThePadUpOnceAnswered()
+    {
+        platform::SqlConnection otherProgram(f->path);
+        platform::SqlConnection::setBusyTimeout(50);
+        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
+        int pressed = 0;
+        bool padBeneath = false;
+        HookedResponder responder([&](const platform::MessageRequest&) {
+            ++pressed;
+            PadFixture::pressHotKey();
+            padBeneath = PadFixture::openPad();
+        });
+        pad::App()->Event_Open();
+        QCOMPARE(responder.texts(),
+                 QStringList("WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  "
+                             "Message: DATABASE IS LOCKED"));
+        QCOMPARE(pressed, 1);
+        QVERIFY(!padBeneath);
+        QVERIFY(PadFixture::openPad());
+    }
+
     // A database missing at start-up stays offline for the run, also once the file is there.
     void missingDatabaseStaysOffline()
     {

@@ -15,6 +15,11 @@
 // ("message: from=<0|1> to=<0|1> | <text>"), the end prints "finished <key> <file code>".
 //   reliability_worker inbox <program folder> <kill at> <note>
 // sends the note to the Inbox through the pad's window, ended at the nth place.
+//   reliability_worker pad-restart <program folder>
+// starts the pad again and prints "started: " and the messages shown; presses the hot key and
+// prints what the pad offers ("offered: <note>", or "no pad: " and the messages); waits for a
+// line, presses the hot key again, saves the note to the Inbox and prints "saved: " and the
+// messages shown since.
 //   reliability_worker write <program folder> <kill at> <file> <contents>
 // replaces the file through the file writer, ended at the nth place.
 #include "core/Voskelpro.h"
@@ -41,6 +46,7 @@
 
 #include "../support/HookedResponder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextEdit>
@@ -357,6 +363,45 @@ int padStart(int, char**)
     return 0;
 }
 
+// The messages shown since the last call, on one line.
+QString messagesOnOneLine()
+{
+    const QString texts = g_responder->texts().join(QStringLiteral(" / "));
+    g_responder->clear();
+    return QString(texts).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// Presses the hot key: the pad it brings up, after telling what it offers, or none.
+pad::wNanoVoskel* padAtTheHotKey()
+{
+    platform::HotKeys::press(36, 512 + 2048);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* pad = qobject_cast<pad::wNanoVoskel*>(window);
+        if (pad && pad->isVisible()) {
+            say(QStringLiteral("offered: ") + pad->edtText->toPlainText());
+            return pad;
+        }
+    }
+    say(QStringLiteral("no pad: ") + messagesOnOneLine());
+    return nullptr;
+}
+
+int padRestart(int, char**)
+{
+    platform::HotKeys::setGrabberForTests([](int, int) { return 0; });
+    // Another program's lock is met at once, not after the full wait.
+    platform::SqlConnection::setBusyTimeout(100);
+    pad::App()->Event_Open();
+    say(QStringLiteral("started: ") + messagesOnOneLine());
+    padAtTheHotKey();
+    waitForGo();
+    if (pad::wNanoVoskel* pad = padAtTheHotKey()) {
+        Q_EMIT pad->butSaveVoskel->Action();
+        say(QStringLiteral("saved: ") + messagesOnOneLine());
+    }
+    return 0;
+}
+
 int writeStep(char** argv)
 {
     platform::KillPoint::setForTests(std::atoi(argv[3]));
@@ -386,6 +431,8 @@ int main(int argc, char** argv)
         return run<pad::NanoVoskel>(argc, argv, inboxStep);
     if (job == "pad-start")
         return run<pad::NanoVoskel>(argc, argv, padStart);
+    if (job == "pad-restart")
+        return run<pad::NanoVoskel>(argc, argv, padRestart);
     if (job == "write")
         return writeStep(argv);
     if (job == "attachment") {
