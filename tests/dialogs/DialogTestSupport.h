@@ -4,8 +4,12 @@
 #include "../mainwindow/MainWindowDriver.h"
 
 #include "platform/ListBox.h"
+#include "platform/SqlConnection.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
+
+#include <functional>
 
 // What the item dialogs' tests share: the contact manager's database and loading a task
 // into the main window's editor as a click on its row does.
@@ -27,6 +31,24 @@ inline void loadInboxTask(wMain* window, const QString& title)
     if (row < 0)
         qFatal("no task %s", qPrintable(title));
     window->lstItems->setListIndex(row);
+}
+
+// Runs the action while another program holds the database from `begin` on ("BEGIN IMMEDIATE":
+// reads pass and writes are refused; "BEGIN EXCLUSIVE": nothing passes), waiting only briefly
+// for its lock. False when the hold could not be taken.
+inline bool whileHeld(const QString& path, const QString& begin,
+                      const std::function<void()>& action)
+{
+    platform::SqlConnection otherProgram(path);
+    const int busyTimeout = platform::SqlConnection::busyTimeout();
+    const auto restore =
+        qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
+    platform::SqlConnection::setBusyTimeout(50);
+    if (!otherProgram.connect() || !otherProgram.execute(begin))
+        return false;
+    action();
+    otherProgram.rollback();
+    return true;
 }
 
 } // namespace DialogTestSupport

@@ -279,18 +279,13 @@ private Q_SLOTS:
         QPointer<wFennar> picker = openPicker();
         picker->lstContacts->setListIndex(
             MainWindowDriver::rowOf(picker->lstContacts, "Zoe Adams"));
-        platform::SqlConnection otherProgram(db->path);
-        const int busyTimeout = platform::SqlConnection::busyTimeout();
-        const auto restore =
-            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
-        platform::SqlConnection::setBusyTimeout(50);
-        QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
-        if (remove)
-            QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
-                              picker->pilRemoveLink->rect().center());
-        else
-            picker->lstContacts->DoubleClick();
-        otherProgram.rollback();
+        QVERIFY(DialogTestSupport::whileHeld(db->path, "BEGIN IMMEDIATE", [&] {
+            if (remove)
+                QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                                  picker->pilRemoveLink->rect().center());
+            else
+                picker->lstContacts->DoubleClick();
+        }));
 
         QCOMPARE(responder->shown.size(), 1);
         QCOMPARE(responder->shown.first().heading, QString("WARNING:"));

@@ -206,18 +206,13 @@ private Q_SLOTS:
         picker->lstItems->setListIndex(1);
         QCOMPARE(picker->lstItems->rowTag(1).toString(), QString::number(passport));
 
-        platform::SqlConnection otherProgram(db->path);
-        const int busyTimeout = platform::SqlConnection::busyTimeout();
-        const auto restore =
-            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
-        platform::SqlConnection::setBusyTimeout(50);
-        QVERIFY(otherProgram.connect() && otherProgram.execute("BEGIN EXCLUSIVE"));
-        if (remove)
-            QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
-                              picker->pilRemoveLink->rect().center());
-        else
-            picker->lstItems->DoubleClick();
-        otherProgram.rollback();
+        QVERIFY(DialogTestSupport::whileHeld(db->path, "BEGIN EXCLUSIVE", [&] {
+            if (remove)
+                QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                                  picker->pilRemoveLink->rect().center());
+            else
+                picker->lstItems->DoubleClick();
+        }));
 
         QCOMPARE(responder->texts(),
                  QStringList{"WARNING:|Warning:  Could Not Connect to Database (3) ...\nCode: 5  "
@@ -253,18 +248,13 @@ private Q_SLOTS:
         picker->lstItems->setListIndex(1);
         QCOMPARE(picker->lstItems->rowTag(1).toString(), QString::number(passport));
 
-        platform::SqlConnection otherProgram(db->path);
-        const int busyTimeout = platform::SqlConnection::busyTimeout();
-        const auto restore =
-            qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
-        platform::SqlConnection::setBusyTimeout(50);
-        QVERIFY(otherProgram.connect() && otherProgram.beginImmediate());
-        if (remove)
-            QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
-                              picker->pilRemoveLink->rect().center());
-        else
-            picker->lstItems->DoubleClick();
-        otherProgram.rollback();
+        QVERIFY(DialogTestSupport::whileHeld(db->path, "BEGIN IMMEDIATE", [&] {
+            if (remove)
+                QTest::mouseClick(picker->pilRemoveLink, Qt::LeftButton, {},
+                                  picker->pilRemoveLink->rect().center());
+            else
+                picker->lstItems->DoubleClick();
+        }));
 
         QCOMPARE(responder->shown.size(), 1);
         QCOMPARE(responder->shown.first().heading, QString("WARNING:"));
