@@ -41,8 +41,7 @@ inline bool whileHeld(const QString& path, const QString& begin,
 {
     platform::SqlConnection otherProgram(path);
     const int busyTimeout = platform::SqlConnection::busyTimeout();
-    const auto restore =
-        qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
+    const auto restore = qScopeGuard([&] { platform::SqlConnection::setBusyTimeout(busyTimeout); });
     platform::SqlConnection::setBusyTimeout(50);
     if (!otherProgram.connect() || !otherProgram.execute(begin))
         return false;
