@@ -17,6 +17,8 @@
 // sends the note to the Inbox through the pad's window, ended at the nth place.
 //   reliability_worker write <program folder> <kill at> <file> <contents>
 // replaces the file through the file writer, ended at the nth place.
+// A run to be ended at the nth place that runs to its end prints "passed <count>": the places
+// it passed.
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodebaseStd.h"
@@ -66,6 +68,13 @@ void checkQuiet()
         return;
     say(QStringLiteral("message: ") + g_responder->texts().join(QStringLiteral(" / ")));
     std::exit(3);
+}
+
+// The action ran to its end: the places it passed, and no end after it.
+void sayPlacesPassed()
+{
+    say(QStringLiteral("passed %1").arg(platform::KillPoint::reachedCount()));
+    platform::KillPoint::setForTests(0);
 }
 
 void waitForGo()
@@ -331,6 +340,7 @@ int attachmentStep(int argc, char** argv)
                      ? mAttachmentSteps::fMoveOut(key, url, file, folder, fileCode)
                      : mAttachmentSteps::fDelete(key, url, file, fileCode);
     }
+    sayPlacesPassed();
     say(QStringLiteral("finished %1 %2").arg(result).arg(fileCode));
     return 0;
 }
@@ -343,6 +353,7 @@ int inboxStep(int, char** argv)
     window->edtText->setPlainText(QString::fromLocal8Bit(argv[4]));
     platform::KillPoint::setForTests(std::atoi(argv[3]));
     Q_EMIT window->butSaveVoskel->Action();
+    sayPlacesPassed();
     say(QStringLiteral("finished"));
     return 0;
 }
@@ -362,6 +373,7 @@ int writeStep(char** argv)
     platform::KillPoint::setForTests(std::atoi(argv[3]));
     const bool written =
         platform::FileWriter::writeFile(QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]));
+    sayPlacesPassed();
     say(written ? QStringLiteral("finished") : QStringLiteral("write failed"));
     return 0;
 }

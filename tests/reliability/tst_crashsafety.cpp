@@ -4,7 +4,6 @@
 #include "core/mCodeBaseCsh.h"
 #include "crypto/mEncryptedFile.h"
 #include "platform/FileWriter.h"
-#include "platform/KillPoint.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
 
@@ -244,11 +243,9 @@ private Q_SLOTS:
             {
                 WorkerProcess worker("inbox", f.folder.path(), home.path(),
                                      {QString::number(killAt), note});
-                QVERIFY(worker.process.waitForFinished(120000));
-                QVERIFY2(worker.process.exitCode() == 0 ||
-                             worker.process.exitCode() == platform::KillPoint::kExitCode,
-                         worker.process.readAll());
-                if (worker.process.exitCode() == 0)
+                const QString end = worker.endAtPlace(killAt);
+                QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
+                if (end == "finished")
                     killAt = 0;
             }
             WorkerProcess start("pad-start", f.folder.path(), home.path());
@@ -286,17 +283,16 @@ private Q_SLOTS:
             QVERIFY(platform::FileWriter::writeFile(target, "old plans"));
             WorkerProcess worker("write", program.path(), home.path(),
                                  {QString::number(killAt), target, "new plans"});
-            QVERIFY(worker.process.waitForFinished(120000));
-            const int exitCode = worker.process.exitCode();
-            QVERIFY2(exitCode == 0 || exitCode == platform::KillPoint::kExitCode,
-                     worker.process.readAll());
+            const QString end = worker.endAtPlace(killAt);
+            QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
+            const bool finished = end == "finished";
             platform::FileWriter::removeLeftoversOfDeadWriters();
-            const QString what = QString("ended at place %1").arg(exitCode == 0 ? 0 : killAt);
+            const QString what = QString("ended at place %1").arg(finished ? 0 : killAt);
             QVERIFY2(read(target) == "old plans" || read(target) == "new plans", qPrintable(what));
             QCOMPARE(entries(desktop.path()), QStringList{"plans.txt"});
             QVERIFY2(entries(program.path()).filter(QRegularExpression("\\.part$")).isEmpty(),
                      qPrintable(what));
-            if (exitCode == 0) {
+            if (finished) {
                 QCOMPARE(read(target), QByteArray("new plans"));
                 break;
             }
