@@ -26,7 +26,6 @@ namespace {
 constexpr qsizetype kBufferBytes = 64 * 1024;
 
 qint64 s_spaceLeft = -1;
-bool s_namedFiles = false;
 
 QByteArray encoded(const QString& path)
 {
@@ -56,30 +55,6 @@ constexpr QLatin1String kOwnPrefix(".voskelpro-writer-");
 QString temporaryName(const QString& folder)
 {
     return Files::randomName(folder, kOwnPrefix, QStringLiteral(".part"));
-}
-
-// The unnamed file behind a descriptor, as a path that a link can be made from.
-QByteArray descriptorPath(int fd)
-{
-    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-}
-
-// A new file without a name in the folder; -1 with errno EOPNOTSUPP where the file system
-// has no such files, or where one could not be given its name (no /proc).
-int openUnnamed(const QString& folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // Older kernels take the flag for a folder opened for writing.
-        if (errno == EISDIR || errno == EINVAL)
-            errno = EOPNOTSUPP;
-        return -1;
-    }
-    if (::access(descriptorPath(fd).constData(), F_OK) == 0)
-        return fd;
-    ::close(fd);
-    errno = EOPNOTSUPP;
-    return -1;
 }
 
 // Every writer holds a lock on its new file until the file has taken the target's name, so
@@ -175,11 +150,9 @@ bool FileWriter::open()
     // A replacing writer names its new file just before the rename, and one killed in between
     // leaves that name behind, as writers of file systems without unnamed files can.
     removeLeftovers(folder);
-    if (!s_namedFiles) {
-        m_fd = openUnnamed(folder);
-        if (m_fd < 0 && errno != EOPNOTSUPP)
-            return fail(errno);
-    }
+    m_fd = Files::openUnnamed(folder, 0666);
+    if (m_fd < 0 && errno != EOPNOTSUPP)
+        return fail(errno);
     if (m_fd < 0 && !openNamed(folder))
         return false;
     ::flock(m_fd, LOCK_EX | LOCK_NB);
@@ -256,11 +229,6 @@ void FileWriter::setSpaceLeftForTests(qint64 bytes)
     s_spaceLeft = bytes;
 }
 
-void FileWriter::setNamedFilesForTests(bool named)
-{
-    s_namedFiles = named;
-}
-
 bool FileWriter::fail(int error)
 {
     m_error = error;
@@ -291,10 +259,8 @@ bool FileWriter::putInPlace()
         // A link never replaces: an unnamed file that must not replace takes the name at once.
         if (m_existing == Existing::Keep) {
             KillPoint::reached();
-            if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
-                         encoded(m_path).constData(), AT_SYMLINK_FOLLOW) != 0)
-                return fail(errno);
-            return true;
+            const int error = Files::linkUnnamed(m_fd, m_path);
+            return error == 0 || fail(error);
         }
         if (!nameUnnamed())
             return false;
@@ -322,13 +288,13 @@ bool FileWriter::nameUnnamed()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = temporaryName(folder);
         KillPoint::reached();
-        if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
-                     encoded(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        const int error = Files::linkUnnamed(m_fd, candidate);
+        if (error == 0) {
             m_temporary = candidate;
             return true;
         }
-        if (errno != EEXIST)
-            return fail(errno);
+        if (error != EEXIST)
+            return fail(error);
     }
     return fail(EEXIST);
 }

@@ -51,9 +51,6 @@ public:
     // Test seam: from now on the disk takes only `bytes` more bytes (over all writers), then
     // writes fail as on a full disk; a negative number gives the real disk back.
     static void setSpaceLeftForTests(qint64 bytes);
-    // Test seam: new files are named from the start, as on a file system without unnamed
-    // files.
-    static void setNamedFilesForTests(bool named);
 
 private:
     bool fail(int error);

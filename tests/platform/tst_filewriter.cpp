@@ -34,8 +34,8 @@ QStringList entries(const QString& folder)
 class NamedFiles
 {
 public:
-    explicit NamedFiles(bool named = true) { FileWriter::setNamedFilesForTests(named); }
-    ~NamedFiles() { FileWriter::setNamedFilesForTests(false); }
+    explicit NamedFiles(bool named = true) { platform::Files::setNamedFilesForTests(named); }
+    ~NamedFiles() { platform::Files::setNamedFilesForTests(false); }
 };
 
 void addKindsOfNewFile()

@@ -282,7 +282,7 @@ int padProgram(int argc, char** argv)
 
 int heldWrite(const QString& folder, bool named)
 {
-    platform::FileWriter::setNamedFilesForTests(named);
+    platform::Files::setNamedFilesForTests(named);
     platform::FileWriter writer(folder + QStringLiteral("/held.txt"));
     if (!writer.open() || !writer.write(QByteArray(1024 * 1024, 'h'))) {
         say(QStringLiteral("write failed"));

@@ -4,6 +4,7 @@
 #include "core/mCodeBaseCsh.h"
 #include "crypto/mEncryptedFile.h"
 #include "platform/FileWriter.h"
+#include "platform/Files.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
 
@@ -135,10 +136,10 @@ private Q_SLOTS:
         QVERIFY(worker.process.waitForFinished());
         if (named) {
             QCOMPARE(entries(folder.path()).size(), 2); // its new file, until the next writer
-            platform::FileWriter::setNamedFilesForTests(true);
+            platform::Files::setNamedFilesForTests(true);
             const bool written =
                 platform::FileWriter::writeFile(folder.filePath("next.txt"), "next");
-            platform::FileWriter::setNamedFilesForTests(false);
+            platform::Files::setNamedFilesForTests(false);
             QVERIFY(written);
         }
         QCOMPARE(entries(folder.path()),
