@@ -15,8 +15,9 @@
 // ("message: from=<0|1> to=<0|1> | <text>"), the end prints "finished <key> <file code>".
 //   reliability_worker inbox <program folder> <kill at> <note>
 // sends the note to the Inbox through the pad's window, ended at the nth place.
-//   reliability_worker write <program folder> <kill at> <file> <contents>
-// replaces the file through the file writer, ended at the nth place.
+//   reliability_worker write <program folder> <kill at> <file> <contents> [named]
+// replaces the file through the file writer (its new files named from the start with
+// "named"), ended at the nth place.
 // A run to be ended at the nth place that runs to its end prints "passed <count>": the places
 // it passed.
 #include "core/Voskelpro.h"
@@ -368,8 +369,9 @@ int padStart(int, char**)
     return 0;
 }
 
-int writeStep(char** argv)
+int writeStep(int argc, char** argv)
 {
+    platform::Files::setNamedFilesForTests(argc > 6 && std::string(argv[6]) == "named");
     platform::KillPoint::setForTests(std::atoi(argv[3]));
     const bool written =
         platform::FileWriter::writeFile(QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]));
@@ -399,7 +401,7 @@ int main(int argc, char** argv)
     if (job == "pad-start")
         return run<pad::NanoVoskel>(argc, argv, padStart);
     if (job == "write")
-        return writeStep(argv);
+        return writeStep(argc, argv);
     if (job == "attachment") {
         Voskelpro app(argc, argv);
         return attachmentStep(argc, argv);

@@ -116,7 +116,9 @@ private Q_SLOTS:
     void aKilledWriterLeavesNoFileBehind()
     {
         QFETCH(bool, named);
-        QTemporaryDir folder;
+        // The writer's program folder is the folder it writes to, and this run's too: the next
+        // writer finds the note of the new file's name there.
+        TempProgramFolder folder;
         QTemporaryDir home;
         if (!named) {
             const int probe =
@@ -135,7 +137,8 @@ private Q_SLOTS:
         worker.process.kill();
         QVERIFY(worker.process.waitForFinished());
         if (named) {
-            QCOMPARE(entries(folder.path()).size(), 2); // its new file, until the next writer
+            // Its new file and the note of its name, until the next writer.
+            QCOMPARE(entries(folder.path()).size(), 3);
             platform::Files::setNamedFilesForTests(true);
             const bool written =
                 platform::FileWriter::writeFile(folder.filePath("next.txt"), "next");
@@ -272,9 +275,18 @@ private Q_SLOTS:
     }
 
     // A file replaced by a writer ended at any place is the old file or the new one, whole,
-    // and the next start leaves none of the writer's new files, in any folder it wrote to.
+    // and the next start leaves none of the writer's new files, in any folder it wrote to, nor
+    // the notes of their names.
+    void aReplacingWriteEndedAnywhereLeavesNothingAfterTheNextStart_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed new file") << false;
+        QTest::newRow("named new file") << true;
+    }
+
     void aReplacingWriteEndedAnywhereLeavesNothingAfterTheNextStart()
     {
+        QFETCH(bool, named);
         TempProgramFolder program;
         QTemporaryDir home;
         QTemporaryDir desktop;
@@ -283,7 +295,8 @@ private Q_SLOTS:
             QVERIFY2(killAt < 100, "the write never ran to its end");
             QVERIFY(platform::FileWriter::writeFile(target, "old plans"));
             WorkerProcess worker("write", program.path(), home.path(),
-                                 {QString::number(killAt), target, "new plans"});
+                                 QStringList{QString::number(killAt), target, "new plans"} +
+                                     (named ? QStringList{"named"} : QStringList{}));
             const QString end = worker.endAtPlace(killAt);
             QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
             const bool finished = end == "finished";
@@ -291,8 +304,12 @@ private Q_SLOTS:
             const QString what = QString("ended at place %1").arg(finished ? 0 : killAt);
             QVERIFY2(read(target) == "old plans" || read(target) == "new plans", qPrintable(what));
             QCOMPARE(entries(desktop.path()), QStringList{"plans.txt"});
-            QVERIFY2(entries(program.path()).filter(QRegularExpression("\\.part$")).isEmpty(),
-                     qPrintable(what));
+            // Where a note has its name from the start, one whose writer died before writing
+            // anything into it stays: nothing shows it is the program's.
+            for (const QString& name : entries(program.path()))
+                QVERIFY2(named && name.startsWith(".voskelpro-intent-") &&
+                             QFileInfo(program.filePath(name)).size() == 0,
+                         qPrintable(what + ": " + name));
             if (finished) {
                 QCOMPARE(read(target), QByteArray("new plans"));
                 break;
