@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +25,6 @@ namespace {
 constexpr qsizetype kBufferBytes = 64 * 1024;
 
 qint64 s_spaceLeft = -1;
-bool s_namedFiles = false;
 
 QByteArray encoded(const QString& path)
 {
@@ -49,8 +47,7 @@ ssize_t writeSome(int fd, const char* data, size_t size)
     return written;
 }
 
-// The writer's own names for new files, which no file of the user's is taken for: the
-// program's prefix, six letters or digits, ".part".
+// The writer's own names for new files: the program's prefix, six letters or digits, ".part".
 constexpr QLatin1String kOwnPrefix(".voskelpro-writer-");
 
 QString temporaryName(const QString& folder)
@@ -58,93 +55,33 @@ QString temporaryName(const QString& folder)
     return Files::randomName(folder, kOwnPrefix, QStringLiteral(".part"));
 }
 
-// The unnamed file behind a descriptor, as a path that a link can be made from.
-QByteArray descriptorPath(int fd)
-{
-    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-}
+// The action of the note, in the program folder, of a name a writer gives a new file.
+const QString kNamedFile = QStringLiteral("named-file");
 
-// A new file without a name in the folder; -1 with errno EOPNOTSUPP where the file system
-// has no such files, or where one could not be given its name (no /proc).
-int openUnnamed(const QString& folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // Older kernels take the flag for a folder opened for writing.
-        if (errno == EISDIR || errno == EINVAL)
-            errno = EOPNOTSUPP;
-        return -1;
-    }
-    if (::access(descriptorPath(fd).constData(), F_OK) == 0)
-        return fd;
-    ::close(fd);
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
-// Every writer holds a lock on its new file until the file has taken the target's name, so
-// a file of the writer's names that nobody holds was left by a writer that died. Only this
-// user's regular files are taken.
-void removeLeftovers(const QString& folder)
+// Removes the file a writer that is gone left under the noted path: only this user's regular
+// file of the writer's names, while nobody holds it. True once nothing is left to remove;
+// false while the file stays, or while its folder is not there (a disk not mounted now).
+bool removeLeftover(const QString& path)
 {
     static const QRegularExpression ownName(
         QStringLiteral("^%1[A-Za-z0-9]{6}\\.part$")
             .arg(QRegularExpression::escape(QString(kOwnPrefix))));
-    const QStringList names = QDir(folder).entryList({kOwnPrefix + QStringLiteral("??????.part")},
-                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (!ownName.match(name).hasMatch())
-            continue;
-        const QByteArray path = encoded(folder + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened = {};
-        struct stat named = {};
-        // The name must still be the file that was locked: a writer may have moved it on.
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
-// The folders other than the program folder in which a writer named a new file: a writer
-// killed between naming it and the rename leaves it there, and the next start looks in each.
-// The list, one folder a line, lives in the program folder, which is always looked in.
-constexpr QLatin1String kFoldersFile(".voskelpro-writer-folders");
-
-QString canonicalFolder(const QString& folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
-}
-
-QStringList listedFolders()
-{
-    QFile list(ProgramFolder::filePath(kFoldersFile));
-    if (!list.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// Lists the folder before a new file there gets a name. A list that cannot be written costs
-// only the clean-up after a crash, so the write goes on.
-void listFolder(const QString& folder)
-{
-    static QSet<QString> listed;
-    const QString canonical = canonicalFolder(folder);
-    if (listed.contains(canonical) || canonical == canonicalFolder(ProgramFolder::path()))
-        return;
-    QStringList folders = listedFolders();
-    if (!folders.contains(canonical)) {
-        folders.append(canonical);
-        if (!FileWriter::writeFile(ProgramFolder::filePath(kFoldersFile),
-                                   folders.join(QLatin1Char('\n')).toUtf8() + '\n'))
-            return;
-    }
-    listed.insert(canonical);
+    const QFileInfo noted(path);
+    if (!noted.isAbsolute() || !ownName.match(noted.fileName()).hasMatch())
+        return true;
+    const QByteArray name = encoded(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT && QFileInfo(noted.absolutePath()).isDir();
+    struct stat opened = {};
+    struct stat named = {};
+    // The name must still be the file that was locked: a writer may have reused the name.
+    const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                         opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+                         named.st_ino == opened.st_ino && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace
@@ -172,37 +109,19 @@ bool FileWriter::open()
         return fail(errno);
 
     const QString folder = QFileInfo(m_path).absolutePath();
-    // A replacing writer names its new file just before the rename, and one killed in between
-    // leaves that name behind, as writers of file systems without unnamed files can.
-    removeLeftovers(folder);
-    if (!s_namedFiles) {
-        m_fd = openUnnamed(folder);
-        if (m_fd < 0 && errno != EOPNOTSUPP)
-            return fail(errno);
+    m_fd = Files::openUnnamed(folder, 0666);
+    if (m_fd < 0 && errno != EOPNOTSUPP)
+        return fail(errno);
+    if (m_fd < 0) {
+        if (!nameNewFile(folder))
+            return false;
+        // Named and not yet locked: its note is what keeps a start-up meanwhile off it.
+        KillPoint::reached();
     }
-    if (m_fd < 0 && !openNamed(folder))
-        return false;
     ::flock(m_fd, LOCK_EX | LOCK_NB);
     if (exists && S_ISREG(existing.st_mode) && m_existing == Existing::Replace)
         ::fchmod(m_fd, existing.st_mode & 07777);
     return true;
-}
-
-bool FileWriter::openNamed(const QString& folder)
-{
-    listFolder(folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = temporaryName(folder);
-        m_fd =
-            ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            m_temporary = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return fail(errno);
-    }
-    return fail(EEXIST);
 }
 
 bool FileWriter::write(const QByteArray& data)
@@ -246,19 +165,14 @@ bool FileWriter::writeFile(const QString& path, const QByteArray& contents, QStr
 
 void FileWriter::removeLeftoversOfDeadWriters()
 {
-    removeLeftovers(ProgramFolder::path());
-    for (const QString& folder : listedFolders())
-        removeLeftovers(folder);
+    for (Intent& note : Intent::left(ProgramFolder::path(), {kNamedFile}))
+        if (removeLeftover(note.note().value(QStringLiteral("path")).toString()))
+            note.forget();
 }
 
 void FileWriter::setSpaceLeftForTests(qint64 bytes)
 {
     s_spaceLeft = bytes;
-}
-
-void FileWriter::setNamedFilesForTests(bool named)
-{
-    s_namedFiles = named;
 }
 
 bool FileWriter::fail(int error)
@@ -291,12 +205,10 @@ bool FileWriter::putInPlace()
         // A link never replaces: an unnamed file that must not replace takes the name at once.
         if (m_existing == Existing::Keep) {
             KillPoint::reached();
-            if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
-                         encoded(m_path).constData(), AT_SYMLINK_FOLLOW) != 0)
-                return fail(errno);
-            return true;
+            const int error = Files::linkUnnamed(m_fd, m_path);
+            return error == 0 || fail(error);
         }
-        if (!nameUnnamed())
+        if (!nameNewFile(QFileInfo(m_path).absolutePath()))
             return false;
     }
     int error = 0;
@@ -310,40 +222,59 @@ bool FileWriter::putInPlace()
     if (error != 0)
         return fail(error);
     m_temporary.clear();
+    m_record.forget();
     return true;
 }
 
-// Gives the unnamed file a name of the writer's own beside the target, for the rename that
-// replaces the target in one step.
-bool FileWriter::nameUnnamed()
+// Gives the new file a name of the writer's own in the folder: a new file made under it, or
+// the unnamed file linked to it for the rename that replaces the target in one step. The
+// name is noted down first, so only a name a writer noted is ever taken for its leftover.
+bool FileWriter::nameNewFile(const QString& folder)
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    listFolder(folder);
+    // What writers that died left goes first, as at the next start: a program that runs for
+    // long does not keep it until then.
+    removeLeftoversOfDeadWriters();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = temporaryName(folder);
+        // A name that is taken is never noted: the next start would take the file for ours.
+        if (Files::exists(candidate))
+            continue;
+        // A note that cannot be written costs only the clean-up after a crash: the write goes
+        // on.
+        m_record.write(ProgramFolder::path(), {{QStringLiteral("action"), kNamedFile},
+                                               {QStringLiteral("path"), candidate}});
         KillPoint::reached();
-        if (::linkat(AT_FDCWD, descriptorPath(m_fd).constData(), AT_FDCWD,
-                     encoded(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        int error = 0;
+        if (m_fd >= 0) {
+            error = Files::linkUnnamed(m_fd, candidate);
+        } else {
+            m_fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          0666);
+            error = m_fd < 0 ? errno : 0;
+        }
+        if (error == 0) {
             m_temporary = candidate;
             return true;
         }
-        if (errno != EEXIST)
-            return fail(errno);
+        m_record.forget();
+        if (error != EEXIST)
+            return fail(error);
     }
     return fail(EEXIST);
 }
 
 void FileWriter::removeTemporary()
 {
-    // The name goes before the lock is let go.
-    if (!m_temporary.isEmpty()) {
-        ::unlink(encoded(m_temporary).constData());
-        m_temporary.clear();
-    }
+    // The name goes before the lock is let go; its note only once it is gone, or the next
+    // start removes it.
+    const bool gone = m_temporary.isEmpty() || ::unlink(encoded(m_temporary).constData()) == 0;
+    m_temporary.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
+    if (gone)
+        m_record.forget();
     m_buffer.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Intent.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +14,11 @@ namespace platform {
 // like every write. The new file has no name until then where the file system allows, so
 // a process that dies mid-write leaves nothing behind; elsewhere it is a hidden file of the
 // writer's own name (".voskelpro-writer-" and six letters or digits, ".part"), and a writer
-// that replaces a file names its new one just before the rename. Whatever such file a dead
-// writer did leave, the next start removes (or the next writer in that folder); no other file.
+// that replaces a file names its new one just before the rename. Each such name is noted
+// down in the program folder (a platform::Intent, locked while its writer lives) before the
+// file gets it, and the note goes once the name is gone. The file a dead writer left under a
+// noted name, the next start removes (or the next writer that names a new file); never a file
+// of such a name that no writer noted down.
 class FileWriter
 {
 public:
@@ -44,27 +49,24 @@ public:
     static bool writeFile(const QString& path, const QByteArray& contents,
                           QString* errorString = nullptr);
 
-    // Removes what dead writers left in the program folder and in every folder a writer has
-    // named a new file in; each program calls it as it starts.
+    // Removes the new files that dead writers left under the names they noted down, in any
+    // folder; each program calls it as it starts.
     static void removeLeftoversOfDeadWriters();
 
     // Test seam: from now on the disk takes only `bytes` more bytes (over all writers), then
     // writes fail as on a full disk; a negative number gives the real disk back.
     static void setSpaceLeftForTests(qint64 bytes);
-    // Test seam: new files are named from the start, as on a file system without unnamed
-    // files.
-    static void setNamedFilesForTests(bool named);
 
 private:
     bool fail(int error);
-    bool openNamed(const QString& folder);
+    bool nameNewFile(const QString& folder);
     bool writeBuffer();
     bool putInPlace();
-    bool nameUnnamed();
     void removeTemporary();
 
     QString m_path;
     QString m_temporary; // the new file's name while it has one
+    Intent m_record;     // the note of that name
     Existing m_existing;
     QByteArray m_buffer;
     int m_fd = -1;

@@ -24,6 +24,14 @@ namespace {
 constexpr qint64 kCopyBlock = 1024 * 1024;
 constexpr QLatin1String kAside(".voskelpro-deleting-");
 
+bool s_namedFiles = false;
+
+// The unnamed file behind a descriptor, as a path that a link can be made from.
+QByteArray descriptorPath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
 int codeOf(const QFile& file)
 {
     switch (file.error()) {
@@ -177,6 +185,40 @@ int renameWithoutReplacing(const QString& from, const QString& to)
         return errno;
     ::unlink(source.constData());
     return 0;
+}
+
+int openUnnamed(const QString& folder, unsigned permissions)
+{
+    if (s_namedFiles) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                          permissions);
+    if (fd < 0) {
+        // Older kernels take the flag for a folder opened for writing.
+        if (errno == EISDIR || errno == EINVAL)
+            errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (::access(descriptorPath(fd).constData(), F_OK) == 0)
+        return fd;
+    ::close(fd);
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+int linkUnnamed(int fd, const QString& path)
+{
+    return ::linkat(AT_FDCWD, descriptorPath(fd).constData(), AT_FDCWD,
+                    QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
+void setNamedFilesForTests(bool named)
+{
+    s_namedFiles = named;
 }
 
 int copyInto(const QString& from, const QString& folder, const QString& name)

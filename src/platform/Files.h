@@ -15,6 +15,16 @@ bool copyWithoutReplacing(const QString& from, const QString& to);
 // is there or appears meanwhile; 0, or the system's error number.
 int renameWithoutReplacing(const QString& from, const QString& to);
 
+// A new file without a name in the folder, open for writing, of the given permissions (less
+// the umask); -1 with errno EOPNOTSUPP where the file system has no such files, or where one
+// could not be given a name later (no /proc).
+int openUnnamed(const QString& folder, unsigned permissions);
+// Gives the unnamed file open as fd the name, never replacing a file that has it; 0, or the
+// system's error number.
+int linkUnnamed(int fd, const QString& path);
+// Test seam: no unnamed files from now on, as on a file system without them.
+void setNamedFilesForTests(bool named);
+
 // The framework's result codes of a file copy, move or delete; a failure of another kind
 // gives a code below 100 of its own.
 enum Result : int

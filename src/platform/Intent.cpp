@@ -54,6 +54,31 @@ bool syncFolder(const QString& folder)
     return synced;
 }
 
+// A free name of the notes' in the folder, taken by the unnamed file open as fd with a link,
+// or, with fd -1, by a new file opened into fd; empty, with errno, when none could be had.
+QString takeName(const QString& folder, int& fd)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = Files::randomName(folder, kPrefix);
+        int error = 0;
+        if (fd >= 0) {
+            error = Files::linkUnnamed(fd, path);
+        } else {
+            fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            error = fd < 0 ? errno : 0;
+        }
+        if (error == 0)
+            return path;
+        if (error != EEXIST) {
+            errno = error;
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
 // The whole note, or nothing when it is not a whole note.
 std::optional<QJsonObject> readNote(int fd)
 {
@@ -98,29 +123,28 @@ Intent& Intent::operator=(Intent&& other) noexcept
 bool Intent::write(const QString& folder, const QJsonObject& note)
 {
     release();
+    m_path.clear();
     m_note = note;
     m_error = 0;
     const QByteArray contents = QJsonDocument(note).toJson(QJsonDocument::Compact);
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        m_path = Files::randomName(folder, kPrefix);
-        KillPoint::reached();
-        m_fd = ::open(QFile::encodeName(m_path).constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0 && errno != EEXIST) {
-            m_error = errno;
-            return false;
-        }
-    }
+    // Where the file system allows, the note gets its name only once it is whole and locked.
+    // Elsewhere it has its name from the start, before its lock: a start-up that meets it
+    // still unfinished leaves it alone.
+    m_fd = Files::openUnnamed(folder, 0600);
+    const bool unnamed = m_fd >= 0;
+    if (!unnamed && errno == EOPNOTSUPP)
+        m_path = takeName(folder, m_fd);
     if (m_fd < 0) {
-        m_error = EEXIST;
+        m_error = errno;
         return false;
     }
-    ::flock(m_fd, LOCK_EX);
     KillPoint::reached();
-    bool written = writeAll(m_fd, contents);
-    if (written) {
-        KillPoint::reached();
-        written = ::fsync(m_fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::flock(m_fd, LOCK_EX);
+    bool written =
+        writeAll(m_fd, contents) && (::fsync(m_fd) == 0 || errno == EINVAL || errno == EROFS);
+    if (written && unnamed) {
+        m_path = takeName(folder, m_fd);
+        written = !m_path.isEmpty();
     }
     if (written) {
         KillPoint::reached();
@@ -140,7 +164,8 @@ void Intent::forget()
         return;
     KillPoint::reached();
     // The name goes before the lock is let go: nobody takes a forgotten note for a live one.
-    ::unlink(QFile::encodeName(m_path).constData());
+    if (!m_path.isEmpty())
+        ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_fd);
     m_fd = -1;
 }
@@ -170,8 +195,9 @@ std::vector<Intent> Intent::left(const QString& folder, const QStringList& actio
         if (intent.m_fd < 0)
             continue;
         // Another program's notes are not even locked: its own start-up may be taking them.
-        std::optional<QJsonObject> note = readNote(intent.m_fd);
-        if (note && !actions.contains(note->value(QStringLiteral("action")).toString()))
+        // A file that is not a whole note is no note of a writer that is gone.
+        const std::optional<QJsonObject> note = readNote(intent.m_fd);
+        if (!note || !actions.contains(note->value(QStringLiteral("action")).toString()))
             continue;
         struct stat opened = {};
         struct stat named = {};
@@ -181,16 +207,8 @@ std::vector<Intent> Intent::left(const QString& folder, const QStringList& actio
             ::lstat(path.constData(), &named) != 0 || named.st_dev != opened.st_dev ||
             named.st_ino != opened.st_ino)
             continue;
-        // Read before the lock, it may have been a note still being written.
-        if (!note)
-            note = readNote(intent.m_fd);
-        if (!note) {
-            intent.forget();
-            continue;
-        }
         intent.m_note = *note;
-        if (actions.contains(intent.m_note.value(QStringLiteral("action")).toString()))
-            notes.push_back(std::move(intent));
+        notes.push_back(std::move(intent));
     }
     return notes;
 }

@@ -15,8 +15,12 @@ namespace platform {
 // note still there at the next start was left by a crash: the start-up reads it, asks the
 // database whether the change was committed, and finishes or undoes the file step.
 //
-// Each note is a hidden file of its own in the folder, locked by its writer for as long as
-// the writer lives, so a start-up never takes a note whose action is still running.
+// Each note is a hidden file of its own in the folder (".voskelpro-intent-" and six letters
+// or digits), locked by its writer for as long as the writer lives, so a start-up never takes
+// a note whose action is still running. Where the file system has unnamed files, the note is
+// written, synced and locked before it gets its name; elsewhere it is locked before anything
+// is written into it. Either way only a whole note is ever taken: a file of a note's name
+// that is not one is left as it is, whoever made it.
 class Intent
 {
 public:
@@ -40,7 +44,7 @@ public:
 
     // The notes in the folder whose "action" is one of the actions and whose writer is gone,
     // each held for the caller until it is forgotten or let go. A note that cannot be read
-    // whole was never acted on (its writer died writing it): it goes.
+    // whole stays where it is: its writer, if it was one, never acted on it.
     static std::vector<Intent> left(const QString& folder, const QStringList& actions);
 
 private:

@@ -2,7 +2,6 @@
 #include "PadFixture.h"
 
 #include "platform/FileWriter.h"
-#include "platform/KillPoint.h"
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
 
@@ -69,11 +68,9 @@ private Q_SLOTS:
             {
                 WorkerProcess sending("inbox", f.folder.path(), home.path(),
                                       {QString::number(killAt), note});
-                QVERIFY(sending.process.waitForFinished(120000));
-                QVERIFY2(sending.process.exitCode() == 0 ||
-                             sending.process.exitCode() == platform::KillPoint::kExitCode,
-                         sending.process.readAll());
-                if (sending.process.exitCode() == 0)
+                const QString end = sending.endAtPlace(killAt);
+                QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
+                if (end == "finished")
                     killAt = 0;
             }
             const QStringList sent = f.rows("SELECT tdo_information FROM bas_tdo_main");

@@ -5,6 +5,9 @@
 
 #include "platform/FileWriter.h"
 #include "platform/Files.h"
+#include "platform/Intent.h"
+#include "platform/KillPoint.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,8 +37,8 @@ QStringList entries(const QString& folder)
 class NamedFiles
 {
 public:
-    explicit NamedFiles(bool named = true) { FileWriter::setNamedFilesForTests(named); }
-    ~NamedFiles() { FileWriter::setNamedFilesForTests(false); }
+    explicit NamedFiles(bool named = true) { platform::Files::setNamedFilesForTests(named); }
+    ~NamedFiles() { platform::Files::setNamedFilesForTests(false); }
 };
 
 void addKindsOfNewFile()
@@ -43,6 +46,13 @@ void addKindsOfNewFile()
     QTest::addColumn<bool>("named");
     QTest::newRow("unnamed new file") << false;
     QTest::newRow("named new file") << true;
+}
+
+// What each program does first as it starts, as far as new files and notes go.
+void startUp()
+{
+    FileWriter::removeLeftoversOfDeadWriters();
+    platform::Intent::left(platform::ProgramFolder::path(), {"attach"});
 }
 
 QByteArray pattern(qsizetype size)
@@ -58,6 +68,9 @@ QByteArray pattern(qsizetype size)
 class TestFileWriter : public QObject
 {
     Q_OBJECT
+
+    // Where writers note down the names of their new files.
+    TempProgramFolder m_program;
 
 private Q_SLOTS:
     void replacesWholeAndKeepsPermissions_data() { addKindsOfNewFile(); }
@@ -101,56 +114,99 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), QStringList{"result.bin"});
     }
 
-    // Where new files have names, the writer removes those that dead writers left in its
-    // folder, and nothing else: not a live writer's, not a link or a folder of its names.
-    void namedFilesLeftBehindAreRemoved()
-    {
-        NamedFiles kind;
-        QTemporaryDir dir;
-        FileWriter live(dir.filePath("live.txt"));
-        QVERIFY(live.open());
-        QVERIFY(live.write("still being written"));
-        writeFile(dir.filePath(".voskelpro-writer-aB3dE9.part"), "left by a writer that died");
-        writeFile(dir.filePath(".voskelpro-writer-Zz09yx.part"), "left by another");
-        writeFile(dir.filePath("notes.txt"), "the user's");
-        QVERIFY(
-            QFile::link(dir.filePath("notes.txt"), dir.filePath(".voskelpro-writer-link00.part")));
-        QVERIFY(QDir(dir.path()).mkdir(".voskelpro-writer-folder.part"));
-
-        QVERIFY(FileWriter::writeFile(dir.filePath("next.txt"), "next"));
-        QVERIFY(live.commit());
-        QCOMPARE(readAll(dir.filePath("live.txt")), QByteArray("still being written"));
-        QCOMPARE(readAll(dir.filePath("notes.txt")), QByteArray("the user's"));
-        QCOMPARE(entries(dir.path()),
-                 QStringList({".voskelpro-writer-folder.part", ".voskelpro-writer-link00.part",
-                              "live.txt", "next.txt", "notes.txt"}));
-    }
-
-    // A file of the user's keeps its place beside a writer, whatever it is named, while the
-    // writer's own leftover beside it goes.
+    // Files of the writer's names or a note's that no writer noted down are the user's: a
+    // write into their folder and the next start leave them as they are, as they leave a live
+    // writer's new file and a link or a folder of those names.
     void usersFilesStay_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
         for (const char* name : {".secret.part", ".backup.part", ".mynote.part", ".notes1.part",
-                                 ".mydata.part", ".abc123.part", ".voskelpro-writer-aB3dE.part",
-                                 ".voskelpro-writer-aB3dE9.parts", "voskelpro-writer-aB3dE9.part",
-                                 ".voskelpro-writer-aB-dE9.part", ".voskelpro-aB3dE9.part"})
-            QTest::newRow(name) << QString(name);
+                                 ".mydata.part", ".abc123.part", ".voskelpro-writer-zz9999.part",
+                                 ".voskelpro-writer-aB3dE.part", ".voskelpro-writer-aB3dE9.parts",
+                                 "voskelpro-writer-aB3dE9.part", ".voskelpro-writer-aB-dE9.part",
+                                 ".voskelpro-aB3dE9.part", ".voskelpro-intent-ABC123"})
+            QTest::newRow(name) << QString(name) << QByteArray("the user's");
+        QTest::newRow(".voskelpro-intent-ABC123, empty")
+            << ".voskelpro-intent-ABC123" << QByteArray();
+        QTest::newRow(".voskelpro-writer-zz9999.part, empty")
+            << ".voskelpro-writer-zz9999.part" << QByteArray();
     }
     void usersFilesStay()
     {
         QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
         for (const bool named : {false, true}) {
             NamedFiles kind(named);
             QTemporaryDir dir;
-            writeFile(dir.filePath(name), "the user's");
-            writeFile(dir.filePath(".voskelpro-writer-Zz09yx.part"), "left by a writer that died");
+            FileWriter live(dir.filePath("live.txt"));
+            QVERIFY(live.open());
+            QVERIFY(live.write("still being written"));
+            for (const QString& folder : {dir.path(), m_program.path()})
+                writeFile(folder + "/" + name, contents);
+            QVERIFY(QFile::link(dir.filePath(name), dir.filePath(".voskelpro-writer-link00.part")));
+            QVERIFY(QDir(dir.path()).mkdir(".voskelpro-writer-folder.part"));
+
             QVERIFY(FileWriter::writeFile(dir.filePath("next.txt"), "next"));
-            QCOMPARE(readAll(dir.filePath(name)), QByteArray("the user's"));
-            QStringList kept = {name, "next.txt"};
+            startUp();
+            QVERIFY(live.commit());
+            QCOMPARE(readAll(dir.filePath("live.txt")), QByteArray("still being written"));
+            for (const QString& folder : {dir.path(), m_program.path()}) {
+                QVERIFY(QFileInfo(folder + "/" + name).isFile());
+                QCOMPARE(readAll(folder + "/" + name), contents);
+            }
+            QStringList kept = {name, ".voskelpro-writer-folder.part",
+                                ".voskelpro-writer-link00.part", "live.txt", "next.txt"};
             kept.sort();
             QCOMPARE(entries(dir.path()), kept);
+            QCOMPARE(entries(m_program.path()), QStringList{name});
+            QVERIFY(QFile::remove(m_program.filePath(name)));
         }
+    }
+
+    // Another program starting while a writer works takes nothing of the writer's, at any
+    // place the writer may pause: its new file and the note of the file's name stay, and
+    // the file comes whole.
+    void aStartUpMeanwhileTakesNothing_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("unnamed new file, replacing") << false << true;
+        QTest::newRow("named new file, replacing") << true << true;
+        QTest::newRow("unnamed new file, kept") << false << false;
+        QTest::newRow("named new file, kept") << true << false;
+    }
+    void aStartUpMeanwhileTakesNothing()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, replace);
+        NamedFiles kind(named);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plans.txt");
+        if (replace)
+            writeFile(path, "old plans");
+        int pauses = 0;
+        QStringList taken;
+        platform::KillPoint::setPauseForTests([&](int nth) {
+            ++pauses;
+            const QStringList before = entries(dir.path()) + entries(m_program.path());
+            startUp();
+            const QStringList after = entries(dir.path()) + entries(m_program.path());
+            if (after != before)
+                taken << QString("at place %1: %2 -> %3")
+                             .arg(nth)
+                             .arg(before.join(' '), after.join(' '));
+        });
+        FileWriter writer(path,
+                          replace ? FileWriter::Existing::Replace : FileWriter::Existing::Keep);
+        const bool written = writer.open() && writer.write("new plans") && writer.commit();
+        platform::KillPoint::setPauseForTests({});
+        QVERIFY(pauses > 0);
+        QVERIFY2(taken.isEmpty(), qPrintable(taken.join('\n')));
+        QVERIFY(written);
+        QCOMPARE(readAll(path), QByteArray("new plans"));
+        QCOMPARE(entries(dir.path()), QStringList{"plans.txt"});
+        QCOMPARE(entries(m_program.path()), QStringList());
     }
 
     // A full disk fails a small file in the last flush and a large one part-way; either

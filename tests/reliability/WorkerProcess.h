@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KillPoint.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QtTest>
@@ -46,6 +48,27 @@ public:
     bool waitForReady()
     {
         return waitFor([](const QString& line) { return line == QLatin1String("ready"); });
+    }
+
+    // Waits for the end of a run that was to be ended at the nth place a crash can land:
+    // "ended" when the seam ended it, "finished" when it ran to its end past exactly the n - 1
+    // places before (it has no nth), else what happened instead. A seam that ends a run
+    // elsewhere, or never, would prove nothing.
+    QString endAtPlace(int nth)
+    {
+        if (!process.waitForFinished(120000))
+            return QStringLiteral("still running at place %1").arg(nth);
+        lines << QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const bool normalExit = process.exitStatus() == QProcess::NormalExit;
+        if (normalExit && process.exitCode() == platform::KillPoint::kExitCode)
+            return QStringLiteral("ended");
+        if (normalExit && process.exitCode() == 0 &&
+            lines.contains(QStringLiteral("passed %1").arg(nth - 1)))
+            return QStringLiteral("finished");
+        return QStringLiteral("to end at place %1, it exited with %2:\n%3\n%4")
+            .arg(nth)
+            .arg(process.exitCode())
+            .arg(lines.join('\n'), QString::fromUtf8(process.readAllStandardError()));
     }
 
     // The worker's output, for failure messages.

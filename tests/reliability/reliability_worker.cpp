@@ -20,8 +20,11 @@
 // prints what the pad offers ("offered: <note>", or "no pad: " and the messages); waits for a
 // line, presses the hot key again, saves the note to the Inbox and prints "saved: " and the
 // messages shown since.
-//   reliability_worker write <program folder> <kill at> <file> <contents>
-// replaces the file through the file writer, ended at the nth place.
+//   reliability_worker write <program folder> <kill at> <file> <contents> [named]
+// replaces the file through the file writer (its new files named from the start with
+// "named"), ended at the nth place.
+// A run to be ended at the nth place that runs to its end prints "passed <count>": the places
+// it passed.
 #include "core/Voskelpro.h"
 #include "core/mCodeBaseCsh.h"
 #include "core/mCodebaseStd.h"
@@ -72,6 +75,13 @@ void checkQuiet()
         return;
     say(QStringLiteral("message: ") + g_responder->texts().join(QStringLiteral(" / ")));
     std::exit(3);
+}
+
+// The action ran to its end: the places it passed, and no end after it.
+void sayPlacesPassed()
+{
+    say(QStringLiteral("passed %1").arg(platform::KillPoint::reachedCount()));
+    platform::KillPoint::setForTests(0);
 }
 
 void waitForGo()
@@ -279,7 +289,7 @@ int padProgram(int argc, char** argv)
 
 int heldWrite(const QString& folder, bool named)
 {
-    platform::FileWriter::setNamedFilesForTests(named);
+    platform::Files::setNamedFilesForTests(named);
     platform::FileWriter writer(folder + QStringLiteral("/held.txt"));
     if (!writer.open() || !writer.write(QByteArray(1024 * 1024, 'h'))) {
         say(QStringLiteral("write failed"));
@@ -337,6 +347,7 @@ int attachmentStep(int argc, char** argv)
                      ? mAttachmentSteps::fMoveOut(key, url, file, folder, fileCode)
                      : mAttachmentSteps::fDelete(key, url, file, fileCode);
     }
+    sayPlacesPassed();
     say(QStringLiteral("finished %1 %2").arg(result).arg(fileCode));
     return 0;
 }
@@ -349,6 +360,7 @@ int inboxStep(int, char** argv)
     window->edtText->setPlainText(QString::fromLocal8Bit(argv[4]));
     platform::KillPoint::setForTests(std::atoi(argv[3]));
     Q_EMIT window->butSaveVoskel->Action();
+    sayPlacesPassed();
     say(QStringLiteral("finished"));
     return 0;
 }
@@ -402,11 +414,13 @@ int padRestart(int, char**)
     return 0;
 }
 
-int writeStep(char** argv)
+int writeStep(int argc, char** argv)
 {
+    platform::Files::setNamedFilesForTests(argc > 6 && std::string(argv[6]) == "named");
     platform::KillPoint::setForTests(std::atoi(argv[3]));
     const bool written =
         platform::FileWriter::writeFile(QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]));
+    sayPlacesPassed();
     say(written ? QStringLiteral("finished") : QStringLiteral("write failed"));
     return 0;
 }
@@ -434,7 +448,7 @@ int main(int argc, char** argv)
     if (job == "pad-restart")
         return run<pad::NanoVoskel>(argc, argv, padRestart);
     if (job == "write")
-        return writeStep(argv);
+        return writeStep(argc, argv);
     if (job == "attachment") {
         Voskelpro app(argc, argv);
         return attachmentStep(argc, argv);

@@ -4,7 +4,6 @@
 
 #include "mainwindow/mAttachmentSteps.h"
 #include "platform/FileWriter.h"
-#include "platform/KillPoint.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SqlConnection.h"
 #include "platform/UrlPath.h"
@@ -140,7 +139,7 @@ class TestAttachmentCrash : public QObject
             }
 
             QStringList lines;
-            int exitCode = 0;
+            QString end;
             {
                 Holder holder(f.path, holding);
                 QVERIFY(holder.held);
@@ -148,14 +147,11 @@ class TestAttachmentCrash : public QObject
                                      {action, QString::number(killAt), scene.file, scene.target,
                                       QString::number(key),
                                       platform::UrlPath::fromLocalFile(scene.file)});
-                QVERIFY(worker.process.waitForFinished(120000));
-                exitCode = worker.process.exitCode();
-                lines = QString::fromUtf8(worker.process.readAllStandardOutput())
-                            .split('\n', Qt::SkipEmptyParts);
+                end = worker.endAtPlace(killAt);
+                lines = worker.lines;
             }
-            QVERIFY2(exitCode == 0 || exitCode == platform::KillPoint::kExitCode,
-                     qPrintable(lines.join('\n')));
-            const bool finished = exitCode == 0;
+            QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
+            const bool finished = end == "finished";
             const QString what = QString("%1, %2 held, ended at place %3: ")
                                      .arg(action, holding)
                                      .arg(finished ? 0 : killAt);

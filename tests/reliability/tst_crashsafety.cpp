@@ -4,7 +4,7 @@
 #include "core/mCodeBaseCsh.h"
 #include "crypto/mEncryptedFile.h"
 #include "platform/FileWriter.h"
-#include "platform/KillPoint.h"
+#include "platform/Files.h"
 #include "platform/ScriptedResponder.h"
 #include "platform/SpecialFolders.h"
 
@@ -116,7 +116,9 @@ private Q_SLOTS:
     void aKilledWriterLeavesNoFileBehind()
     {
         QFETCH(bool, named);
-        QTemporaryDir folder;
+        // The writer's program folder is the folder it writes to, and this run's too: the next
+        // writer finds the note of the new file's name there.
+        TempProgramFolder folder;
         QTemporaryDir home;
         if (!named) {
             const int probe =
@@ -135,11 +137,12 @@ private Q_SLOTS:
         worker.process.kill();
         QVERIFY(worker.process.waitForFinished());
         if (named) {
-            QCOMPARE(entries(folder.path()).size(), 2); // its new file, until the next writer
-            platform::FileWriter::setNamedFilesForTests(true);
+            // Its new file and the note of its name, until the next writer.
+            QCOMPARE(entries(folder.path()).size(), 3);
+            platform::Files::setNamedFilesForTests(true);
             const bool written =
                 platform::FileWriter::writeFile(folder.filePath("next.txt"), "next");
-            platform::FileWriter::setNamedFilesForTests(false);
+            platform::Files::setNamedFilesForTests(false);
             QVERIFY(written);
         }
         QCOMPARE(entries(folder.path()),
@@ -244,11 +247,9 @@ private Q_SLOTS:
             {
                 WorkerProcess worker("inbox", f.folder.path(), home.path(),
                                      {QString::number(killAt), note});
-                QVERIFY(worker.process.waitForFinished(120000));
-                QVERIFY2(worker.process.exitCode() == 0 ||
-                             worker.process.exitCode() == platform::KillPoint::kExitCode,
-                         worker.process.readAll());
-                if (worker.process.exitCode() == 0)
+                const QString end = worker.endAtPlace(killAt);
+                QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
+                if (end == "finished")
                     killAt = 0;
             }
             WorkerProcess start("pad-start", f.folder.path(), home.path());
@@ -274,9 +275,18 @@ private Q_SLOTS:
     }
 
     // A file replaced by a writer ended at any place is the old file or the new one, whole,
-    // and the next start leaves none of the writer's new files, in any folder it wrote to.
+    // and the next start leaves none of the writer's new files, in any folder it wrote to, nor
+    // the notes of their names.
+    void aReplacingWriteEndedAnywhereLeavesNothingAfterTheNextStart_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed new file") << false;
+        QTest::newRow("named new file") << true;
+    }
+
     void aReplacingWriteEndedAnywhereLeavesNothingAfterTheNextStart()
     {
+        QFETCH(bool, named);
         TempProgramFolder program;
         QTemporaryDir home;
         QTemporaryDir desktop;
@@ -285,18 +295,22 @@ private Q_SLOTS:
             QVERIFY2(killAt < 100, "the write never ran to its end");
             QVERIFY(platform::FileWriter::writeFile(target, "old plans"));
             WorkerProcess worker("write", program.path(), home.path(),
-                                 {QString::number(killAt), target, "new plans"});
-            QVERIFY(worker.process.waitForFinished(120000));
-            const int exitCode = worker.process.exitCode();
-            QVERIFY2(exitCode == 0 || exitCode == platform::KillPoint::kExitCode,
-                     worker.process.readAll());
+                                 QStringList{QString::number(killAt), target, "new plans"} +
+                                     (named ? QStringList{"named"} : QStringList{}));
+            const QString end = worker.endAtPlace(killAt);
+            QVERIFY2(end == "ended" || end == "finished", qPrintable(end));
+            const bool finished = end == "finished";
             platform::FileWriter::removeLeftoversOfDeadWriters();
-            const QString what = QString("ended at place %1").arg(exitCode == 0 ? 0 : killAt);
+            const QString what = QString("ended at place %1").arg(finished ? 0 : killAt);
             QVERIFY2(read(target) == "old plans" || read(target) == "new plans", qPrintable(what));
             QCOMPARE(entries(desktop.path()), QStringList{"plans.txt"});
-            QVERIFY2(entries(program.path()).filter(QRegularExpression("\\.part$")).isEmpty(),
-                     qPrintable(what));
-            if (exitCode == 0) {
+            // Where a note has its name from the start, one whose writer died before writing
+            // anything into it stays: nothing shows it is the program's.
+            for (const QString& name : entries(program.path()))
+                QVERIFY2(named && name.startsWith(".voskelpro-intent-") &&
+                             QFileInfo(program.filePath(name)).size() == 0,
+                         qPrintable(what + ": " + name));
+            if (finished) {
                 QCOMPARE(read(target), QByteArray("new plans"));
                 break;
             }
